@@ -5,7 +5,9 @@
 #include "Ostra.h"
 #include "SelectTips.h"
 #include "WindowKind.h"
+#include "WindowsInTurn.h"
 
+#include <algorithm>
 #include <string>
 
 int32_t OpenLinkedRecord(COstra& ostra, CULDAObj* obj, int32_t db, QWidget* parent, int32_t id, uint16_t kind) {
@@ -18,4 +20,15 @@ int32_t OpenLinkedRecord(COstra& ostra, CULDAObj* obj, int32_t db, QWidget* pare
   }
   const CSelectTips one{static_cast<uint32_t>(id)};
   return ostra.AskOpenWindow(db, windowKind, reinterpret_cast<intptr_t>(&one));
+}
+
+void OpenLinkedRecords(COstra& ostra, CULDAObj* obj, int32_t db, QWidget* parent, const std::vector<uint16_t>& kinds,
+                       const CSelectTips& ids) {
+  const int count = std::min(static_cast<int>(kinds.size()), ids.GetSize());
+  OpenWindowsInTurn(ostra, parent, count, [&](int i) {
+    const uint16_t kind = kinds[static_cast<size_t>(i)];
+    if (kind == 0) return true;
+    const int32_t answer = OpenLinkedRecord(ostra, obj, db, parent, static_cast<int32_t>(ids.GetAt(i)), kind);
+    return answer != kHostOpenStop && answer != kHostOpenNotOpened;
+  });
 }

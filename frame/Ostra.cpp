@@ -4,6 +4,7 @@
 #include "HostControlFactory.h"
 #include "HostEventSink.h"
 #include "HostIds.h"
+#include "MessageTable.h"
 #include "NestedLoopScope.h"
 #include "NumberedBox.h"
 #include "VAVARaraze.h"
@@ -18,6 +19,7 @@
 #include <QSize>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -198,6 +200,13 @@ void COstra::ReportNotOpened() {
     ShowNumberedBox(window(), kBoxWindowNotOpened);
   else
     VAVARaraze(window()).WarnMessageBox(kBoxWindowNotOpened, MB_OK, Utf8ToCp932(reason).c_str());
+}
+
+std::string COstra::NotOpenedLine() {
+  const std::string reason = m_control ? m_control->NotOpenedReason() : std::string();
+  const std::optional<std::string> text = CMessageTable::Instance().Text(kBoxWindowNotOpened);
+  const std::string words = text ? Cp932ToUtf8(*text) : std::string();
+  return reason.empty() ? words : words + "（" + reason + "）";
 }
 
 int32_t COstra::ReportIfNotOpened(int32_t result) {

@@ -33,6 +33,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <string>
 
 class CHostEventSink;
 class QRect;
@@ -127,6 +128,9 @@ class COstra : public QWidget, public IHostEventTarget {
   // Box 2003 inside the modal-state bracket, with the host's reason under
   // its words when the host gives one.
   void ReportNotOpened();
+  // The same words on one line (UTF-8), for a list of what an opening of
+  // many windows could not open (WindowsInTurn.h).
+  std::string NotOpenedLine();
 
   // Places frame where the host says: at left and top, with the width and
   // height given (0 = defaultSize), never smaller than minimumSize. Without

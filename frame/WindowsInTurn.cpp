@@ -27,23 +27,67 @@ bool AskToOpen(COstra& ostra, QWidget* window, int count) {
   return VAVARaraze(window).TmpWarnMessageBox(Utf8ToCp932(text), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
 
+void TellNotOpened(COstra& ostra, QWidget* window, const CWindowsNotOpened* notOpened) {
+  if (!notOpened || notOpened->Count() == 0) return;
+  CModalBracket bracket(ostra, window);
+  VAVARaraze(window).TmpWarnMessageBox(Utf8ToCp932(notOpened->Text()), MB_OK | MB_ICONEXCLAMATION);
+}
+
+EWindowsOpened OpenInTurnBehindBox(COstra& ostra, QWidget* window, int count, const std::function<bool(int)>& step,
+                                   const CNestedLoopScope& held);
+
 }  // namespace
+
+void CWindowsNotOpened::Add(std::string line) {
+  ++m_count;
+  if (m_first.size() >= kShown) return;
+  // A name may hold a line break or another control character: shown as "?".
+  for (char& c : line)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  m_first.push_back(std::move(line));
+}
+
+std::string CWindowsNotOpened::Text() const {
+  if (m_count == 0) return {};
+  std::string text = "次の " + std::to_string(m_count) + " 件は開けませんでした。";
+  for (const std::string& line : m_first) text += "\n" + line;
+  if (m_count > m_first.size()) text += "\nほか " + std::to_string(m_count - m_first.size()) + " 件";
+  return text;
+}
 
 void SetWindowsInTurnGate(std::function<bool()> gate) { Gate() = std::move(gate); }
 
-EWindowsOpened OpenWindowsInTurn(COstra& ostra, QWidget* window, int count, const std::function<bool(int)>& step) {
-  if (count <= kWindowsWithoutAsking) {
-    for (int i = 0; i < count; ++i)
-      if (!step(i)) return EWindowsOpened::Stopped;
-    return EWindowsOpened::Done;
-  }
-  if (!AskToOpen(ostra, window, count)) return EWindowsOpened::Declined;
-
-  // The asking window's close waits for the opening; the new windows are
-  // left where the host puts them (no focus is given back to the asker).
+EWindowsOpened OpenWindowsInTurn(COstra& ostra, QWidget* window, int count, const std::function<bool(int)>& step,
+                                 CWindowsNotOpened* notOpened) {
+  // The asking window's close waits for the opening and what it tells.
   const CNestedLoopScope held(&ostra);
+  EWindowsOpened outcome = EWindowsOpened::Done;
+  if (count <= kWindowsWithoutAsking) {
+    for (int i = 0; i < count && outcome == EWindowsOpened::Done; ++i)
+      if (!step(i) || held.CloseWaiting()) outcome = EWindowsOpened::Stopped;
+  } else if (!AskToOpen(ostra, window, count)) {
+    return EWindowsOpened::Declined;
+  } else {
+    outcome = OpenInTurnBehindBox(ostra, window, count, step, held);
+  }
+  if (!held.CloseWaiting()) TellNotOpened(ostra, window, notOpened);
+  return outcome;
+}
+
+namespace {
+
+EWindowsOpened OpenInTurnBehindBox(COstra& ostra, QWidget* window, int count, const std::function<bool(int)>& step,
+                                   const CNestedLoopScope& held) {
+  // The new windows are left where the host puts them (no focus is given
+  // back to the asker).
   const CModalBracket bracket(ostra);
   QPointer<CPIMListWaitBox> box = new CPIMListWaitBox(window, QStringLiteral("ウィンドウを開いています。"));
+  // Modal to the asking window only: the others stand disabled in the
+  // host's modal state (the bracket above) and take no input, but the
+  // window system's close still reaches the program's window, and the
+  // suite's close ends the opening at its next turn. An application-modal
+  // box would have that close dropped for as long as the opening runs.
+  if (window) box->setWindowModality(Qt::WindowModal);
   box->SetProgress(0, count);
   QEventLoop loop;
   bool stopped = false;
@@ -57,7 +101,14 @@ EWindowsOpened OpenWindowsInTurn(COstra& ostra, QWidget* window, int count, cons
   QTimer turn;
   turn.setInterval(0);
   QObject::connect(&turn, &QTimer::timeout, &loop, [&] {
-    if (stopped || (Gate() && !Gate()())) return;
+    if (stopped) return;
+    // The window is to close (the suite is going): the opening ends here.
+    if (held.CloseWaiting()) {
+      stopped = true;
+      loop.quit();
+      return;
+    }
+    if (Gate() && !Gate()()) return;
     if (!step(next++)) {
       stopped = true;
       loop.quit();
@@ -83,3 +134,5 @@ EWindowsOpened OpenWindowsInTurn(COstra& ostra, QWidget* window, int count, cons
   delete box.data();
   return stopped ? EWindowsOpened::Stopped : EWindowsOpened::Done;
 }
+
+}  // namespace

@@ -213,8 +213,14 @@ int32_t CHost::OpenKind(int32_t kind, CWindowParams params, ModuleOpenStatus* st
   m_pending.reset();
   switch (outcome) {
     case ModuleOpenStatus::Opened:
-      for (auto* w : m_windows)
-        if (std::find(before.begin(), before.end(), w) == before.end() && !w->Closed()) BringForward(w->Owner());
+      for (auto* w : m_windows) {
+        if (std::find(before.begin(), before.end(), w) != before.end() || w->Closed()) continue;
+        BringForward(w->Owner());
+        // Opened while another window's box is up (an opening of many
+        // windows runs behind one): it takes no input until the box has
+        // gone, as the windows already open.
+        if (m_modalDepth > 0) w->Fire(Event(HostEvent_UIChangeState, {0}));
+      }
       return kHostOpenDone;
     case ModuleOpenStatus::NotOpened:
       return kHostOpenNotOpened;

@@ -9,8 +9,11 @@
 // each page, so a job of one page that reads for minutes shows its box too.
 // While the box is up the job lets the window's events through at each page
 // and every few hundredths of a second within one, so that the box moves and
-// answers and the suite's windows paint; the box is application-modal, so
-// nothing typed or clicked elsewhere reaches a window while the job runs.
+// answers and the suite's windows paint. The box is modal to its window,
+// and the window's modal bracket (every print runs in one) keeps the other
+// windows from input, so nothing typed or clicked elsewhere reaches a window
+// while the job runs; the window system's close of the program's window is
+// still heard, and the suite's close ends the job as below.
 // The events are let through inside a nested loop of the window
 // (NestedLoopScope.h), so a close of the window that comes meanwhile (the
 // suite is going) waits for the job, which ends at its next step as on 中止;

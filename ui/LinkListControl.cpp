@@ -87,10 +87,12 @@ void CLinkListControl::OpenSelected() {
 }
 
 void CLinkListControl::Open(const CSelectTips& ids) {
-  if (ids.IsEmpty()) return;
+  if (ids.IsEmpty() || !m_owner.openRecords) return;
   if (m_owner.beforeOpen) m_owner.beforeOpen();
   const int32_t db = m_list->GetDBID();
   std::vector<uint16_t> kinds;
+  kinds.reserve(static_cast<size_t>(ids.GetSize()));
+  int32_t firstFailure = KIT_OK;
   for (uint32_t one : ids) {
     const auto id = static_cast<int32_t>(one);
     uint16_t kind = 0;
@@ -104,21 +106,21 @@ void CLinkListControl::Open(const CSelectTips& ids) {
     if (status != KIT_OK) {
       // Never opened with a kind left over from another record.
       kind = 0;
-      if (m_owner.readFailed) m_owner.readFailed(status);
+      if (firstFailure == KIT_OK) firstFailure = status;
       // A record another program removed: its link leaves this list, and
       // every other, as on a delete made here (RecordsToOpen.h).
       AnnounceIfGone(*m_owner.obj, db, 0, id, status);
     }
-    if (m_owner.openRecords) {
-      kinds.push_back(kind);
-      continue;
-    }
-    if (kind == 0 || !m_owner.openRecord) continue;
-    QPointer<CLinkListControl> self(this);
-    const bool more = m_owner.openRecord(id, kind);
-    if (!self || !more || Closed()) return;
+    kinds.push_back(kind);
   }
-  if (m_owner.openRecords) m_owner.openRecords(kinds, ids);
+  // Told once, however many links could not be read: a box a link would be
+  // thousands of boxes before the first window.
+  if (firstFailure != KIT_OK && m_owner.readFailed) {
+    QPointer<CLinkListControl> self(this);
+    m_owner.readFailed(firstFailure);
+    if (!self || Closed()) return;
+  }
+  m_owner.openRecords(kinds, ids);
 }
 
 void CLinkListControl::DeleteSelected() {

@@ -23,9 +23,10 @@
 // A refused drop shows the owner's refusal box and changes nothing.
 //
 // A linked record that cannot be read is told (the owner's readFailed or
-// readKind) and not opened; one another program removed also has its
-// removal announced (RecordsToOpen.h), so that its link leaves this list
-// and every other as on a delete made here.
+// readKind; once an opening, with the first failure) and not opened; one
+// another program removed also has its removal announced (RecordsToOpen.h),
+// so that its link leaves this list and every other as on a delete made
+// here.
 #include "SelectTips.h"
 
 #include <QObject>
@@ -61,9 +62,10 @@ struct CLinkListOwner {
   std::function<int32_t(int32_t id, uint16_t* kind)> readKind;
   std::function<void(int32_t status)> readFailed;
   std::function<void()> beforeOpen;
-  // One record at a time; false stops the opening.
-  std::function<bool(int32_t id, uint16_t kind)> openRecord;
-  // Or all at once (kind 0 for a record that could not be read).
+  // Opens the selected records (kind 0 for a record that could not be
+  // read), all in one request, so that an opening of many windows is asked
+  // about and runs in turn as a list window's does (the frame's
+  // OpenLinkedRecords).
   std::function<void(const std::vector<uint16_t>& kinds, const CSelectTips& ids)> openRecords;
 
   // Optional: the question before a delete; false keeps the links.

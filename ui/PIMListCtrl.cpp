@@ -560,6 +560,8 @@ QRect CPIMListCtrl::GetItemRect(int row) const {
   return QRect(view->viewport()->mapTo(this, rect.topLeft()), rect.size());
 }
 
+QPoint CPIMListCtrl::PressPoint() const { return GetView()->viewport()->mapTo(this, m_pressPoint); }
+
 int CPIMListCtrl::HitTest(const QPoint& point, bool* onIcon) const {
   QAbstractItemView* view = GetView();
   const QPoint at = view->viewport()->mapFrom(this, point);

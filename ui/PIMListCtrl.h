@@ -229,6 +229,9 @@ class CPIMListCtrl : public QWidget {
   int GetTopIndex() const;
   // The row's rectangle in this control's coordinates (empty for none).
   QRect GetItemRect(int row) const;
+  // Where the last press on the rows lay, in this control's coordinates (a
+  // drag that began there starts from it, wherever the pointer has moved).
+  QPoint PressPoint() const;
   // The row at a point of this control; -1 none. onIcon tells whether the
   // point lies on the row's image (the icon in the icon view, column 1 in
   // the report).

@@ -245,6 +245,28 @@ QWidget* BlockingModal(QWidget* window) {
   return modal;
 }
 
+// The modal window that blocks window as Qt blocks it from the window
+// system's events: an application-modal one blocks every window but itself
+// and the windows it owns; a window-modal one blocks the windows it stands
+// over (its parent's window and theirs). Null when none does.
+QWidget* ModalKeepingClose(QWidget* window) {
+  // Whether window is modal's or one of the windows modal owns, down its
+  // parents across windows (isAncestorOf stops at a window).
+  const auto owns = [](const QWidget* modal, const QWidget* w) {
+    for (; w; w = w->parentWidget())
+      if (w == modal) return true;
+    return false;
+  };
+  for (QWidget* modal : QApplication::topLevelWidgets()) {
+    if (!modal->isVisible() || modal->windowModality() == Qt::NonModal) continue;
+    if (owns(modal, window)) continue;
+    if (modal->windowModality() == Qt::ApplicationModal) return modal;
+    for (QWidget* over = modal->parentWidget(); over; over = over->parentWidget())
+      if (over->window() == window) return modal;
+  }
+  return nullptr;
+}
+
 bool MakeActive(QWidget* window, QString* why) {
   QWidget* top = window ? window->window() : nullptr;
   if (!top || !top->isVisible()) return Fail(why, (top ? userway::Describe(top) : QStringLiteral("no window")) +
@@ -525,6 +547,15 @@ bool CloseWindow(QWidget* window, QString* why) {
     if (why) *why = Describe(top) + QStringLiteral(" is not shown");
     return false;
   }
+  // The window system's close of a window a modal window blocks is dropped
+  // by Qt before the window hears of it; QWindow::close, below, would pass
+  // that block, as a program's own close may.
+  if (QWidget* modal = ModalKeepingClose(top)) {
+    if (why)
+      *why = Describe(modal) + QStringLiteral(" is modal and blocks ") + Describe(top) +
+             QStringLiteral(": the window system's close is dropped");
+    return false;
+  }
   // QWindow::close goes to the platform window, which hands the window
   // system's close event in, as the title bar's button does.
   top->windowHandle()->close();
@@ -749,8 +780,12 @@ bool Drag(QWidget* fromWidget, QPoint from, QWidget* toWidget, QPoint to, Qt::Mo
     return false;
   }
   for (; next < way.size() && !dragged; ++next) {
+    // The pointer is there when the move arrives, as a hand's is: a source
+    // that reads the pointer as its drag starts finds it past the press.
+    // The warp's own move comes after, to where the pointer already is, and
+    // goes unseen.
+    QCursor::setPos(way[next]);
     Deliver(way[next], QEvent::MouseMove, Qt::NoButton, s_held, modifiers);
-    if (!dragged) WarpPointer(way[next]);
   }
   CPIMDropSource::SetDragRunner(nullptr);
   bool over = true;

@@ -144,7 +144,8 @@ bool Activate(QWidget* window, QString* why = nullptr);
 // Alt+F4): the window system's request, through the top-level window's
 // platform window, as a window manager's arrives. What the window does
 // with it is its own (a refused close keeps it shown). False, with the
-// reason, when the window is not shown.
+// reason, when the window is not shown, or when a modal window blocks it:
+// Qt drops the window system's close of a blocked window unheard.
 bool CloseWindow(QWidget* window, QString* why = nullptr);
 
 // The widget a person's pointer reaches at a global point (the rule at the

@@ -12,6 +12,7 @@
 #include "HostIds.h"
 #include "HostWindowControl.h"
 #include "MemoCommands.h"
+#include "PIMList.h"
 #include "PIMListCtrl.h"
 #include "PIMListWaitBox.h"
 #include "SuiteRun.h"
@@ -29,6 +30,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,8 @@ class COpenManySteps : public CWindowSteps {
   using CWindowSteps::Keys;
   using CWindowSteps::Menu;
   using CWindowSteps::OpenFromHost;
+  using CWindowSteps::OpenRecordFromList;
+  using CWindowSteps::PutRecord;
   using CWindowSteps::PutRecords;
   using CWindowSteps::RowsIn;
 
@@ -63,6 +67,37 @@ class COpenManySteps : public CWindowSteps {
     return n;
   }
 };
+
+// The boxes asked while open runs, each answered いいえ (or its default).
+std::vector<std::string> AskedWhenDeclined(const std::function<void()>& open) {
+  std::vector<std::string> asked;
+  const BoxAnswerer before = SetBoxAnswerer([&asked](const CBoxRequest& r) {
+    asked.push_back(Cp932ToUtf8(r.text));
+    return r.type & MB_YESNO ? IDNO : r.defaultButton;
+  });
+  open();
+  SetBoxAnswerer(before);
+  return asked;
+}
+
+// open answered はい, then the wait box's 中止 pressed with the pointer once
+// two more windows of kind than before have opened (the opening held
+// there); whether the press reached 中止.
+bool OpenThenStopAtTwo(COpenManySteps& steps, int32_t kind, int before, const std::function<void()>& open) {
+  bool released = false;
+  SetWindowsInTurnGate([&] { return released || steps.Windows(kind) < before + 2; });
+  bool stopped = false;
+  korvtest::WhenModal<CPIMListWaitBox>([&](CPIMListWaitBox* box) {
+    EXPECT_TRUE(WaitFor([&] { return steps.Windows(kind) == before + 2; })) << steps.Windows(kind);
+    QString why;
+    stopped = userway::Click(box->StopButton(), box->StopButton()->rect().center(), Qt::LeftButton, {}, &why);
+    EXPECT_TRUE(stopped) << why.toStdString();
+    released = true;
+  });
+  open();
+  SetWindowsInTurnGate(nullptr);
+  return stopped;
+}
 
 class OpenManyWindows : public testing::TestWithParam<COpenManyCase> {};
 
@@ -100,34 +135,13 @@ TEST_P(OpenManyWindows, AreAskedAboutAndOpenInTurnUntilStopped) {
   const std::string question = std::to_string(kRecords) + "個のウィンドウを開きます。\nよろしいですか？";
 
   // いいえ: nothing opens.
-  {
-    std::vector<std::string> asked;
-    const BoxAnswerer before = SetBoxAnswerer([&asked](const CBoxRequest& r) {
-      asked.push_back(Cp932ToUtf8(r.text));
-      return r.type & MB_YESNO ? IDNO : r.defaultButton;
-    });
-    openAll();
-    SetBoxAnswerer(before);
-    EXPECT_EQ(asked, std::vector<std::string>{question});
-    EXPECT_EQ(steps.Windows(c.w.recordKind), 0);
-  }
+  EXPECT_EQ(AskedWhenDeclined(openAll), std::vector<std::string>{question});
+  EXPECT_EQ(steps.Windows(c.w.recordKind), 0);
 
   // はい, then 中止 once two windows have opened (the opening held there): those two stay open and shown, no
   // more come.
-  bool released = false;
-  SetWindowsInTurnGate([&] { return released || steps.Windows(c.w.recordKind) < 2; });
   const size_t boxes = run.boxes.size();
-  bool stoppedInBox = false;
-  korvtest::WhenModal<CPIMListWaitBox>([&](CPIMListWaitBox* box) {
-    EXPECT_TRUE(WaitFor([&] { return steps.Windows(c.w.recordKind) == 2; })) << steps.Windows(c.w.recordKind);
-    QString why;
-    stoppedInBox = userway::Click(box->StopButton(), box->StopButton()->rect().center(), Qt::LeftButton, {}, &why);
-    EXPECT_TRUE(stoppedInBox) << why.toStdString();
-    released = true;
-  });
-  openAll();
-  SetWindowsInTurnGate(nullptr);
-  EXPECT_TRUE(stoppedInBox);
+  EXPECT_TRUE(OpenThenStopAtTwo(steps, c.w.recordKind, 0, openAll));
   EXPECT_EQ(run.BoxesSince(boxes), std::vector<std::string>{question});
   QCoreApplication::processEvents();
   EXPECT_EQ(steps.Windows(c.w.recordKind), 2);
@@ -148,5 +162,58 @@ INSTANTIATE_TEST_SUITE_P(
         COpenManyCase{{"ActionItem", WindowKind_ActionList, WindowKind_ActionItem, FUKURO_ACTION, TIPFLAG_ACTION, ""},
                       false, ListCmd_Open}),
     [](const testing::TestParamInfo<COpenManyCase>& info) { return std::string(info.param.w.name); });
+
+// A memo's link list, every link selected and ﾘﾝｸﾃﾞｰﾀを開く chosen from the
+// memo's menu: more links than a screenful are asked about as a list's
+// selection is (いいえ opens none), and open one a turn behind the wait box
+// until 中止. Each link opened its window at once before, unasked, however
+// many the memo held.
+TEST(OpenManyLinkedRecords, AreAskedAboutAndOpenInTurnUntilStopped) {
+  CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
+  ASSERT_TRUE(run.Start());
+  COpenManySteps steps(run);
+  constexpr int kLinks = 25;
+  std::vector<int32_t> linked;
+  steps.PutRecords(FUKURO_MEMO, kLinks, [](CULDAObj& obj, int i) {
+    return obj.SetTipFlag(TIPFLAG_MEMO) && obj.SetMemo(Utf8ToCp932("取り込んだ記録" + std::to_string(i)));
+  }, &linked);
+  CSelectTips links;
+  for (const int32_t id : linked) links.Add(static_cast<uint32_t>(id));
+  const int32_t summary = steps.PutRecord(FUKURO_MEMO, TIPFLAG_MEMO, [&](CULDAObj& obj) {
+    obj.SetMemo(Utf8ToCp932("登録(ファイル)"));
+    obj.SetLinkData(links);
+  });
+  QMainWindow* list = steps.OpenFromHost(WindowKind_MemoList);
+  ASSERT_NE(list, nullptr);
+  const CRecordWindow memoWindow{"Memo", WindowKind_MemoList, WindowKind_Memo, FUKURO_MEMO, TIPFLAG_MEMO, "memoList"};
+  QMainWindow* memo = steps.OpenRecordFromList(list, memoWindow, summary);
+  ASSERT_NE(memo, nullptr);
+  auto* linkList = memo->findChild<CPIMList*>(QStringLiteral("links"));
+  ASSERT_NE(linkList, nullptr);
+  ASSERT_EQ(linkList->count(), kLinks);
+  const auto openAll = [&] {
+    QString why;
+    linkList->scrollToItem(linkList->item(0));  // as the person scrolls back up
+    const QPoint first = linkList->visualItemRect(linkList->item(0)).center();
+    ASSERT_TRUE(userway::Click(linkList->viewport(), first, Qt::LeftButton, {}, &why)) << why.toStdString();
+    ASSERT_TRUE(steps.Keys(memo, QKeySequence(Qt::SHIFT | Qt::Key_End), "最後まで選択"));
+    ASSERT_EQ(linkList->selectedItems().size(), kLinks);
+    steps.Menu(memo, MemoCmd_OpenLinks, "ﾘﾝｸﾃﾞｰﾀを開く");
+  };
+  const std::string question = std::to_string(kLinks) + "個のウィンドウを開きます。\nよろしいですか？";
+  const int before = steps.Windows(WindowKind_Memo);  // the summary memo's own
+
+  // いいえ: nothing opens.
+  EXPECT_EQ(AskedWhenDeclined(openAll), std::vector<std::string>{question});
+  EXPECT_EQ(steps.Windows(WindowKind_Memo), before);
+
+  // はい, then 中止 once two have opened: those two stay, no more come.
+  const size_t boxes = run.boxes.size();
+  EXPECT_TRUE(OpenThenStopAtTwo(steps, WindowKind_Memo, before, openAll));
+  EXPECT_EQ(run.BoxesSince(boxes), std::vector<std::string>{question});
+  QCoreApplication::processEvents();
+  EXPECT_EQ(steps.Windows(WindowKind_Memo), before + 2);
+  run.Close();
+}
 
 }  // namespace

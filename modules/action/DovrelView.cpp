@@ -756,8 +756,8 @@ void CDovrelView::MakeLinkControl() {
   // A linked record that cannot be read (one another program removed) is
   // told, not skipped without a word.
   owner.readFailed = [this](int32_t status) { ShowErrorInPlace(785, ErrorLocation(2, 1805), status); };
-  owner.openRecord = [this](int32_t id, uint16_t kind) {
-    return OpenLinkedRecord(*m_ostra, m_obj.get(), m_db, this, id, kind) != 0;
+  owner.openRecords = [this](const std::vector<uint16_t>& kinds, const CSelectTips& ids) {
+    OpenLinkedRecords(*m_ostra, m_obj.get(), m_db, this, kinds, ids);
   };
   owner.linksChanging = [this] { Unsubscribe(); };
   owner.linksChanged = [this] {

@@ -184,9 +184,10 @@ void CAddressCardData::RebuildLinks(CSelectTips& links, int secretMode, CSelectT
   if (shown) *shown = visible;
 }
 
+void CAddressCardData::LinkUnread(int32_t status) { Report(785, 1910, status); }
+
 int32_t CAddressCardData::LinkKind(int32_t id, uint16_t* kind) {
   int32_t status = m_obj.GetTip(m_db, 0, id);
   if (status == KIT_OK && !m_obj.GetTipFlag(kind)) status = KITERR_MEMORY;
-  if (status != KIT_OK) Report(785, 1910, status);
   return status;
 }

@@ -77,8 +77,11 @@ class CAddressCardData {
   // mode 1).
   void RebuildLinks(CSelectTips& links, int secretMode, CSelectTips* shown);
 
-  // The kind of a linked record; the kit's status (reported: 785, 1910).
+  // The kind of a linked record; the kit's status, not reported: the link
+  // list tells the first failure of an opening through LinkUnread.
   int32_t LinkKind(int32_t id, uint16_t* kind);
+  // Reports that a linked record could not be read (785, 1910).
+  void LinkUnread(int32_t status);
 
  private:
   void Report(int message, int context, int32_t status);

@@ -28,12 +28,12 @@ void CAddressView::MakeLinkControl() {
     m_secretMode = m_ostra->GetSecretMode(m_db);
     return m_secretMode;
   };
-  // A record that cannot be read is reported and skipped.
+  // A record that cannot be read is skipped, and the first such told.
   owner.readKind = [this](int32_t id, uint16_t* kind) { return m_data->LinkKind(id, kind); };
+  owner.readFailed = [this](int32_t status) { m_data->LinkUnread(status); };
   owner.beforeOpen = [this] { m_ostra->ClearPlacement(); };
-  owner.openRecord = [this](int32_t id, uint16_t kind) {
-    const int32_t answer = OpenLinkedRecord(*m_ostra, m_obj.get(), m_db, this, id, kind);
-    return answer != 0 && answer != 2;
+  owner.openRecords = [this](const std::vector<uint16_t>& kinds, const CSelectTips& ids) {
+    OpenLinkedRecords(*m_ostra, m_obj.get(), m_db, this, kinds, ids);
   };
   owner.linksChanged = [this] {
     UpdateAdvise(false);

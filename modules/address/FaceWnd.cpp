@@ -235,7 +235,12 @@ void CFaceWnd::TellCard() {
 int32_t CFaceWnd::OnDropOperation(CPIMDropData& data) {
   int code = -1;
   bool accepted = true;
-  if (data.m_dwFlags & PIMDROP_FILES) {
+  // A thumbnail dragged out of the document list with the right button
+  // carries its file too, and the point pressed on it: the face is cut
+  // around that point, so the point is asked first.
+  if (data.m_dwFlags & PIMDROP_PICTUREPOINT) {
+    code = DropPicturePoint(data);
+  } else if (data.m_dwFlags & PIMDROP_FILES) {
     code = DropFiles(data.m_aDropFiles);
     // Only a throw-away copy of ours goes after the drop, never a user's
     // file nor what a shortcut points to.
@@ -244,8 +249,6 @@ int32_t CFaceWnd::OnDropOperation(CPIMDropData& data) {
       std::error_code error;
       std::filesystem::remove(std::filesystem::path(file), error);
     }
-  } else if (data.m_dwFlags & PIMDROP_PICTUREPOINT) {
-    code = DropPicturePoint(data);
   } else if (data.m_dwFlags & PIMDROP_PICTURE) {
     const std::shared_ptr<const std::string> bytes = ReadDropped(data.m_strPicturePath);
     if (bytes) {

@@ -5,6 +5,7 @@
 #include "BoxListCtrl.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
+#include "DocFileName.h"
 #include "DocTipTreat.h"
 #include "DragTempFiles.h"
 #include "Fukuro.h"
@@ -404,6 +405,8 @@ void CHarnellistView::OnCommand(UINT id) {
 
 void CHarnellistView::OpenSelection() {
   const CSelectTips ids = RecordsToOpen(SelectedIds(), m_box, 785, 1307);
+  // What cannot be opened is told once, as the opening ends.
+  CWindowsNotOpened notOpened;
   OpenWindowsInTurn(*m_ostra, this, ids.GetSize(), [&](int i) {
     const uint32_t e = ids.GetAt(i);
     const auto id = static_cast<int32_t>(e);
@@ -420,7 +423,8 @@ void CHarnellistView::OpenSelection() {
     if (windowKind == WindowKind_DocumentList) {
       const std::string path = CDocTipTreat(m_obj.get(), m_db, this).DocTipOpen(id);
       if (path.empty() || ::access(Cp932ToUtf8(path).c_str(), R_OK) != 0) {
-        PlainBox(QStringLiteral("ファイルが見つかりません"));
+        const std::string name = path.empty() ? std::string() : DocFileName::BaseName(Cp932ToUtf8(path));
+        notOpened.Add("ファイルが見つかりません: " + name);
         return true;
       }
       m_ostra->SetDocumentPath(path.c_str());
@@ -430,9 +434,9 @@ void CHarnellistView::OpenSelection() {
       answer = m_ostra->OpenWindow(m_db, windowKind, &one);
     }
     if (answer == kHostOpenStop) return false;
-    if (answer == kHostOpenNotOpened) m_ostra->ReportNotOpened();
+    if (answer == kHostOpenNotOpened) notOpened.Add(m_ostra->NotOpenedLine());
     return true;
-  });
+  }, &notOpened);
 }
 
 void CHarnellistView::DeleteSelection() {

@@ -298,17 +298,24 @@ bool CRivmelData::SetDisplayDates(const CSelectTips& ids, const CPIMTime& date, 
   return true;
 }
 
-CSelectTips CRivmelData::WithFiles(const CSelectTips& ids) {
+CSelectTips CRivmelData::WithFiles(const CSelectTips& ids, int* missing) {
   CSelectTips out;
+  int gone = 0;
+  bool unread = false;
   for (const uint32_t id : ids) {
     CDocRow row;
     if (m_obj.GetTip(m_db, 0, static_cast<int32_t>(id)) != KIT_OK) {
-      Report(785, 2114, KITERR_BADARG);
+      unread = true;
       continue;
     }
     BuildRow(static_cast<int32_t>(id), Folder(), row);
-    if (!row.missing) out.Add(id);
+    if (row.missing)
+      ++gone;
+    else
+      out.Add(id);
   }
+  if (unread) Report(785, 2114, KITERR_BADARG);
+  if (missing) *missing = gone;
   return out;
 }
 

@@ -71,8 +71,10 @@ class CRivmelData {
   // (status, 758, 2113).
   bool SetDisplayDates(const CSelectTips& ids, const CPIMTime& date, CSelectTips& written);
 
-  // The ids of ids whose file exists now.
-  CSelectTips WithFiles(const CSelectTips& ids);
+  // The ids of ids whose file exists now; *missing (may be null) counts
+  // those whose file is gone. Records that cannot be read are left out and
+  // the first failure is reported once (785, 2114), not once a record.
+  CSelectTips WithFiles(const CSelectTips& ids, int* missing = nullptr);
 
   // Deletes the records (not their files: there are none).
   bool DeleteRecords(const CSelectTips& ids);

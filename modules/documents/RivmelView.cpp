@@ -18,6 +18,7 @@
 #include "KRVSDataOrder.h"
 #include "KRVSPrint.h"
 #include "KitStatus.h"
+#include "MessageTable.h"
 #include "MsgId.h"
 #include "Opelix.h"
 #include "Ostra.h"
@@ -457,23 +458,26 @@ void CRivmelView::OpenSelection() {
     return;
   }
   const CSelectTips ids = RecordsToOpen(SelectedIds(), FUKURO_DOCUMENT, 785, 2104);
+  // What cannot be opened is told once, as the opening ends.
+  CWindowsNotOpened notOpened;
   OpenWindowsInTurn(*m_ostra, this, ids.GetSize(), [&](int i) {
     const auto id = static_cast<int32_t>(ids.GetAt(i));
     const CDocRow* row = List()->RowOf(id);
     if (!row || row->missing) {
-      ShowText("ファイルが見つかりません: " + Cp932ToUtf8(row ? row->fileName : std::string()));
+      notOpened.Add("ファイルが見つかりません: " + Cp932ToUtf8(row ? row->fileName : std::string()));
       return true;
     }
     std::string path;
     const int32_t status = m_data->Treat().DocTipOpen(path, id);
     if (status != KIT_OK || path.empty()) {
-      ShowError(785, 2104, status != KIT_OK ? status : KITERR_BADARG);
+      notOpened.Add(Cp932ToUtf8(row->fileName) + ": 書類のデータを読み込めませんでした（" +
+                    Cp932ToUtf8(CMessageTable::StatusText(status != KIT_OK ? status : KITERR_BADARG)) + "）");
       return true;
     }
     m_ostra->SetDocumentPath(path.c_str());
     m_ostra->AskOpenWindow(m_db, WindowKind_DocumentList, 0);
     return true;
-  });
+  }, &notOpened);
 }
 
 void CRivmelView::StartRename() {
@@ -587,9 +591,23 @@ void CRivmelView::PrintContents() {
 }
 
 void CRivmelView::PrintList() {
+  const CSelectTips selected = SelectedIds();
+  if (selected.IsEmpty()) return;
+  CSelectTips ids;
+  int missing = 0;
+  {
+    CWaitCursorScope wait;
+    ids = m_data->WithFiles(selected, &missing);
+  }
+  // The list prints the documents whose files are there; none of them
+  // there, nothing is printed, and the person is told why.
+  if (ids.IsEmpty()) {
+    if (missing > 0)
+      ShowText(missing == 1 ? "選択した書類のファイルが見つからないため、印刷できません。"
+                            : "選択した書類はどれもファイルが見つからないため、印刷できません。");
+    return;
+  }
   CWaitCursorScope wait;
-  const CSelectTips ids = m_data->WithFiles(SelectedIds());
-  if (ids.IsEmpty()) return;
   CModalBracket bracket(*m_ostra, this);
   CKRVSPrint print(this, m_obj.get(), m_db, m_ostra->GetSecretMode(m_db));
   print.PrintFileList(&ids);
@@ -658,7 +676,9 @@ void CRivmelView::DragOut(bool right, int row) {
   if (right && dragged.GetSize() == 1 && size > 0) {
     const CDocRow* doc = List()->RowOf(static_cast<int32_t>(dragged.GetAt(0)));
     const int item = List()->FindItem(doc->id);
-    const QPoint press = List()->mapFromGlobal(QCursor::pos());
+    // The point pressed on the thumbnail, not where the pointer is once
+    // the drag has started (it has moved by then).
+    const QPoint press = List()->PressPoint();
     const QRect cell = List()->GetItemRect(item);
     const QRect icon(cell.x() + (cell.width() - size) / 2, cell.y() + 2, size, size);
     // The picture's size from its header, as its thumbnail shows it.

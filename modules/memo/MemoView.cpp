@@ -810,8 +810,8 @@ void CMemoView::MakeLinkControl() {
   owner.secretMode = [this] { return m_ostra->GetSecretMode(m_db); };
   owner.readFailed = [this](int32_t status) { ShowErrorInPlace(785, 10, status); };
   owner.beforeOpen = [this] { m_ostra->ClearPlacement(); };
-  owner.openRecord = [this](int32_t id, uint16_t kind) {
-    return OpenLinkedRecord(*m_ostra, m_obj.get(), m_db, this, id, kind) != 0;
+  owner.openRecords = [this](const std::vector<uint16_t>& kinds, const CSelectTips& ids) {
+    OpenLinkedRecords(*m_ostra, m_obj.get(), m_db, this, kinds, ids);
   };
   owner.linksChanged = [this] {
     Subscribe();

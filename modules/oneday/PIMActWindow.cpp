@@ -180,19 +180,20 @@ void CPIMActWindow::OpenSelected() {
   m_list->GetSelectItems(&selected);
   if (selected.IsEmpty()) return;
   std::vector<uint16_t> kinds;
+  int32_t firstFailure = KIT_OK;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   for (uint32_t id : selected) {
     const int32_t s = m_obj->GetTip(m_db, FUKURO_ACTION, static_cast<int32_t>(id));
     if (s != KIT_OK) {
-      QApplication::restoreOverrideCursor();
-      PaneStatusBox(m_ostra, this, s, 785);
+      if (firstFailure == KIT_OK) firstFailure = s;
       // One another program removed leaves the pane as on a delete made here.
       AnnounceIfGone(*m_obj, m_db, FUKURO_ACTION, static_cast<int32_t>(id), s);
-      QApplication::setOverrideCursor(Qt::WaitCursor);
     }
     kinds.push_back(s == KIT_OK ? 0x300 : 0);
   }
   QApplication::restoreOverrideCursor();
+  // Told once, however many could not be read.
+  if (firstFailure != KIT_OK) PaneStatusBox(m_ostra, this, firstFailure, 785);
   if (m_owner) m_owner->PaneOpenRecords(kinds, selected);
 }
 

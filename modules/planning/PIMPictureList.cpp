@@ -14,6 +14,7 @@
 #include "PanelFont.h"
 #include "QuenbyApp.h"
 #include "RecordsToOpen.h"
+#include "WindowsInTurn.h"
 #include "TextMeasure.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
@@ -300,7 +301,12 @@ void CPIMPictureList::OpenDay(const CPIMTime& day) {
     answer = dialog.exec();
   }
   if (answer != QDialog::Accepted) return;
-  for (const uint32_t id : dialog.Selection()) {
-    OpenDocumentRecord(*obj, m_page->Db(), static_cast<int32_t>(id), *host, this);
-  }
+  // As a list window opens its selection: many asked about first, then one
+  // a turn behind the wait box; a document that does not open is told in
+  // its box and ends the opening, so that no box follows box.
+  const std::vector<uint32_t> chosen = dialog.Selection();
+  OpenWindowsInTurn(*host, this, static_cast<int>(chosen.size()), [&](int i) {
+    return OpenDocumentRecord(*obj, m_page->Db(), static_cast<int32_t>(chosen[static_cast<size_t>(i)]), *host, this) ==
+           CDocumentOpenResult::kOpened;
+  });
 }

@@ -692,9 +692,8 @@ void CTamrelView::MakeLinkControl() {
   // told, not skipped without a word.
   owner.readFailed = [this](int32_t status) { ShowErrorInPlace(785, 2, status); };
   owner.beforeOpen = [this] { m_ostra->ClearPlacement(); };
-  owner.openRecord = [this](int32_t id, uint16_t kind) {
-    const int32_t answer = OpenLinkedRecord(*m_ostra, m_obj.get(), m_db, this, id, kind);
-    return answer != 0 && answer != 2;
+  owner.openRecords = [this](const std::vector<uint16_t>& kinds, const CSelectTips& ids) {
+    OpenLinkedRecords(*m_ostra, m_obj.get(), m_db, this, kinds, ids);
   };
   owner.linksChanging = [this] { Unsubscribe(); };
   owner.linksChanged = [this] {

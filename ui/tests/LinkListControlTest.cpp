@@ -53,9 +53,10 @@ class CLinkWindow : public QWidget {
     owner.secretMode = [this] { return secretMode; };
     owner.readFailed = [this](int32_t status) { failures.push_back(status); };
     owner.beforeOpen = [this] { calls.push_back("before open"); };
-    owner.openRecord = [this](int32_t id, uint16_t kind) {
-      opened.emplace_back(id, kind);
-      return opened.size() < openUntil;
+    owner.openRecords = [this](const std::vector<uint16_t>& kinds, const CSelectTips& ids) {
+      ++openings;
+      for (size_t i = 0; i < kinds.size(); ++i)
+        if (kinds[i] != 0) opened.emplace_back(static_cast<int32_t>(ids.GetAt(static_cast<int>(i))), kinds[i]);
     };
     owner.confirmDelete = [this] {
       calls.push_back("asked");
@@ -87,7 +88,7 @@ class CLinkWindow : public QWidget {
   bool answer = true;
   bool moved = false;
   bool closed = false;
-  size_t openUntil = 100;
+  int openings = 0;  // requests to open, each of a whole selection
   std::vector<std::pair<int32_t, uint16_t>> opened;
   std::vector<int32_t> failures;
   std::vector<std::string> calls;
@@ -403,35 +404,20 @@ TEST_F(LinkListControl, ADropFinishingAfterTheWindowClosedChangesNothing) {
   QApplication::processEvents();
 }
 
-TEST_F(LinkListControl, OpeningGoesRecordByRecordWithItsKindAndStopsWhenTheWindowSays) {
+TEST_F(LinkListControl, OpeningHandsTheWholeSelectionWithItsKindsAndTellsTheFirstUnreadableOnce) {
   const int32_t memo = Memo("m");
   const int32_t action = Action("a");
-  const int32_t gone = 999999;
-  {
-    CLinkWindow w(m_obj, m_db);
-    w.Control()->Open(CSelectTips{static_cast<uint32_t>(memo), static_cast<uint32_t>(gone), static_cast<uint32_t>(action)});
-    EXPECT_EQ(w.calls, std::vector<std::string>{"before open"});
-    EXPECT_EQ(w.opened, (std::vector<std::pair<int32_t, uint16_t>>{{memo, TIPFLAG_MEMO}, {action, TIPFLAG_ACTION}}));
-    // A record that cannot be read is told, never opened with another's kind.
-    ASSERT_EQ(w.failures.size(), 1u);
-    EXPECT_NE(w.failures[0], KIT_OK);
-  }
-  {
-    CLinkWindow w(m_obj, m_db);
-    w.openUntil = 1;  // the host refused: no more are asked for
-    w.Control()->Open(CSelectTips{static_cast<uint32_t>(memo), static_cast<uint32_t>(action)});
-    EXPECT_EQ(w.opened.size(), 1u);
-  }
-  {
-    // A window that opens them all at once gets every kind, 0 for the unreadable.
-    std::vector<uint16_t> kinds;
-    CLinkWindow w(m_obj, m_db, [&](CLinkListOwner& o) {
-      o.openRecords = [&](const std::vector<uint16_t>& k, const CSelectTips&) { kinds = k; };
-    });
-    w.Control()->Open(CSelectTips{static_cast<uint32_t>(action), static_cast<uint32_t>(gone)});
-    EXPECT_EQ(kinds, (std::vector<uint16_t>{TIPFLAG_ACTION, 0}));
-    EXPECT_TRUE(w.opened.empty());
-  }
+  const uint32_t gone[] = {999997, 999998, 999999};
+  CLinkWindow w(m_obj, m_db);
+  w.Control()->Open(CSelectTips{static_cast<uint32_t>(memo), gone[0], gone[1], static_cast<uint32_t>(action), gone[2]});
+  EXPECT_EQ(w.calls, std::vector<std::string>{"before open"});
+  // One request for the whole selection, so that the window can ask before
+  // it opens many (a request a record would open them unasked).
+  EXPECT_EQ(w.openings, 1);
+  EXPECT_EQ(w.opened, (std::vector<std::pair<int32_t, uint16_t>>{{memo, TIPFLAG_MEMO}, {action, TIPFLAG_ACTION}}));
+  // Records that cannot be read are told once, never opened with another's kind.
+  ASSERT_EQ(w.failures.size(), 1u);
+  EXPECT_NE(w.failures[0], KIT_OK);
 }
 
 TEST_F(LinkListControl, RebuildingShowsTheLinksAsANoticeLeftThemInTheSecretModeOfNow) {

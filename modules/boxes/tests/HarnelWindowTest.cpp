@@ -272,10 +272,10 @@ TEST_F(HarnelWindow, DocumentsWhoseFilesAreGoneKeepTheirRecordsAndShowAsMissing)
   }
   EXPECT_TRUE(Exists(gone));
   EXPECT_EQ(BoxHolds(box), Sorted({there, gone}));
-  // Opening says so; the file that is there opens by path.
+  // Opening says so, once, with its name; the file that is there opens by path.
   Select(v, {gone});
   ASSERT_TRUE(Run(v, HarnelCmd_Open));
-  EXPECT_EQ(m_boxes, (std::vector<std::string>{"ファイルが見つかりません"}));
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"次の 1 件は開けませんでした。\nファイルが見つかりません: ない.txt"}));
   Select(v, {there});
   ASSERT_TRUE(Run(v, HarnelCmd_Open));
   ASSERT_FALSE(m_log.opened.empty());

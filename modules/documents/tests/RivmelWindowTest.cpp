@@ -246,6 +246,65 @@ TEST_F(RivmelWindow, AMissingFileIsKeptAndOnlyTheRefreshAsksToDeleteIt) {
   EXPECT_EQ(Sorted(Shown(v)), (std::vector<std::string>{"fake.jpg", "photo.jpg"}));
 }
 
+// A database copied without its document folder: every document's file is
+// gone. Ctrl+A and 開く on more than a screenful ask first (はい), open
+// nothing, and say so once as the opening ends: how many, the first ten
+// names, how many more. A box came for each document before, each over the
+// opening's own box and its 中止. A few say so once too, without a question.
+TEST_F(RivmelWindow, DocumentsWhoseFilesAreGoneAreToldInOneBoxAsTheOpeningEnds) {
+  for (int i = 0; i < 25; ++i) AddDoc("doc" + std::to_string(100 + i) + ".txt", "x");
+  for (const auto& file : fs::directory_iterator(Docs())) fs::remove(file.path());
+  CRivmelView* v = Open();
+  ASSERT_NE(v, nullptr);
+  auto* frame = static_cast<CCommandFrame*>(v->window());
+  ASSERT_EQ(v->List()->GetItemCount(), 28);
+  const struct {
+    const char* what;
+    std::function<void()> select;
+    std::vector<std::string> boxes;
+  } cases[] = {
+      {"all 28, asked first",
+       [&] {
+         QString why;
+         EXPECT_TRUE(userway::PressKeys(frame, QKeySequence(Qt::CTRL | Qt::Key_A), &why)) << why.toStdString();
+       },
+       {"28個のウィンドウを開きます。\nよろしいですか？", ""}},
+      {"three, unasked", [&] { Select(v, {m_txt, m_jpg, m_fake}); }, {""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.select();
+    m_boxes.clear();
+    QString why;
+    EXPECT_TRUE(userway::ChooseMenuCommand(frame, DocCmd_Open, &why)) << why.toStdString();
+    EXPECT_TRUE(m_log.opened.empty());
+    ASSERT_EQ(m_boxes.size(), c.boxes.size());
+    for (size_t i = 0; i + 1 < c.boxes.size(); ++i) EXPECT_EQ(m_boxes[i], c.boxes[i]);
+    const std::string told = m_boxes.back();
+    const size_t count = v->List()->GetSelectedRows().size();
+    EXPECT_EQ(told.rfind("次の " + std::to_string(count) + " 件は開けませんでした。\nファイルが見つかりません: ", 0), 0u)
+        << told;
+    const size_t lines = static_cast<size_t>(std::count(told.begin(), told.end(), '\n'));
+    if (count > 10) {
+      EXPECT_EQ(lines, 11u) << told;
+      EXPECT_NE(told.find("\nほか " + std::to_string(count - 10) + " 件"), std::string::npos) << told;
+    } else {
+      EXPECT_EQ(lines, count) << told;
+      EXPECT_NE(told.find("ファイルが見つかりません: notes.txt"), std::string::npos) << told;
+    }
+  }
+
+  // The list print of documents whose files are gone prints nothing, and says why.
+  const std::string pdf = korvtest::TestDir() + "/gone.pdf";
+  printtest::CPdfChoice choice(pdf);
+  Select(v, {m_txt, m_jpg});
+  m_boxes.clear();
+  QString why;
+  EXPECT_TRUE(userway::ChooseMenuCommand(frame, DocCmd_PrintList, &why)) << why.toStdString();
+  EXPECT_EQ(m_boxes, std::vector<std::string>{"選択した書類はどれもファイルが見つからないため、印刷できません。"});
+  EXPECT_FALSE(fs::exists(pdf));
+}
+
 TEST_F(RivmelWindow, RenameEditsTheLabelAndMovesFileAndRecord) {
   Write(Docs() + "/taken.txt", "theirs");
   PutDoc("taken.txt");
