@@ -8,6 +8,7 @@
 #include "InputFile.h"
 #include "LocalClock.h"
 #include "WindowMessages.h"
+#include "WorkFiles.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -24,6 +25,7 @@
 namespace {
 
 constexpr size_t kPiece = 102400;
+constexpr char kWorkSuffix[] = ".part";
 
 int LineTypeFromSettings() {
   TRUVELPROP prop;
@@ -153,9 +155,12 @@ bool CBackupLinkWnd::WriteBackupFile(const void* data, size_t size, std::time_t 
   // Written beside its place under a temporary name of its own (not *.buf,
   // so no list shows it), synced, then linked to the first free name:
   // link() refuses a name that is there, so a backup another suite wrote in
-  // the same second is never replaced.
-  std::string temp = folder + m_prefix + "XXXXXX.part";
-  const int fd = mkstemps(temp.data(), 5);
+  // the same second is never replaced. The temporary file is locked while
+  // it lives (WorkFiles.h), so that the one a killed run left goes with the
+  // next backup, and a running one never does.
+  for (int target : {0, 1, 2, 4}) WorkFiles::RemoveStale(folder, FamilyPrefix(target), kWorkSuffix);
+  std::string temp = folder + m_prefix + "XXXXXX" + kWorkSuffix;
+  const int fd = WorkFiles::Make(temp, static_cast<int>(sizeof kWorkSuffix - 1));
   if (fd < 0) {
     m_writeError = errno;
     return false;
@@ -163,7 +168,6 @@ bool CBackupLinkWnd::WriteBackupFile(const void* data, size_t size, std::time_t 
   int error = 0;
   if (!WriteAll(fd, static_cast<const unsigned char*>(data), size)) error = errno;
   if (error == 0 && fsync(fd) != 0) error = errno;
-  if (close(fd) != 0 && error == 0) error = errno;
   if (error == 0 && BeforeNamingHook()) BeforeNamingHook()();
   std::string name;
   for (int n = -1; error == 0 && n < kNameNumbers; ++n) {
@@ -172,7 +176,9 @@ bool CBackupLinkWnd::WriteBackupFile(const void* data, size_t size, std::time_t 
     if (errno != EEXIST || n + 1 == kNameNumbers) error = errno != 0 ? errno : EIO;
   }
   // Linked or not, the temporary name goes: a failed write leaves no file.
+  // Then the lock with the descriptor.
   unlink(temp.c_str());
+  close(fd);
   if (error != 0) {
     m_writeError = error;
     return false;

@@ -30,6 +30,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -531,6 +533,28 @@ TEST_F(Backup, ABackupNeverReplacesAFileOfTheSameSecond) {
   EXPECT_TRUE(boxes.empty());
   // Nothing of the write is left beside them.
   EXPECT_EQ(QDir(QString::fromStdString(root + "Backup")).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+// What a backup killed before it named its file leaves (its work file,
+// held by nobody) goes with the next backup, whichever family left it; a
+// running backup's (another suite's, which holds it) stays.
+TEST_F(Backup, AKilledBackupsWorkFileGoesWithTheNextBackupARunningOnesStays) {
+  ASSERT_EQ(::mkdir((root + "Backup").c_str(), 0700), 0);
+  const std::string killedCx = root + "Backup/CXk1lled.part", killedPx = root + "Backup/PXk1lled.part";
+  const std::string running = root + "Backup/OXrunnin.part", notOurs = root + "Backup/CXnotours.part";
+  for (const std::string& f : {killedCx, killedPx, running, notOurs}) WriteFile(f, "half a backup");
+  const int held = ::open(running.c_str(), O_RDONLY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  const std::string data = "line 1\r\nline 2\r\n\x1A";
+  WriteFile(organizer, data);
+  EXPECT_EQ(::Backup(nullptr), 0);
+  ::close(held);
+  QStringList left = QDir(QString::fromStdString(root + "Backup")).entryList(QDir::Files | QDir::Hidden);
+  ASSERT_EQ(left.size(), 3) << left.join(' ').toStdString();
+  EXPECT_TRUE(left.contains("OXrunnin.part"));
+  EXPECT_TRUE(left.contains("CXnotours.part"));
+  EXPECT_TRUE(left[0].endsWith(".buf"));
 }
 
 TEST(BackupNames, ANameCarriesTheMomentAndANumberAndTheDialogUsesTheTwelveHourDial) {
