@@ -118,6 +118,24 @@ std::string CBackupLinkWnd::FamilyPrefix(int bupTarget) {
   }
 }
 
+uint64_t CBackupLinkWnd::FamilyLargest(int bupTarget) {
+  switch (bupTarget) {
+    case 0:
+    case 1: return kLargestUnsizedBackup;
+    case 2: return kLargestTxBackup;
+    case 4: return kLargestPxBackup;
+    default: return 0;
+  }
+}
+
+int CBackupLinkWnd::RefusalOf(CBackupReader::Outcome outcome) {
+  switch (outcome) {
+    case CBackupReader::kTooLarge: return kBackupTooLarge;
+    case CBackupReader::kNoMemory: return kBackupMemory;
+    default: return kBackupOutOfForm;
+  }
+}
+
 std::unique_ptr<CBackupLinkWnd> CBackupLinkWnd::MakeFamily(int bupTarget, QWidget* owner) {
   if (bupTarget == 0) return std::make_unique<CBackupLinkOX>(owner);
   if (bupTarget == 1) return std::make_unique<CBackupLinkCX>(owner);
@@ -126,8 +144,12 @@ std::unique_ptr<CBackupLinkWnd> CBackupLinkWnd::MakeFamily(int bupTarget, QWidge
   return nullptr;
 }
 
-CBackupLinkWnd::CBackupLinkWnd(QWidget* owner, std::string prefix, QString displayName, int delayMs)
-    : CQlaLinkWnd(owner), m_prefix(std::move(prefix)), m_displayName(std::move(displayName)), m_delayMs(delayMs) {}
+CBackupLinkWnd::CBackupLinkWnd(QWidget* owner, int bupTarget, QString displayName, int delayMs)
+    : CQlaLinkWnd(owner),
+      m_prefix(FamilyPrefix(bupTarget)),
+      m_largest(FamilyLargest(bupTarget)),
+      m_displayName(std::move(displayName)),
+      m_delayMs(delayMs) {}
 
 std::string CBackupLinkWnd::BackupFileName(const std::string& folder, const std::string& prefix, std::time_t when,
                                            int n) {
@@ -260,10 +282,11 @@ int CBackupLinkWnd::RunBackup() {
 
 int CBackupLinkWnd::RunRestore(const std::string& path, std::time_t backupTime) {
   // The chosen file is read whole: a regular file only, opened without
-  // waiting, of a size a backup can have (its size is looked at first).
+  // waiting, of a size a backup of the family can have (its size is looked
+  // at first).
   CInputFile file;
   InputFileStatus read = file.Open(path);
-  if (read == InputFileStatus::Read) read = file.ReadAll(kLargestBackup, &m_data);
+  if (read == InputFileStatus::Read) read = file.ReadAll(static_cast<size_t>(m_largest), &m_data);
   if (read != InputFileStatus::Read) {
     m_data.clear();
     // Told once, by the caller, from the result alone.
@@ -303,17 +326,17 @@ int CBackupLinkWnd::RunRestore(const std::string& path, std::time_t backupTime) 
 // ---- family CX
 
 CBackupLinkCX::CBackupLinkCX(QWidget* owner)
-    : CBackupLinkWnd(owner, FamilyPrefix(1), QStringLiteral("シリアル"), 0) {
+    : CBackupLinkWnd(owner, 1, QStringLiteral("シリアル"), 0) {
   SetAdapterType(LineTypeFromSettings());
 }
 
 int CBackupLinkCX::BackupStep() {
   const int result = ReceiveBlock();
   if (result != 0) return result;
-  switch (m_reader.Take(m_block.data(), m_block.size())) {
+  switch (const CBackupReader::Outcome taken = m_reader.Take(m_block.data(), m_block.size())) {
     case CBackupReader::kWhole: return KeepWholeBackup(m_reader.Text());
     case CBackupReader::kGoOn: return 0;
-    default: return -2;
+    default: return RefusalOf(taken);
   }
 }
 
@@ -335,7 +358,7 @@ bool CBackupLinkCX::IsWholeBackup(const std::vector<unsigned char>& data) const 
 
 // ---- family PX
 
-CBackupLinkPX::CBackupLinkPX(QWidget* owner) : CBackupLinkWnd(owner, FamilyPrefix(4), QStringLiteral("PCtaviro"), 0) {
+CBackupLinkPX::CBackupLinkPX(QWidget* owner) : CBackupLinkWnd(owner, 4, QStringLiteral("PCtaviro"), 0) {
   SetAdapterType(LineTypeFromSettings());
 }
 
@@ -351,12 +374,12 @@ bool CBackupLinkPX::IsWholeBackup(const std::vector<unsigned char>& data) const 
 int CBackupLinkPX::BackupStep() {
   const int result = ReceiveBlock();
   if (result != 0) return result;
-  switch (m_reader.Take(m_block.data(), m_block.size())) {
+  switch (const CBackupReader::Outcome taken = m_reader.Take(m_block.data(), m_block.size())) {
     case CBackupReader::kWhole:
       if (const int kept = KeepWholeBackup(m_reader.Text()); kept != 0) return kept;
       return SendOk();
     case CBackupReader::kGoOn: return SendOk();
-    default: return -2;
+    default: return RefusalOf(taken);
   }
 }
 
@@ -383,17 +406,18 @@ int CBackupLinkPX::RestoreAnswerStep() {
 // ---- family OX
 
 CBackupLinkOX::CBackupLinkOX(QWidget* owner)
-    : CBackupLinkWnd(owner, FamilyPrefix(0), QStringLiteral("ｵﾙﾊﾞｽｸ"), 1000) {
+    : CBackupLinkWnd(owner, 0, QStringLiteral("ｵﾙﾊﾞｽｸ"), 1000) {
   SetAdapterType(1);
 }
 
 int CBackupLinkOX::BackupStep() {
   const int result = ReceiveBlock();
   if (result != 0) return result;
-  switch (m_reader.Take(m_block.data(), m_block.size())) {
+  switch (const CBackupReader::Outcome taken = m_reader.Take(m_block.data(), m_block.size())) {
     case CBackupReader::kWhole: return KeepWholeBackup(m_reader.Text());
-    case CBackupReader::kRefused: return -2;
-    default: return 0;  // more to come, or a new round from the next header
+    case CBackupReader::kGoOn:
+    case CBackupReader::kStartOver: return 0;  // more to come, or a new round from the next header
+    default: return RefusalOf(taken);
   }
 }
 
@@ -405,7 +429,7 @@ bool CBackupLinkOX::IsWholeBackup(const std::vector<unsigned char>& data) const 
 
 // ---- family TX
 
-CBackupLinkTX::CBackupLinkTX(QWidget* owner) : CBackupLinkWnd(owner, FamilyPrefix(2), QStringLiteral("taviro"), 0) {
+CBackupLinkTX::CBackupLinkTX(QWidget* owner) : CBackupLinkWnd(owner, 2, QStringLiteral("taviro"), 0) {
   SetAdapterType(0);
 }
 

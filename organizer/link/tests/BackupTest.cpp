@@ -221,7 +221,7 @@ TEST_F(Backup, ARestoreOfAFileItCannotTakeAnswersWhyWithoutABox) {
   ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
   const std::string large = korvtest::TestDir() + "/large.buf";
   WriteFile(large, "");
-  ASSERT_EQ(::truncate(large.c_str(), static_cast<off_t>(kLargestBackup + 1)), 0);
+  ASSERT_EQ(::truncate(large.c_str(), static_cast<off_t>(CBackupLinkWnd::FamilyLargest(1) + 1)), 0);
   const struct {
     const char* what;
     std::string path;
@@ -411,32 +411,53 @@ TEST_F(Backup, ACheckTakesExactlyWhatItsFamilysBackupWrites) {
   }
 }
 
-// No backup grows past the largest file a restore reads: the backup side
-// refuses the block that would pass it.
-TEST(BackupBound, NoBackupPassesTheLargestFileARestoreReads) {
+// No backup grows past the largest file a restore of its family reads: the
+// backup side refuses for its size the block that would pass it. That bound
+// is what the family's form holds: a PX text may pass 64 MiB when its
+// header's size allows it.
+TEST(BackupBound, NoBackupPassesWhatItsFamilysFormHolds) {
+  EXPECT_EQ(CBackupLinkWnd::FamilyLargest(2), uint64_t{44} + 0xFFFFFF);
+  EXPECT_EQ(CBackupLinkWnd::FamilyLargest(4), uint64_t{2} * 0xFFFFFFFF + 70);
+  EXPECT_EQ(CBackupLinkWnd::FamilyLargest(3), 0u);
   const std::vector<unsigned char> block(kBackupBlock, 'x');
   const std::string header = OxHeader(1);
-  const auto feed = [&](CBackupReader& reader, size_t total) {
-    size_t taken = 0;
+  const auto feed = [&](CBackupReader& reader, uint64_t total) {
+    uint64_t taken = 0;
     CBackupReader::Outcome outcome = CBackupReader::kGoOn;
     while (outcome == CBackupReader::kGoOn && taken < total) {
-      const size_t n = std::min(block.size(), total - taken);
+      const size_t n = static_cast<size_t>(std::min<uint64_t>(block.size(), total - taken));
       outcome = reader.Take(block.data(), n);
       taken += n;
     }
     return outcome;
   };
+  const uint64_t unsized = CBackupLinkWnd::FamilyLargest(1);
+  EXPECT_EQ(CBackupLinkWnd::FamilyLargest(0), unsized);
   CCxBackupReader cx(false);
-  EXPECT_EQ(feed(cx, kLargestBackup), CBackupReader::kGoOn);
+  EXPECT_EQ(feed(cx, unsized), CBackupReader::kGoOn);
   const unsigned char end = 0x1A;
-  EXPECT_EQ(cx.Take(&end, 1), CBackupReader::kRefused);
+  EXPECT_EQ(cx.Take(&end, 1), CBackupReader::kTooLarge);
   CCxBackupReader cxWhole(false);
-  EXPECT_EQ(feed(cxWhole, kLargestBackup - 1), CBackupReader::kGoOn);
+  EXPECT_EQ(feed(cxWhole, unsized - 1), CBackupReader::kGoOn);
   EXPECT_EQ(cxWhole.Take(&end, 1), CBackupReader::kWhole);
 
   COxBackupReader ox(false);
   ASSERT_EQ(ox.Take(reinterpret_cast<const unsigned char*>(header.data()), header.size()), CBackupReader::kGoOn);
-  EXPECT_EQ(feed(ox, kLargestBackup), CBackupReader::kRefused);  // one long item that never ends
+  EXPECT_EQ(feed(ox, unsized), CBackupReader::kTooLarge);  // one long item that never ends
+
+  // 70 MB of PX items under a header whose size allows them.
+  CPxBackupReader px(false);
+  const std::string pxHeader = "\"PX\",1,\"A\",S 2400000h,x,y\x1A";
+  ASSERT_EQ(px.Take(reinterpret_cast<const unsigned char*>(pxHeader.data()), pxHeader.size()), CBackupReader::kGoOn);
+  const std::string item = PxItem(std::string(kPxData, 'p'));
+  uint64_t taken = pxHeader.size();
+  CBackupReader::Outcome outcome = CBackupReader::kGoOn;
+  while (outcome == CBackupReader::kGoOn && taken < uint64_t{70} << 20) {
+    outcome = px.Take(reinterpret_cast<const unsigned char*>(item.data()), item.size());
+    taken += item.size();
+  }
+  EXPECT_EQ(outcome, CBackupReader::kGoOn);
+  EXPECT_EQ(px.Take(reinterpret_cast<const unsigned char*>(kPxEnd.data()), kPxEnd.size()), CBackupReader::kWhole);
 }
 
 // A file cut short (an interrupted copy), damaged, of another family or
