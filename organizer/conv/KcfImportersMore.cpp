@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "AddressText.h"
 #include "CodePage.h"
 #include "Fukuro.h"
 #include "KcfDocumentFiles.h"
@@ -26,12 +27,6 @@ namespace {
 // Picture bytes that are none as the database holds them: nothing, or the
 // one zero byte that stands for no data.
 bool NoPictureBytes(const std::string& bytes) { return bytes.empty() || bytes == std::string(1, '\0'); }
-
-// A text empty as it is read back: nothing, or a lone first byte of a
-// two-byte character (the reading drops it).
-bool ReadsAsNoText(std::string_view text) {
-  return text.empty() || (text.size() == 1 && IsDBCSLeadByte(static_cast<unsigned char>(text[0])));
-}
 
 constexpr int kKcfImgf = 100;  // the GIF field: a picture stored as a document
 
@@ -215,7 +210,7 @@ CKcfReader::Imported CKcfReader::ImportMemo() {
     links = CSelectTips{static_cast<uint32_t>(doc)};
   }
   if (!HasColumn("SKIX")) out.number = 0;
-  if (r.type == TIPFLAG_MEMO && ReadsAsNoText(r.text)) {
+  if (r.type == TIPFLAG_MEMO && AddressText::ReadsAsNoText(r.text)) {
     // A memo is its text: one without any (or with only the first byte of
     // a character, which no one reads) is no memo.
     if (!m_lineCut) {
