@@ -182,6 +182,11 @@ CKcfReader::Imported CKcfReader::ImportSchedule() {
     return true;
   });
   if (!ok) return {};
+  // A schedule is kept by its start.
+  if (!r.hasStart) {
+    RefuseMissing({"TIM1", "STDY", "DAT1"});
+    return {};
+  }
   if (r.endHour >= 0 && r.hasStart) {
     r.end = CPIMTime(r.start.GetYear(), r.start.GetMonth(), r.start.GetDay(), r.endHour, r.endMinute, 0);
     r.endForm = 2;

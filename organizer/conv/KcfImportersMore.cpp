@@ -213,10 +213,8 @@ CKcfReader::Imported CKcfReader::ImportMemo() {
   if (r.type == TIPFLAG_MEMO && AddressText::ReadsAsNoText(r.text)) {
     // A memo is its text: one without any (or with only the first byte of
     // a character, which no one reads) is no memo.
-    if (!m_lineCut) {
-      m_refusal = Refusal::kBadValue;
-      m_refusedField = KcfFindField("MEM1");
-    }
+    m_refusal = Refusal::kBadValue;
+    m_refusedField = KcfFindField("MEM1");
     return {};
   }
   const bool set = db.SetTipID(0) && db.SetTipFlag(r.type) && (r.secret < 0 || db.SetSecret(r.secret)) &&
@@ -256,13 +254,17 @@ CKcfReader::Imported CKcfReader::ImportPlan() {
     else return ReadLinkColumn(c, v, nullptr, out);
     return true;
   });
-  if (!ok || !r.hasStart || !r.hasEnd || r.end < r.start) return {};
+  if (!ok) return {};
+  // A plan is its name and its period.
+  if (r.name.empty()) RefuseMissing({"MEM1"});
+  else if (!r.hasStart) RefuseMissing({"TIM1"});
+  else if (!r.hasEnd) RefuseMissing({"TIM2"});
+  if (r.name.empty() || !r.hasStart || !r.hasEnd || r.end < r.start) return {};
   // A plan needs a free row in its period; without one it is refused
   // rather than stored at a position no view can show.
   const int row = FindFreePlanRow(db, m_databaseId, r.start, r.end);
   if (row <= 0) return {};
   if (!HasColumn("SKIX")) out.number = 0;
-  if (r.name.empty()) return {};
   int32_t folder = 0;
   if (db.FukuroCreate(m_databaseId, &folder, r.name, 0) != 0) return {};
   m_lineFolders.push_back(folder);
@@ -366,7 +368,11 @@ CKcfReader::Imported CKcfReader::ImportDocument() {
     else if (c == "TCDY") return ReadOptionalDate(v, entry, &hasEntry);
     else if (c == "FNDY") return ReadOptionalDate(v, checkDate, &hasCheckDate);
     else if (c == "DPTM") return ReadOptionalDate(v, display, &hasDisplay);
-    else if (c == "MARK") check = KcfReadDecimal(v) == 1 ? 1 : 0;
+    else if (c == "MARK") {
+      int mark = 0;
+      if (!v.empty() && !KcfReadCount(v, &mark)) return false;
+      check = mark == 1 ? 1 : 0;
+    }
     else if (c == "SCRT") secret = KcfReadFlag(v) ? 1 : 0;
     else if (c == "FILE" || c == "SOND" || c == "OXLS" || c == "ORTF") {
       data.clear();
@@ -380,6 +386,10 @@ CKcfReader::Imported CKcfReader::ImportDocument() {
     return true;
   });
   if (!ok) return {};
+  if (name.empty() && extension.empty()) {
+    RefuseMissing({"FLNM", "CLAS"});
+    return {};
+  }
   const int32_t doc = StoreDocumentFile(name + extension, data);
   if (doc == 0) return {};
   if (db.FukuroLockOpen(m_databaseId, FUKURO_DOCUMENT) != 0) {

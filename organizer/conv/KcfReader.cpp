@@ -265,7 +265,6 @@ int CKcfReader::ReadLine(int* end, int32_t* bytesUsed, int* linksPending, int32_
       Imported rec;
       const size_t lineStart = scan.GetPosition();
       m_lineDone = false;
-      m_lineCut = false;
       if (m_layoutKind >= 0 && m_layoutKind < kKcfKindCount) ++m_kindLines[m_layoutKind];
       m_refusal = Refusal::kNotStored;
       m_refusedField = -1;

@@ -336,6 +336,52 @@ TEST_F(KcfReaderTest, NumbersPastWhatAnIntHoldsAreRefused) {
   conv.EndReadCSVLineFromBuffer();
 }
 
+// A mark, priority or position is a plain number: a sign, a hexadecimal
+// prefix or digit is refused and says which field, never read by its
+// leading digits (PRTY "FF" was stored as 緊急).
+TEST_F(KcfReaderTest, OnlyPlainNumbersAreTakenForMarksPrioritiesAndPositions) {
+  const std::string action = "\"I\",\"SCRT\",\"ETDY\",\"LTDY\",\"FNDY\",\"MARK\",\"PRTY\",\"MEM1\"\r\n";
+  const std::string plan =
+      "\"I\",\"SCRT\",\"TCDY\",\"MARK\",\"FNDY\",\"MEM1\",\"TIM1\",\"TIM2\",\"POSN\",\"CLOR\",\"DPLN\",\"MSTN\",\"tPID\",\"SKIX\"\r\n";
+  const std::string document = "\"I\",\"SCRT\",\"TCDY\",\"MARK\",\"FNDY\",\"FLNM\",\"FILE\",\"tPID\",\"DPTM\"\r\n";
+  const auto detail = [](const std::string& position) {
+    return "\"D\",,,,,\"plan\",\"20240305000000\",\"20240310000000\",,,\"TIM1:20240306000000\x1ETIM2:20240307000000\x1E"
+           "POSN:" + position + "\x1E\x0C\",,,\r\n";
+  };
+  const struct {
+    const char* what;
+    std::string text;
+    const char* said;  // empty: taken
+  } rows[] = {
+      {"PRTY 03", action + "\"D\",,,,,,\"03\",\"p\"\r\n", ""},
+      {"PRTY FF", action + "\"D\",,,,,,\"FF\",\"p\"\r\n", "1件目のアクションリストの「重要度」の値が正しくありません。"},
+      {"PRTY 1F", action + "\"D\",,,,,,\"1F\",\"p\"\r\n", "1件目のアクションリストの「重要度」の値が正しくありません。"},
+      {"PRTY -1", action + "\"D\",,,,,,\"-1\",\"p\"\r\n", "1件目のアクションリストの「重要度」の値が正しくありません。"},
+      {"MARK 0x2", action + "\"D\",,,,,\"0x2\",,\"p\"\r\n", "1件目のアクションリストの「チェック」の値が正しくありません。"},
+      {"a document's MARK 1F", document + "\"D\",,,\"1F\",,\"a.txt\",,,\r\n",
+       "1件目の書類の「チェック」の値が正しくありません。"},
+      {"POSN 02", plan + detail("02"), ""},
+      {"POSN -1", plan + detail("-1"), "1件目のプランをﾃﾞｰﾀﾍﾞｰｽに登録できませんでした。"},
+  };
+  int n = 0;
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    const std::string text = r.text + "\x1A";
+    TRUVELPROP settings;
+    settings.Target = 0;
+    CPelmarConv conv;
+    conv.AddCSVBuffer(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+    ASSERT_EQ(conv.SetReadCSVLineInfo(nullptr, &m_obj, &settings, MakeDatabase("numbers" + std::to_string(++n)), 0), 0);
+    int end = 0;
+    int32_t used = 0, id = 0;
+    uint16_t type = 0;
+    const int rc = conv.ReadCSVLineFromBuffer(&end, &used, nullptr, nullptr, &id, &type);
+    EXPECT_EQ(rc, *r.said ? PELMAR_ERR_IMPORT : 0);
+    EXPECT_EQ(Cp932ToUtf8(conv.GetReadFailureText()), r.said);
+    conv.EndReadCSVLineFromBuffer();
+  }
+}
+
 TEST_F(KcfReaderTest, LinksAreRestoredByOrganizerNumber) {
   // A (5) names 7 and 9; B is 7; nothing is 9.
   const std::string text =
@@ -509,6 +555,69 @@ TEST_F(KcfReaderTest, ARefusedRecordLineSaysWhichRecordOfItsKindAndWhy) {
     EXPECT_EQ(conv.ReadCSVLineFromBuffer(&end, &used, nullptr, nullptr, &id, &type), 0);
     EXPECT_EQ(end, 1);
     conv.EndReadCSVLineFromBuffer();
+  }
+}
+
+// Every kind whose last line the end mark cuts between its fields is said
+// to be cut, as a memo is, and stores nothing; a record refused for a
+// value it lacks names that value.
+TEST_F(KcfReaderTest, ACutLastLineOfAnyKindAndAMissingValueAreSaidSo) {
+  const std::string schedule =
+      "\"I\",\"SCRT\",\"TCDY\",\"MARK\",\"FNDY\",\"CLOR\",\"TIM1\",\"TIM2\",\"MEM1\",\"PEND\",\"ALRM\",\"ALON\",\"tPID\",\"SKIX\"\r\n";
+  const std::string period =
+      "\"I\",\"SCRT\",\"TCDY\",\"MARK\",\"FNDY\",\"CLOR\",\"STDY\",\"EDDY\",\"MEM1\",\"PEND\",\"ALRM\",\"ALON\",\"tPID\",\"SKIX\"\r\n";
+  const std::string address = "\"I\",\"SCRT\",\"TCDY\",\"MARK\",\"FNDY\",\"NAME\",\"NAPR\",\"OFCE\",\"OFPR\"\r\n";
+  const std::string plan =
+      "\"I\",\"SCRT\",\"TCDY\",\"MARK\",\"FNDY\",\"MEM1\",\"TIM1\",\"TIM2\",\"POSN\",\"CLOR\",\"DPLN\",\"MSTN\",\"tPID\",\"SKIX\"\r\n";
+  const std::string document = "\"I\",\"SCRT\",\"TCDY\",\"MARK\",\"FNDY\",\"FLNM\",\"FILE\",\"tPID\",\"DPTM\"\r\n";
+  const struct {
+    const char* what;
+    std::string text;
+    const char* said;
+    int32_t folder;
+  } rows[] = {
+      {"a schedule cut after its start", schedule + "\"D\",,,,,,\"20240305100000\"", "1件目のスケジュールはﾃﾞｰﾀが途中で途切れています。",
+       FUKURO_DAYSCHEDULE},
+      {"a period schedule cut after its start", period + "\"D\",,,,,,\"20240305100000\",", "1件目のスケジュールはﾃﾞｰﾀが途中で途切れています。",
+       FUKURO_PERIODSCHEDULE},
+      {"an address cut after its name", address + "\"D\",,,,,\"山田\",", "1件目のアドレス帳はﾃﾞｰﾀが途中で途切れています。",
+       FUKURO_ADDRESS},
+      {"a schedule without its start", schedule + "\"D\",,,,,,,,\"no start\",,,,,\r\n", "1件目のスケジュールの「開始時刻」がありません。",
+       FUKURO_DAYSCHEDULE},
+      {"a period schedule without its start", period + "\"D\",,,,,,,\"20240306000000\",\"no start\",,,,,\r\n",
+       "1件目のスケジュールの「開始時刻」がありません。", FUKURO_PERIODSCHEDULE},
+      {"a plan without its end", plan + "\"D\",,,,,\"plan\",\"20240305000000\",,,,,,,\r\n", "1件目のプランの「終了時刻」がありません。",
+       FUKURO_PLAN},
+      {"a plan without its name", plan + "\"D\",,,,,,\"20240305000000\",\"20240306000000\",,,,,,\r\n",
+       "1件目のプランの「メモ内容」がありません。", FUKURO_PLAN},
+      {"a document without its name", document + "\"D\",,,,,,,,\r\n", "1件目の書類の「ファイル名」がありません。", FUKURO_DOCUMENT},
+  };
+  const auto countIn = [this](int32_t db, int32_t folder) {
+    CSelectTips ids;
+    m_obj.FukuroOpen(db, folder);
+    m_obj.GetTipList(db, folder, ids);
+    m_obj.FukuroClose(db, folder);
+    return ids.GetSize();
+  };
+  int n = 0;
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    const int32_t db = MakeDatabase("cut" + std::to_string(++n));
+    const std::string text = Utf8ToCp932(r.text) + "\x1A";
+    TRUVELPROP settings;
+    settings.Target = 0;
+    CPelmarConv conv;
+    conv.AddCSVBuffer(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+    ASSERT_EQ(conv.SetReadCSVLineInfo(nullptr, &m_obj, &settings, db, 0), 0);
+    int end = 0;
+    int32_t used = 0, id = 0;
+    uint16_t type = 0;
+    EXPECT_EQ(conv.ReadCSVLineFromBuffer(&end, &used, nullptr, nullptr, &id, &type), PELMAR_ERR_IMPORT);
+    EXPECT_EQ(Cp932ToUtf8(conv.GetReadFailureText()), r.said);
+    EXPECT_EQ(conv.ReadCSVLineFromBuffer(&end, &used, nullptr, nullptr, &id, &type), 0);
+    EXPECT_EQ(end, 1);
+    conv.EndReadCSVLineFromBuffer();
+    EXPECT_EQ(countIn(db, r.folder), 0);
   }
 }
 
