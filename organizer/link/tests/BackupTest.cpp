@@ -7,6 +7,8 @@
 #include "BackupLinkWnd.h"
 #include "CxBackupReader.h"
 #include "FamilyData.h"
+#include "LinkLibraryFolder.h"
+#include "SyndrelEngine.h"
 #include "Truvel.h"
 #include "TruvelProp.h"
 
@@ -576,6 +578,29 @@ TEST_F(Backup, AKilledBackupsWorkFileGoesWithTheNextBackupARunningOnesStays) {
   EXPECT_TRUE(left.contains("OXrunnin.part"));
   EXPECT_TRUE(left.contains("CXnotours.part"));
   EXPECT_TRUE(left[0].endsWith(".buf"));
+}
+
+// The adapter libraries not in the suite's own library folder are found
+// beside the engine, as the engine's set-up names it (its "Path1"): a
+// backup goes through; without that set-up it cannot find them.
+TEST_F(Backup, TheAdaptersAreFoundWhereTheEnginesSetUpSaysItIs) {
+  const std::string empty = korvtest::TestDir() + "/no-libraries/";
+  ASSERT_EQ(::mkdir(empty.c_str(), 0700), 0);
+  SetSuiteLibraryFolderForTest(empty);
+  const std::string data = "line 1\r\nline 2\r\n\x1A";
+  WriteFile(organizer, data);
+  EXPECT_EQ(::Backup(nullptr), kBackupNoLibrary);
+  CSyndrelEngine::Options options;
+  options.socketPath = korvtest::TestDir() + "/syd.sock";
+  CSyndrelEngine engine(options);
+  ASSERT_TRUE(engine.Start());
+  engine.Stop();
+  const int result = ::Backup(nullptr);
+  SetSuiteLibraryFolderForTest("");
+  ASSERT_EQ(result, 0);
+  const QStringList files = BackupFiles();
+  ASSERT_EQ(files.size(), 1);
+  EXPECT_EQ(ReadFile(root + "Backup/" + files[0].toStdString()), data);
 }
 
 TEST(BackupNames, ANameCarriesTheMomentAndANumberAndTheDialogUsesTheTwelveHourDial) {
