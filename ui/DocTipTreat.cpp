@@ -2,6 +2,7 @@
 
 #include "CodePage.h"
 #include "DocFileName.h"
+#include "DocumentName.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "KitStatus.h"
@@ -32,7 +33,7 @@ namespace {
 
 constexpr int32_t kDocumentLocation = 2;
 // Files we are still writing into the document folder; never taken for documents.
-constexpr const char kPartPrefix[] = ".korv-part-";
+constexpr const char* kPartPrefix = kDocumentWorkPrefix;
 
 // A CP932 record name for a local base name: characters without a CP932
 // form become '_' ('?' cannot be a trail byte, so the scan is safe).
@@ -87,7 +88,7 @@ bool CopySynced(const std::string& src, const std::string& folder, const std::st
   // link() refuses an existing name, so nothing of the folder is ever
   // overwritten. Linked and unlinked while the lock is still held.
   const std::string target = DocFileName::Join(folder, name);
-  if (ok) ok = ::link(part.c_str(), target.c_str()) == 0;
+  if (ok) ok = WorkFiles::GiveNewName(part, target);
   ::unlink(part.c_str());
   ::close(out);
   if (ok) {

@@ -9,6 +9,7 @@
 
 #include "AddressText.h"
 #include "CodePage.h"
+#include "DocumentName.h"
 #include "Fukuro.h"
 #include "KcfDocumentFiles.h"
 #include "Kcf3To4.h"
@@ -21,6 +22,7 @@
 #include "TempFiles.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
+#include "WorkFiles.h"
 
 namespace {
 
@@ -68,6 +70,11 @@ bool SetPlanChildItem(CULDAObj& db, const std::string& key, const std::string& v
   return true;
 }
 
+// The organizer's sound in WAVE form into fd (synced): the raw bytes go
+// through a file of their own that nothing names, gone however the
+// reading ends.
+bool WriteWave(int fd, const std::string& bytes, bool* diskFull);
+
 bool WriteAll(int fd, const std::string& bytes, bool* diskFull) {
   size_t done = 0;
   while (done < bytes.size()) {
@@ -80,6 +87,20 @@ bool WriteAll(int fd, const std::string& bytes, bool* diskFull) {
     done += static_cast<size_t>(n);
   }
   return ::fsync(fd) == 0;
+}
+
+bool WriteWave(int fd, const std::string& bytes, bool* diskFull) {
+  FILE* raw = std::tmpfile();
+  if (!raw) return false;
+  const int outFd = ::dup(fd);
+  FILE* out = outFd >= 0 ? ::fdopen(outFd, "wb") : nullptr;
+  if (!out && outFd >= 0) ::close(outFd);
+  bool ok = out && WriteAll(::fileno(raw), bytes, diskFull) && std::fseek(raw, 0, SEEK_SET) == 0 &&
+            ConvertSoundToWave(raw, out) != 0 && std::fflush(out) == 0;
+  if (!ok && out && std::ferror(out) && errno == ENOSPC) *diskFull = true;
+  if (out && std::fclose(out) != 0) ok = false;
+  std::fclose(raw);
+  return ok && ::fsync(fd) == 0;
 }
 
 }  // namespace
@@ -418,49 +439,28 @@ int32_t CKcfReader::StoreDocumentFile(const std::string& given, const std::strin
   std::string base, ext;
   SplitName(name, base, ext);
   const bool sound = ext == ".WAV";
-  // Never over an existing document: the first free name, claimed
-  // atomically.
-  std::string fileName = name;
-  int fd = -1;
-  for (int n = -1; n < 10000 && fd < 0; ++n) {
-    fileName = n < 0 ? name : base + std::to_string(n) + ext;
-    fd = ::open((folder + "/" + fileName).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0 && errno != EEXIST) return 0;
-  }
+  // Written whole under a work name of the folder (locked while it lives:
+  // what a killed reading left is removed the next time the folder is
+  // opened, and never taken for a document), then given the first free
+  // name: never over an existing document, never a cut file under a
+  // document's name.
+  std::string part = folder + "/" + kDocumentWorkPrefix + "XXXXXX";
+  const int fd = WorkFiles::Make(part, 0);
   if (fd < 0) return 0;
-  const std::string path = folder + "/" + fileName;
   bool diskFull = false;
-  if (!sound) {
-    const bool written = WriteAll(fd, bytes, &diskFull);
-    ::close(fd);
-    if (!written) {
-      if (diskFull) m_diskFull = true;
-      std::remove(path.c_str());
-      return 0;
-    }
-  } else {
-    // The organizer's sound goes through a temporary file into WAVE form.
-    ::close(fd);
-    std::string temp = folder + "/OMSXXXXXX";
-    const int tfd = ::mkstemp(temp.data());
-    const bool written = tfd >= 0 && WriteAll(tfd, bytes, &diskFull);
-    if (tfd >= 0) ::close(tfd);
-    FILE* in = written ? std::fopen(temp.c_str(), "rb") : nullptr;
-    FILE* out = in ? std::fopen(path.c_str(), "wb") : nullptr;
-    const int converted = in && out ? ConvertSoundToWave(in, out) : 0;
-    if (in) std::fclose(in);
-    if (out && std::fclose(out) != 0) {
-      std::remove(temp.c_str());
-      std::remove(path.c_str());
-      return 0;
-    }
-    std::remove(temp.c_str());
-    if (!written && diskFull) m_diskFull = true;
-    if (!converted) {
-      std::remove(path.c_str());
-      return 0;
-    }
+  const bool written = sound ? WriteWave(fd, bytes, &diskFull) : WriteAll(fd, bytes, &diskFull);
+  std::string fileName, path;
+  bool named = false;
+  for (int n = -1; written && n < 10000 && !named; ++n) {
+    fileName = n < 0 ? name : base + std::to_string(n) + ext;
+    path = folder + "/" + fileName;
+    named = WorkFiles::GiveNewName(part, path);
+    if (!named && errno != EEXIST) break;
   }
+  ::unlink(part.c_str());
+  ::close(fd);
+  if (diskFull) m_diskFull = true;
+  if (!named) return 0;
   m_lineFiles.push_back(path);
   // The document record for the file.
   if (db.FukuroLockOpen(m_databaseId, FUKURO_DOCUMENT) != 0) {

@@ -47,22 +47,6 @@ long long& RoomForTest() {
   return room;
 }
 
-// Where the file system has no hard links: the name is claimed by creating
-// it (which fails when it is there), then the written file is renamed over
-// the claim. False with errno EEXIST when the name is taken; false too after
-// a link() that failed for another reason than lacking hard links.
-bool ClaimAndRename(const std::string& temp, const std::string& name) {
-  if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) return false;
-  const int claim = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (claim < 0) return false;
-  close(claim);
-  if (rename(temp.c_str(), name.c_str()) == 0) return true;
-  const int renameErrno = errno;
-  unlink(name.c_str());
-  errno = renameErrno == EEXIST ? EIO : renameErrno;
-  return false;
-}
-
 // A new name in folder lasts once the folder itself is synced.
 void SyncFolder(const std::string& folder) {
   const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -194,7 +178,7 @@ bool CBackupLinkWnd::WriteBackupFile(const void* data, size_t size, std::time_t 
   std::string name;
   for (int n = -1; error == 0 && n < kNameNumbers; ++n) {
     name = BackupFileName(folder, m_prefix, when, n);
-    if (link(temp.c_str(), name.c_str()) == 0 || ClaimAndRename(temp, name)) break;
+    if (WorkFiles::GiveNewName(temp, name)) break;
     if (errno != EEXIST || n + 1 == kNameNumbers) error = errno != 0 ? errno : EIO;
   }
   // Linked or not, the temporary name goes: a failed write leaves no file.

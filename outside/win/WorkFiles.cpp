@@ -45,6 +45,19 @@ int Make(std::string& pattern, int suffixLength) {
   return -1;
 }
 
+bool GiveNewName(const std::string& work, const std::string& name) {
+  if (::link(work.c_str(), name.c_str()) == 0) return true;
+  if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) return false;
+  const int claim = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (claim < 0) return false;
+  ::close(claim);
+  if (::rename(work.c_str(), name.c_str()) == 0) return true;
+  const int renameErrno = errno;
+  ::unlink(name.c_str());
+  errno = renameErrno == EEXIST ? EIO : renameErrno;
+  return false;
+}
+
 bool IsWorkFileName(std::string_view name, std::string_view prefix, std::string_view suffix) {
   if (name.size() != prefix.size() + 6 + suffix.size() || name.substr(0, prefix.size()) != prefix ||
       name.substr(prefix.size() + 6) != suffix)

@@ -25,6 +25,13 @@ namespace WorkFiles {
 // 0600; pattern gets the name made. -1 with errno when none can be made.
 int Make(std::string& pattern, int suffixLength);
 
+// Gives the whole work file (still open and locked) a name of its own that
+// must be new: a hard link, or where the file system has none, the name
+// claimed by creating it and the work file renamed over the claim. False
+// with errno EEXIST when the name is taken; the work name stays either way
+// (the caller removes it, then lets the descriptor go).
+bool GiveNewName(const std::string& work, const std::string& name);
+
 // Whether name is one of a work-file pattern: prefix, six letters or
 // digits (what mkstemps puts for the 'X'), suffix.
 bool IsWorkFileName(std::string_view name, std::string_view prefix, std::string_view suffix);

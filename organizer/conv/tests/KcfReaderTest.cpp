@@ -3,7 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sys/resource.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
 
 #include "CodePage.h"
 #include "KcfFixtureDb.h"
@@ -380,6 +386,54 @@ TEST_F(KcfReaderTest, OnlyPlainNumbersAreTakenForMarksPrioritiesAndPositions) {
     EXPECT_EQ(Cp932ToUtf8(conv.GetReadFailureText()), r.said);
     conv.EndReadCSVLineFromBuffer();
   }
+}
+
+// A reading killed while it writes a document's file (here by the file
+// size bound, whose signal ends the process as a kill does) leaves no cut
+// file under the document's name, where the next opening of the folder
+// would take it for a document: only its work file, which that opening
+// removes. The killing half runs in a child process (this program again).
+constexpr const char* kKilledChildReport = "KORV_KCF_KILLED_CHILD_REPORT";
+
+TEST_F(KcfReaderTest, ChildIsKilledWhileItWritesADocument) {
+  const char* report = std::getenv(kKilledChildReport);
+  if (!report) GTEST_SKIP() << "run by AReadingKilledMidDocumentLeavesNoCutFileUnderItsName";
+  std::string folder;
+  ASSERT_TRUE(m_obj.GetDBLocation(m_db, 2, folder));
+  std::ofstream(report) << folder << "\n" << korvtest::TestDir() << "\n";
+  const std::string file(3 * 300000, 'A');  // 3-to-4 text of 675,000 bytes
+  const std::string text = "\"I\",\"SCRT\",\"TCDY\",\"MARK\",\"FNDY\",\"FLNM\",\"FILE\",\"tPID\",\"DPTM\"\r\n"
+                           "\"D\",,,,,\"big.txt\",\"" + file + "\",,\r\n\x1A";
+  const rlimit noCore{0, 0}, bound{65536, 65536};
+  ASSERT_EQ(::setrlimit(RLIMIT_CORE, &noCore), 0);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &bound), 0);
+  ReadText(m_obj, m_db, text, 3);
+  ADD_FAILURE() << "the document was written past the bound";
+}
+
+TEST_F(KcfReaderTest, AReadingKilledMidDocumentLeavesNoCutFileUnderItsName) {
+  const std::string report = korvtest::TestDir() + "/child.txt";
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(kKilledChildReport, QString::fromStdString(report));
+  env.insert("KORV_KEEP_TEST_DIRS", "1");  // the child's folder is looked at here
+  child.setProcessEnvironment(env);
+  child.start(QStringLiteral("/proc/self/exe"), {QStringLiteral("--gtest_filter=KcfReaderTest.ChildIsKilledWhileItWritesADocument")});
+  ASSERT_TRUE(child.waitForFinished(60000));
+  EXPECT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardOutput().toStdString();
+  std::ifstream in(report);
+  std::string folder, childDir;
+  ASSERT_TRUE(std::getline(in, folder) && std::getline(in, childDir));
+  ASSERT_TRUE(fs::is_directory(folder));
+  EXPECT_FALSE(fs::exists(folder + "/big.txt"));
+  int workFiles = 0;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    EXPECT_EQ(entry.path().filename().string().rfind(".korv-part-", 0), 0u) << entry.path();
+    ++workFiles;
+  }
+  EXPECT_EQ(workFiles, 1);
+  std::error_code ec;
+  fs::remove_all(childDir, ec);
 }
 
 TEST_F(KcfReaderTest, LinksAreRestoredByOrganizerNumber) {
