@@ -238,6 +238,9 @@ TEST_F(KcfReaderTest, DatesMustExist) {
   EXPECT_TRUE(CKcfReader::ReadDate("20240305235959", &t));
   for (const char* hour : {"20240305250000", "20240305240000", "20240305126000", "20240305120060"})
     EXPECT_FALSE(CKcfReader::ReadDate(hour, &t)) << hour;
+  // A part that is no plain number is not read by its leading digits.
+  for (const char* part : {"20241F05000000", "2024030512 F00", "202403-5000000", "2024030512000x"})
+    EXPECT_FALSE(CKcfReader::ReadDate(part, &t)) << part;
 }
 
 // A schedule whose hours do not exist on a clock is refused as a day that
@@ -366,6 +369,9 @@ TEST_F(KcfReaderTest, OnlyPlainNumbersAreTakenForMarksPrioritiesAndPositions) {
       {"MARK 0x2", action + "\"D\",,,,,\"0x2\",,\"p\"\r\n", "1件目のアクションリストの「チェック」の値が正しくありません。"},
       {"a document's MARK 1F", document + "\"D\",,,\"1F\",,\"a.txt\",,,\r\n",
        "1件目の書類の「チェック」の値が正しくありません。"},
+      {"an anniversary's month 1F", "\"I\",\"SCRT\",\"TCDY\",\"MARK\",\"FNDY\",\"HOLI\",\"ANN1\",\"MEM1\"\r\n"
+                                    "\"D\",,,,,,\"    1F05      \",\"a\"\r\n",
+       "1件目の記念日の「月日」は日付として正しくないか、1901年から2099年の範囲の外です。"},
       {"POSN 02", plan + detail("02"), ""},
       {"POSN -1", plan + detail("-1"), "1件目のプランをﾃﾞｰﾀﾍﾞｰｽに登録できませんでした。"},
   };
