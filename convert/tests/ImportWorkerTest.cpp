@@ -58,6 +58,13 @@ class ImportWorkerTest : public WorkerDb {
     RunOnWorker([&] { result = ImportThreadProc(&job, read, written); });
     return result;
   }
+  CSelectTips IdsIn(int32_t db, int32_t folder) {
+    CSelectTips ids;
+    m_obj.FukuroOpen(db, folder);
+    m_obj.GetTipList(db, folder, ids);
+    m_obj.FukuroClose(db, folder);
+    return ids;
+  }
   int32_t Other() {
     std::string name = "other";
     int32_t db = 0;
@@ -106,10 +113,7 @@ TEST_F(ImportWorkerTest, ExportedKindsComeBackEqual) {
     ASSERT_EQ(Import(job, &read, &written), 0) << c.kind;
     EXPECT_EQ(read, 1);
     EXPECT_EQ(written, 1);
-    CSelectTips ids;
-    m_obj.FukuroOpen(other, c.folder);
-    m_obj.GetTipList(other, c.folder, ids);
-    m_obj.FukuroClose(other, c.folder);
+    const CSelectTips ids = IdsIn(other, c.folder);
     ASSERT_EQ(ids.GetSize(), 1) << c.kind;
     imported.push_back(int32_t(ids[0]));
   }
@@ -294,19 +298,12 @@ TEST_F(ImportWorkerTest, ARecordWhoseTextIsALoneCutCharacterIsRefused) {
     ImportJob job = Job(r.kind, file, m_db);
     job.columnMap = r.map;
     job.firstLineIsData = 1;
-    CSelectTips before;
-    m_obj.FukuroOpen(m_db, r.folder);
-    m_obj.GetTipList(m_db, r.folder, before);
-    m_obj.FukuroClose(m_db, r.folder);
+    const int before = IdsIn(m_db, r.folder).GetSize();
     int read = 0, written = 0;
     EXPECT_EQ(Import(job, &read, &written), IMPORT_WRITTEN);
     EXPECT_EQ(read, 2);
     EXPECT_EQ(written, 1);
-    CSelectTips after;
-    m_obj.FukuroOpen(m_db, r.folder);
-    m_obj.GetTipList(m_db, r.folder, after);
-    m_obj.FukuroClose(m_db, r.folder);
-    EXPECT_EQ(after.GetSize(), before.GetSize() + 1);
+    EXPECT_EQ(IdsIn(m_db, r.folder).GetSize(), before + 1);
   }
 }
 

@@ -101,6 +101,13 @@ class CCancelAtFirstTurn : public QObject {
 
 class OrganizerConversion : public testing::Test {
  protected:
+  // The suite started, the engine on the line and one memo sent to it: the
+  // line stands open for what the organizer sends.
+  void Link(CSuiteRun& run, CLinkSteps& steps, CSyndrelEngine& engine) {
+    ASSERT_TRUE(run.Start());
+    ASSERT_TRUE(engine.Start());
+    ASSERT_TRUE(steps.SendOneMemo());
+  }
   void SetUp() override {
     m_options.socketPath = korvtest::TestDir() + "/syd.sock";
     setenv("KORVASTEL_SYNDREL_SOCKET", m_options.socketPath.c_str(), 1);
@@ -140,11 +147,9 @@ TEST_F(OrganizerConversion, StopInThePreparationBoxIsTakenWhileTheRecordsAreChec
 // why in the reader's words.
 TEST_F(OrganizerConversion, RecordsBeforeTheirFieldCodesAreRefusedAfterAnAddressReceive) {
   CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
-  ASSERT_TRUE(run.Start());
   CLinkSteps steps(run);
   CSyndrelEngine engine(m_options);
-  ASSERT_TRUE(engine.Start());
-  ASSERT_TRUE(steps.SendOneMemo());
+  ASSERT_NO_FATAL_FAILURE(Link(run, steps, engine));
   const int32_t memos = steps.Count(FUKURO_MEMO);
   engine.Deliver(Utf8ToCp932("\"I\",\"SCRT\",\"TCDY\",\"MARK\",\"FNDY\",\"NAME\",\"NAPR\",\"tPID\",\"SKIX\"\r\n"
                              "\"D\",,,,,\"山田 太郎\",\"ﾔﾏﾀﾞ ﾀﾛｳ\",,\r\n"));
@@ -167,11 +172,9 @@ TEST_F(OrganizerConversion, RecordsBeforeTheirFieldCodesAreRefusedAfterAnAddress
 // by name; what came before them stays stored, and nothing of them is.
 TEST_F(OrganizerConversion, ACutLastLineAndAMissingStartAreSaidAndNotStored) {
   CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
-  ASSERT_TRUE(run.Start());
   CLinkSteps steps(run);
   CSyndrelEngine engine(m_options);
-  ASSERT_TRUE(engine.Start());
-  ASSERT_TRUE(steps.SendOneMemo());
+  ASSERT_NO_FATAL_FAILURE(Link(run, steps, engine));
   const std::string schedules = "\"I\",\"SCRT\",\"TIM1\",\"TIM2\",\"ALRM\",\"ALON\",\"MEM1\"\r\n"
                                 "\"D\",,\"20300610100000\",\"20300610110000\",,,\"受信の予定一\"\r\n";
   const std::string addresses = "\"I\",\"SCRT\",\"TCDY\",\"MARK\",\"FNDY\",\"NAME\",\"NAPR\",\"tPID\",\"SKIX\"\r\n"
@@ -211,11 +214,9 @@ TEST_F(OrganizerConversion, ACutLastLineAndAMissingStartAreSaidAndNotStored) {
 // connection finds just that, and the receive-result box lists just that.
 TEST_F(OrganizerConversion, AKindWhoseCommitFailsIsToldAndOnlyWhatLandedIsCounted) {
   CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
-  ASSERT_TRUE(run.Start());
   CLinkSteps steps(run);
   CSyndrelEngine engine(m_options);
-  ASSERT_TRUE(engine.Start());
-  ASSERT_TRUE(steps.SendOneMemo());
+  ASSERT_NO_FATAL_FAILURE(Link(run, steps, engine));
   const std::string text = Utf8ToCp932(
       "\"I\",\"SCRT\",\"TIM1\",\"TIM2\",\"ALRM\",\"ALON\",\"MEM1\"\r\n"
       "\"D\",,\"20300610100000\",\"20300610110000\",,,\"受信の予定一\"\r\n"

@@ -63,6 +63,26 @@ ReadResult ReadText(CULDAObj& obj, int32_t db, const std::string& text, int targ
   return r;
 }
 
+// The first record line of text read into db: its code, and the words of
+// its refusal in *said (UTF-8).
+int ReadFirstLine(CULDAObj& obj, int32_t db, const std::string& text, std::string* said) {
+  TRUVELPROP settings;
+  settings.Target = 0;
+  CPelmarConv conv;
+  conv.AddCSVBuffer(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+  int rc = conv.SetReadCSVLineInfo(nullptr, &obj, &settings, db, 0);
+  int end = 0;
+  int32_t used = 0, id = 0;
+  uint16_t type = 0;
+  if (rc == 0) rc = conv.ReadCSVLineFromBuffer(&end, &used, nullptr, nullptr, &id, &type);
+  *said = Cp932ToUtf8(conv.GetReadFailureText());
+  // What follows a refused last line is the end of the text.
+  if (rc == PELMAR_ERR_IMPORT && (conv.ReadCSVLineFromBuffer(&end, &used, nullptr, nullptr, &id, &type) != 0 || !end))
+    *said += " (and the text did not end after it)";
+  conv.EndReadCSVLineFromBuffer();
+  return rc;
+}
+
 std::string WriteForm(CULDAObj& obj, int32_t db, const CSelectTips& ids, int target) {
   TRUVELPROP settings;
   settings.Target = target;
@@ -378,19 +398,10 @@ TEST_F(KcfReaderTest, OnlyPlainNumbersAreTakenForMarksPrioritiesAndPositions) {
   int n = 0;
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
-    const std::string text = r.text + "\x1A";
-    TRUVELPROP settings;
-    settings.Target = 0;
-    CPelmarConv conv;
-    conv.AddCSVBuffer(reinterpret_cast<const unsigned char*>(text.data()), text.size());
-    ASSERT_EQ(conv.SetReadCSVLineInfo(nullptr, &m_obj, &settings, MakeDatabase("numbers" + std::to_string(++n)), 0), 0);
-    int end = 0;
-    int32_t used = 0, id = 0;
-    uint16_t type = 0;
-    const int rc = conv.ReadCSVLineFromBuffer(&end, &used, nullptr, nullptr, &id, &type);
-    EXPECT_EQ(rc, *r.said ? PELMAR_ERR_IMPORT : 0);
-    EXPECT_EQ(Cp932ToUtf8(conv.GetReadFailureText()), r.said);
-    conv.EndReadCSVLineFromBuffer();
+    std::string said;
+    EXPECT_EQ(ReadFirstLine(m_obj, MakeDatabase("numbers" + std::to_string(++n)), r.text + "\x1A", &said),
+              *r.said ? PELMAR_ERR_IMPORT : 0);
+    EXPECT_EQ(said, r.said);
   }
 }
 
@@ -663,20 +674,9 @@ TEST_F(KcfReaderTest, ACutLastLineOfAnyKindAndAMissingValueAreSaidSo) {
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
     const int32_t db = MakeDatabase("cut" + std::to_string(++n));
-    const std::string text = Utf8ToCp932(r.text) + "\x1A";
-    TRUVELPROP settings;
-    settings.Target = 0;
-    CPelmarConv conv;
-    conv.AddCSVBuffer(reinterpret_cast<const unsigned char*>(text.data()), text.size());
-    ASSERT_EQ(conv.SetReadCSVLineInfo(nullptr, &m_obj, &settings, db, 0), 0);
-    int end = 0;
-    int32_t used = 0, id = 0;
-    uint16_t type = 0;
-    EXPECT_EQ(conv.ReadCSVLineFromBuffer(&end, &used, nullptr, nullptr, &id, &type), PELMAR_ERR_IMPORT);
-    EXPECT_EQ(Cp932ToUtf8(conv.GetReadFailureText()), r.said);
-    EXPECT_EQ(conv.ReadCSVLineFromBuffer(&end, &used, nullptr, nullptr, &id, &type), 0);
-    EXPECT_EQ(end, 1);
-    conv.EndReadCSVLineFromBuffer();
+    std::string said;
+    EXPECT_EQ(ReadFirstLine(m_obj, db, Utf8ToCp932(r.text) + "\x1A", &said), PELMAR_ERR_IMPORT);
+    EXPECT_EQ(said, r.said);
     EXPECT_EQ(countIn(db, r.folder), 0);
   }
 }
