@@ -16,8 +16,8 @@ namespace {
 
 void TellResult(QWidget* owner, bool restore, int result, int writeError = 0) {
   if (result == 0) return;  // the progress box showed the end
-  const QString text =
-      HostMessages::OrganizerRunNotDone(restore, result, writeError, QFile::decodeName(BackupFolder().c_str()));
+  const QString text = HostMessages::OrganizerRunNotDone(restore, result, writeError,
+                                                         QFile::decodeName(BackupFolder().c_str()), BackupFamilyLargest());
   ShowHostBox(owner, text, result == kBackupCancelled ? MB_OK : MB_OK | MB_ICONEXCLAMATION);
 }
 

@@ -1,6 +1,5 @@
 #include "HostMessages.h"
 
-#include "BackupBlocks.h"
 #include "DataRoot.h"
 #include "EngineStatus.h"
 #include "KitStatus.h"
@@ -139,7 +138,7 @@ QString RegistryNotWritable() {
       .arg(QString::fromStdString(Registry::FilePath()));
 }
 
-QString OrganizerRunNotDone(bool restore, int result, int writeError, const QString& folder) {
+QString OrganizerRunNotDone(bool restore, int result, int writeError, const QString& folder, uint64_t largest) {
   if (result == kBackupCancelled)
     return restore ? QStringLiteral("携帯情報機器に全データを戻すのを中止しました。\n"
                                     "全データ保存ファイルはそのまま残っています。")
@@ -175,9 +174,15 @@ QString OrganizerRunNotDone(bool restore, int result, int writeError, const QStr
       cause = QStringLiteral("選んだ全データ保存ファイルを読めませんでした。\nファイルの読み取り権限を確かめてください。");
       break;
     case kBackupFileTooLarge:
-      cause = QStringLiteral("選んだ全データ保存ファイルは、携帯情報機器の全データとしては大きすぎます（%1 MB を超えています）。\n"
+      // Whole megabytes, rounded down: the file refused is larger still.
+      cause = QStringLiteral("選んだ全データ保存ファイルは、通信設定の機種の全データとしては大きすぎます（%1 MB を超えています）。\n"
                              "全データ保存ファイルではないファイルが、この名前で置かれていないか確かめてください。")
-                  .arg(kLargestBackup >> 20);
+                  .arg(largest >> 20);
+      break;
+    case kBackupTooLarge:
+      cause = QStringLiteral("携帯情報機器から届いたデータが、通信設定の機種の全データとしては大きすぎます（%1 MB を超えました）。\n"
+                             "携帯情報機器のデータを減らしてから、もう一度お試しください。")
+                  .arg(largest >> 20);
       break;
     case kBackupNoAdapter:
     case kBackupNoLibrary:

@@ -39,8 +39,11 @@ QString RegistryReplaced(const QString& copy);
 // A full backup (restore false) or restore of the organizer that ended
 // with a result other than 0: cancelled, or why it failed and what to do.
 // A backup file that could not be written is told from the system's error
-// (writeError) and the folder it was to go in (empty: no data folder set).
-QString OrganizerRunNotDone(bool restore, int result, int writeError = 0, const QString& folder = QString());
+// (writeError) and the folder it was to go in (empty: no data folder set);
+// data or a file refused for its size, with the largest backup of the
+// family in bytes (largest).
+QString OrganizerRunNotDone(bool restore, int result, int writeError = 0, const QString& folder = QString(),
+                            uint64_t largest = 0);
 // A restore with no backup file in folder (the Backup folder) to choose.
 QString NoBackupFiles(const QString& folder);
 // The chosen backup file is no longer a plain file of the Backup folder.

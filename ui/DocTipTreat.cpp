@@ -2,6 +2,7 @@
 
 #include "CodePage.h"
 #include "DocFileName.h"
+#include "DocumentName.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "KitStatus.h"
@@ -10,6 +11,7 @@
 #include "ShellLink.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
+#include "WorkFiles.h"
 
 #include <QMimeDatabase>
 #include <QString>
@@ -19,15 +21,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
-#include <string_view>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -36,7 +33,7 @@ namespace {
 
 constexpr int32_t kDocumentLocation = 2;
 // Files we are still writing into the document folder; never taken for documents.
-constexpr const char kPartPrefix[] = ".korv-part-";
+constexpr const char* kPartPrefix = kDocumentWorkPrefix;
 
 // A CP932 record name for a local base name: characters without a CP932
 // form become '_' ('?' cannot be a trail byte, so the scan is safe).
@@ -58,8 +55,9 @@ bool CopySynced(const std::string& src, const std::string& folder, const std::st
     ::close(in);
     return false;
   }
+  // Locked while it is written: no other suite takes it for a crash's remains.
   std::string part = DocFileName::Join(folder, std::string(kPartPrefix) + "XXXXXX");
-  const int out = ::mkstemp(part.data());
+  const int out = WorkFiles::Make(part, 0);
   if (out < 0) {
     ::close(in);
     return false;
@@ -87,11 +85,12 @@ bool CopySynced(const std::string& src, const std::string& folder, const std::st
   }
   ::close(in);
   if (ok) ok = ::fchmod(out, 0600) == 0 && ::fsync(out) == 0;
-  ok = (::close(out) == 0) && ok;
-  // link() refuses an existing name, so nothing of the folder is ever overwritten.
+  // link() refuses an existing name, so nothing of the folder is ever
+  // overwritten. Linked and unlinked while the lock is still held.
   const std::string target = DocFileName::Join(folder, name);
-  if (ok) ok = ::link(part.c_str(), target.c_str()) == 0;
+  if (ok) ok = WorkFiles::GiveNewName(part, target);
   ::unlink(part.c_str());
+  ::close(out);
   if (ok) {
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
@@ -102,63 +101,11 @@ bool CopySynced(const std::string& src, const std::string& folder, const std::st
   return ok;
 }
 
-// When this program started, in seconds since the epoch (the kernel's
-// count of ticks since boot, plus the boot time); 0 when it cannot be told.
-int64_t ProcessStartTime() {
-  static const int64_t started = [] {
-    std::ifstream self("/proc/self/stat");
-    std::string line;
-    std::getline(self, line);
-    const size_t close = line.rfind(')');  // the command name may hold anything
-    if (close == std::string::npos) return int64_t{0};
-    std::istringstream fields(line.substr(close + 1));
-    std::string field;
-    unsigned long long ticks = 0;
-    for (int i = 3; i <= 22 && fields >> field; ++i)
-      if (i == 22) ticks = std::strtoull(field.c_str(), nullptr, 10);
-    std::ifstream kernel("/proc/stat");
-    long long boot = 0;
-    for (std::string key; kernel >> key;) {
-      if (key == "btime") {
-        kernel >> boot;
-        break;
-      }
-      std::getline(kernel, key);
-    }
-    const long perSecond = ::sysconf(_SC_CLK_TCK);
-    if (boot <= 0 || ticks == 0 || perSecond <= 0) return int64_t{0};
-    return static_cast<int64_t>(boot) + static_cast<int64_t>(ticks / static_cast<unsigned long long>(perSecond));
-  }();
-  return started;
-}
-
-// A partial file of CopySynced: the prefix and mkstemp's six letters or digits.
-bool IsPartFileName(std::string_view name) {
-  constexpr size_t prefix = sizeof kPartPrefix - 1;
-  if (name.size() != prefix + 6 || name.substr(0, prefix) != kPartPrefix) return false;
-  for (const char c : name.substr(prefix))
-    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
-  return true;
-}
-
 // Removes the partial files a copy cut short by a crash left in folder:
-// only names of the copy's own pattern, only regular files, and only those
-// last written before this program started (a copy of a running program
-// writes its file, so it is newer). The boot clock's second is rounded, so
-// a file must be older by more than a second.
-void RemoveStalePartFiles(const std::string& folder) {
-  const int64_t started = ProcessStartTime();
-  if (started == 0) return;
-  std::error_code error;
-  for (fs::directory_iterator it(fs::path(folder), error), end; !error && it != end; it.increment(error)) {
-    const std::string name = it->path().filename().string();
-    if (!IsPartFileName(name)) continue;
-    const std::string path = it->path().string();
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
-    if (static_cast<int64_t>(st.st_mtime) + 1 < started) ::unlink(path.c_str());
-  }
-}
+// only names of the copy's own pattern, only regular files of this user,
+// and only those no running copy holds (WorkFiles.h), however long ago a
+// running copy last wrote.
+void RemoveStalePartFiles(const std::string& folder) { WorkFiles::RemoveStale(folder, kPartPrefix, ""); }
 
 CPIMTime FileTimeOf(const std::string& path) {
   struct stat st {};

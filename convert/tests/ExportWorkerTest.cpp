@@ -136,6 +136,21 @@ TEST_F(ExportWorkerTest, ACancelledOrFailedRunLeavesTheOldTargetWhole) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 2);
 }
 
+// An export onto a name that is a symbolic link writes the file the link
+// names, and the link stays a link to it.
+TEST_F(ExportWorkerTest, AnExportOntoALinkWritesTheFileItNames) {
+  const std::string dir = korvtest::TestDir() + "/linked";
+  fs::create_directories(dir + "/real");
+  WriteBytes(dir + "/real/memo.csv", "old");
+  fs::create_symlink("real/memo.csv", dir + "/memo.csv");
+  ExportJob job = MemoJob(CSelectTips{uint32_t(PutMemo(Sj("一つ目")))}, dir + "/memo.csv");
+  int count = -1;
+  ASSERT_EQ(Run(job, &count), EXPORT_DONE);
+  EXPECT_TRUE(fs::is_symlink(dir + "/memo.csv"));
+  EXPECT_EQ(fs::read_symlink(dir + "/memo.csv"), fs::path("real/memo.csv"));
+  EXPECT_NE(ReadBytes(dir + "/real/memo.csv").find(Sj("一つ目")), std::string::npos);
+}
+
 TEST_F(ExportWorkerTest, PauseHoldsTheWorkerUntilItIsWithdrawn) {
   const CSelectTips ids{uint32_t(PutMemo("a")), uint32_t(PutMemo("b"))};
   ExportJob job = MemoJob(ids, korvtest::TestDir() + "/p.csv");

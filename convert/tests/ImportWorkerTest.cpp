@@ -58,6 +58,13 @@ class ImportWorkerTest : public WorkerDb {
     RunOnWorker([&] { result = ImportThreadProc(&job, read, written); });
     return result;
   }
+  CSelectTips IdsIn(int32_t db, int32_t folder) {
+    CSelectTips ids;
+    m_obj.FukuroOpen(db, folder);
+    m_obj.GetTipList(db, folder, ids);
+    m_obj.FukuroClose(db, folder);
+    return ids;
+  }
   int32_t Other() {
     std::string name = "other";
     int32_t db = 0;
@@ -106,10 +113,7 @@ TEST_F(ImportWorkerTest, ExportedKindsComeBackEqual) {
     ASSERT_EQ(Import(job, &read, &written), 0) << c.kind;
     EXPECT_EQ(read, 1);
     EXPECT_EQ(written, 1);
-    CSelectTips ids;
-    m_obj.FukuroOpen(other, c.folder);
-    m_obj.GetTipList(other, c.folder, ids);
-    m_obj.FukuroClose(other, c.folder);
+    const CSelectTips ids = IdsIn(other, c.folder);
     ASSERT_EQ(ids.GetSize(), 1) << c.kind;
     imported.push_back(int32_t(ids[0]));
   }
@@ -262,6 +266,45 @@ TEST_F(ImportWorkerTest, RecordsAreCheckedAndAHeaderLineIsSkipped) {
   ASSERT_NE(m_page.Last(3), nullptr);
   EXPECT_EQ(m_page.Last(3)->w, 3u);
   EXPECT_EQ(m_page.Last(3)->l, 1);
+}
+
+// The text that makes a record one (a memo's or a schedule's text, an
+// address's name, a plan's name) given as a lone first byte of a two-byte
+// character reads back as no text: the record is refused as one without
+// that text is, for every kind, and the line after it is still read.
+TEST_F(ImportWorkerTest, ARecordWhoseTextIsALoneCutCharacterIsRefused) {
+  const std::string cut = "\x88";
+  const struct {
+    const char* what;
+    int kind;
+    std::vector<uint16_t> map;
+    std::string refused, taken;
+    int32_t folder;
+  } rows[] = {
+      {"memo", 2, {14, 4}, "\"title\",\"" + cut + "\"", "\"title\",\"" + Sj("本文") + "\"", FUKURO_MEMO},
+      {"address", 4, {18, 26}, "\"" + cut + "\",\"03-1234\"", "\"" + Sj("山田") + "\",\"03-1234\"", FUKURO_ADDRESS},
+      {"one-day schedule", 0, {0, 4}, "2024/03/05,\"" + cut + "\"", "2024/03/05,\"" + Sj("朝会") + "\"",
+       FUKURO_DAYSCHEDULE},
+      {"period schedule", 1, {12, 13, 4}, "2024/03/05,2024/03/06,\"" + cut + "\"",
+       "2024/03/05,2024/03/06,\"" + Sj("出張") + "\"", FUKURO_PERIODSCHEDULE},
+      {"action", 3, {12, 4}, "2024/03/05,\"" + cut + "\"", "2024/03/05,\"" + Sj("報告") + "\"", FUKURO_ACTION},
+      {"plan", 5, {65, 12, 13}, "\"" + cut + "\",2024/03/05,2024/03/06", "\"" + Sj("計画") + "\",2024/03/05,2024/03/06",
+       FUKURO_PLAN},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    const std::string file = korvtest::TestDir() + "/cut.csv";
+    WriteBytes(file, r.refused + "\r\n" + r.taken + "\r\n");
+    ImportJob job = Job(r.kind, file, m_db);
+    job.columnMap = r.map;
+    job.firstLineIsData = 1;
+    const int before = IdsIn(m_db, r.folder).GetSize();
+    int read = 0, written = 0;
+    EXPECT_EQ(Import(job, &read, &written), IMPORT_WRITTEN);
+    EXPECT_EQ(read, 2);
+    EXPECT_EQ(written, 1);
+    EXPECT_EQ(IdsIn(m_db, r.folder).GetSize(), before + 1);
+  }
 }
 
 // The count a suite run reports is the reader's (what landed), never the

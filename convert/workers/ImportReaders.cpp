@@ -1,5 +1,6 @@
 #include "ImportReaders.h"
 
+#include "AddressText.h"
 #include "CodePage.h"
 #include "CsvDecoders.h"
 #include "CsvLineFile.h"
@@ -16,6 +17,8 @@
 namespace {
 
 constexpr int kFieldSlots = 68;
+
+using AddressText::ReadsAsNoText;  // the text that makes a record one: a lone cut character is none
 
 // Text parts joined by CR LF, empty parts left out.
 std::string Joined(const std::string& a, const std::string& b, const std::string& c) {
@@ -114,7 +117,7 @@ int CImportReaders::OneDay(int32_t* newId) {
   ReadScheduleColumns(c);
   const bool hasStart = c.hasStart, hasEnd = c.hasEnd;
   const CPIMTime &start = c.start, &end = c.end;
-  if (c.p1.empty() || !hasDate || (hasEnd && !hasStart)) return IMPORT_REFUSED;
+  if (ReadsAsNoText(c.p1) || !hasDate || (hasEnd && !hasStart)) return IMPORT_REFUSED;
   if (hasStart && hasEnd &&
       start.GetHour() * 100 + start.GetMinute() > end.GetHour() * 100 + end.GetMinute())
     return IMPORT_REFUSED;
@@ -139,7 +142,7 @@ int CImportReaders::Period(int32_t* newId) {
   ReadScheduleColumns(c);
   const bool hasStart = c.hasStart, hasEnd = c.hasEnd;
   const CPIMTime &start = c.start, &end = c.end;
-  if (!hasFrom || !hasTo || c.p1.empty()) return IMPORT_REFUSED;
+  if (!hasFrom || !hasTo || ReadsAsNoText(c.p1)) return IMPORT_REFUSED;
   auto day = [](const CPIMTime& t) { return t.GetYear() * 10000 + t.GetMonth() * 100 + t.GetDay(); };
   if (day(from) > day(to)) return IMPORT_REFUSED;
   if (hasStart && hasEnd && start.GetHour() * 100 + start.GetMinute() > end.GetHour() * 100 + end.GetMinute())
@@ -161,7 +164,7 @@ int CImportReaders::Memo(int32_t* newId) {
   CPIMTime checkDate;
   const std::string p1 = Text(4), p2 = Text(5), p3 = Text(6), title = Text(14);
   const bool checked = CheckOf(Raw(7), checkDate);
-  if (p1.empty()) return IMPORT_REFUSED;
+  if (ReadsAsNoText(p1)) return IMPORT_REFUSED;
   if (!m_db.SetTipID(0) || !m_db.SetTipFlag(TIPFLAG_MEMO)) return IMPORT_DBFAILED;
   const bool ok = m_db.SetFilename(title) && m_db.SetMemo(Joined(p1, p2, p3)) &&
                   (checked ? m_db.SetCheck(1) && m_db.SetCheckDate(checkDate) : m_db.SetCheck(0)) &&
@@ -178,7 +181,7 @@ int CImportReaders::Action(int32_t* newId) {
   ParsePriority(&priority, Raw(16));
   const std::string p1 = Text(4), p2 = Text(5), p3 = Text(6);
   const bool checked = CheckOf(Raw(7), checkDate);
-  if (!hasStart || p1.empty()) return IMPORT_REFUSED;
+  if (!hasStart || ReadsAsNoText(p1)) return IMPORT_REFUSED;
   if (!InPeriod(start, hasLimit ? limit : CPIMTime(), m_job.periodStart, m_job.periodEnd)) return IMPORT_REFUSED;
   if (!m_db.SetTipID(0) || !m_db.SetTipFlag(TIPFLAG_ACTION)) return IMPORT_DBFAILED;
   const bool ok = m_db.SetDisplayStart(start) && (!hasLimit || m_db.SetLimitDay(limit)) &&
@@ -207,7 +210,7 @@ int CImportReaders::Address(int32_t* newId) {
   for (const auto& f : kAtOnce)
     if (Has(f.field) && !(m_db.*f.set)(Text(f.field))) return IMPORT_DBFAILED;
   const std::string n1 = Text(18), n2 = Text(19), n3 = Text(20);
-  if (n1.empty()) return IMPORT_REFUSED;
+  if (ReadsAsNoText(n1)) return IMPORT_REFUSED;
   std::string name = n1;
   if (!n2.empty()) name += " " + n2;
   if (!n3.empty()) name += " " + n3;
@@ -242,7 +245,7 @@ int CImportReaders::Plan(int32_t* newId) {
   ParseColor(&colour, Raw(10));
   if (Has(66)) ParsePosition(&position, Raw(66));
   const std::string remarks = Raw(67);
-  if (name.empty() || !hasStart || !hasEnd || end < start) return IMPORT_REFUSED;
+  if (ReadsAsNoText(name) || !hasStart || !hasEnd || end < start) return IMPORT_REFUSED;
   if (!InPeriod(start, end, m_job.periodStart, m_job.periodEnd)) return IMPORT_REFUSED;
   if (position == -1 || m_job.planPosition == 1) {
     // A plan that finds no free row is not stored at a row no view shows.

@@ -101,6 +101,13 @@ class CCancelAtFirstTurn : public QObject {
 
 class OrganizerConversion : public testing::Test {
  protected:
+  // The suite started, the engine on the line and one memo sent to it: the
+  // line stands open for what the organizer sends.
+  void Link(CSuiteRun& run, CLinkSteps& steps, CSyndrelEngine& engine) {
+    ASSERT_TRUE(run.Start());
+    ASSERT_TRUE(engine.Start());
+    ASSERT_TRUE(steps.SendOneMemo());
+  }
   void SetUp() override {
     m_options.socketPath = korvtest::TestDir() + "/syd.sock";
     setenv("KORVASTEL_SYNDREL_SOCKET", m_options.socketPath.c_str(), 1);
@@ -140,11 +147,9 @@ TEST_F(OrganizerConversion, StopInThePreparationBoxIsTakenWhileTheRecordsAreChec
 // why in the reader's words.
 TEST_F(OrganizerConversion, RecordsBeforeTheirFieldCodesAreRefusedAfterAnAddressReceive) {
   CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
-  ASSERT_TRUE(run.Start());
   CLinkSteps steps(run);
   CSyndrelEngine engine(m_options);
-  ASSERT_TRUE(engine.Start());
-  ASSERT_TRUE(steps.SendOneMemo());
+  ASSERT_NO_FATAL_FAILURE(Link(run, steps, engine));
   const int32_t memos = steps.Count(FUKURO_MEMO);
   engine.Deliver(Utf8ToCp932("\"I\",\"SCRT\",\"TCDY\",\"MARK\",\"FNDY\",\"NAME\",\"NAPR\",\"tPID\",\"SKIX\"\r\n"
                              "\"D\",,,,,\"山田 太郎\",\"ﾔﾏﾀﾞ ﾀﾛｳ\",,\r\n"));
@@ -162,6 +167,45 @@ TEST_F(OrganizerConversion, RecordsBeforeTheirFieldCodesAreRefusedAfterAnAddress
   run.Close();
 }
 
+// A received schedule or address whose last line the end mark cuts between
+// its fields, and a schedule without its start, are refused and said so
+// by name; what came before them stays stored, and nothing of them is.
+TEST_F(OrganizerConversion, ACutLastLineAndAMissingStartAreSaidAndNotStored) {
+  CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
+  CLinkSteps steps(run);
+  CSyndrelEngine engine(m_options);
+  ASSERT_NO_FATAL_FAILURE(Link(run, steps, engine));
+  const std::string schedules = "\"I\",\"SCRT\",\"TIM1\",\"TIM2\",\"ALRM\",\"ALON\",\"MEM1\"\r\n"
+                                "\"D\",,\"20300610100000\",\"20300610110000\",,,\"受信の予定一\"\r\n";
+  const std::string addresses = "\"I\",\"SCRT\",\"TCDY\",\"MARK\",\"FNDY\",\"NAME\",\"NAPR\",\"tPID\",\"SKIX\"\r\n"
+                                "\"D\",,,,,\"山田 太郎\",\"ﾔﾏﾀﾞ ﾀﾛｳ\",,\r\n";
+  const std::string notDone = "受信ﾃﾞｰﾀを登録できませんでした。\n";
+  const std::string stopped = "\n処理を中止します。\nそれまでの1件は登録されています。";
+  const struct {
+    const char* what;
+    std::string text;  // the end mark follows
+    std::string said;
+    int32_t folder;
+  } rows[] = {
+      {"a schedule cut after its start", schedules + "\"D\",,\"20300611100000\"",
+       notDone + "2件目のスケジュールはﾃﾞｰﾀが途中で途切れています。" + stopped, FUKURO_DAYSCHEDULE},
+      {"an address cut after its name", addresses + "\"D\",,,,,\"佐藤 花子\",", notDone + "2件目のアドレス帳はﾃﾞｰﾀが途中で途切れています。" + stopped,
+       FUKURO_ADDRESS},
+      {"a schedule without its start", schedules + "\"D\",,,\"20300611110000\",,,\"開始なし\"\r\n",
+       notDone + "2件目のスケジュールの「開始時刻」がありません。" + stopped, FUKURO_DAYSCHEDULE},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    const int32_t before = steps.Count(r.folder);
+    const size_t boxes = run.boxes.size();
+    engine.Deliver(Utf8ToCp932(r.text));
+    ASSERT_TRUE(korvtest::WaitFor([&] { return !run.BoxesSince(boxes).empty(); }));
+    EXPECT_EQ(run.BoxesSince(boxes), std::vector<std::string>{r.said});
+    EXPECT_EQ(steps.Count(r.folder), before + 1);
+  }
+  run.Close();
+}
+
 // The organizer sends two schedules, then three memos. The database
 // commits each kind as the reader closes its folders: the schedules at the
 // memos' field codes, the memos at the end of the text. When one of those
@@ -170,11 +214,9 @@ TEST_F(OrganizerConversion, RecordsBeforeTheirFieldCodesAreRefusedAfterAnAddress
 // connection finds just that, and the receive-result box lists just that.
 TEST_F(OrganizerConversion, AKindWhoseCommitFailsIsToldAndOnlyWhatLandedIsCounted) {
   CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
-  ASSERT_TRUE(run.Start());
   CLinkSteps steps(run);
   CSyndrelEngine engine(m_options);
-  ASSERT_TRUE(engine.Start());
-  ASSERT_TRUE(steps.SendOneMemo());
+  ASSERT_NO_FATAL_FAILURE(Link(run, steps, engine));
   const std::string text = Utf8ToCp932(
       "\"I\",\"SCRT\",\"TIM1\",\"TIM2\",\"ALRM\",\"ALON\",\"MEM1\"\r\n"
       "\"D\",,\"20300610100000\",\"20300610110000\",,,\"受信の予定一\"\r\n"

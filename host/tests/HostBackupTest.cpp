@@ -421,8 +421,8 @@ TEST_F(HostBackup, ARestoreRefusesAtOnceAFileNoBackupCouldHaveWritten) {
       {"a header that announces 0xFFFFFF bytes", OxUnfilledHeader(200000), 0, {}, outOfForm},
       {"an end mark inside the header", stray, 0, {}, outOfForm},
       {"another family's backup", PxOrganizer(3, "山田 太郎"), 0, {}, outOfForm},
-      {"200 MB", "", size_t{200} << 20, {},
-       notDone + "選んだ全データ保存ファイルは、携帯情報機器の全データとしては大きすぎます（64 MB を超えています）。\n"
+      {"300 MB, past the family's 256 MiB", "", size_t{300} << 20, {},
+       notDone + "選んだ全データ保存ファイルは、通信設定の機種の全データとしては大きすぎます（256 MB を超えています）。\n"
                  "全データ保存ファイルではないファイルが、この名前で置かれていないか確かめてください。"},
       {"removed while the list is up", "x", 0, [&path] { ASSERT_EQ(::unlink(path.c_str()), 0); }, gone},
       {"a folder in its place", "x", 0,
@@ -464,6 +464,32 @@ TEST_F(HostBackup, ARestoreRefusesAtOnceAFileNoBackupCouldHaveWritten) {
     std::filesystem::remove_all(path, error);
     ASSERT_FALSE(error) << error.message();
   }
+}
+
+// A PX organizer whose data passes 64 MiB, as its header's size field
+// allows (the form holds up to twice 0xFFFFFFFF bytes and 70): backed up
+// and restored whole, as it was before the families had bounds of their
+// own.
+TEST_F(HostBackup, APxOrganizerOf70MegabytesIsBackedUpAndRestoredWhole) {
+  std::string data = "\"PX\",1,\"A\",S 2400000h,x,y\x1A";
+  for (int i = 0; data.size() < size_t{70} << 20; ++i) {
+    std::string record = "record " + std::to_string(i) + " ";
+    record.resize(kPxData, static_cast<char>('a' + i % 26));
+    data += PxItem(record);
+  }
+  data += kPxEnd;
+  WriteBytes(organizer, data);
+  const std::string file = BackUp();
+  ASSERT_FALSE(file.empty());
+  EXPECT_TRUE(boxes.empty()) << boxes[0];
+  EXPECT_TRUE(ReadBytes(file) == data);  // not printed: 70 MB
+  WriteBytes(organizer, PxOrganizer(2, "別の人"));
+  ChooseWhenAsked(QFileInfo(QString::fromStdString(file)).fileName().toStdString());
+  ConfirmTheEnd();
+  Press(QStringLiteral("リストア..."));
+  EXPECT_TRUE(boxes.empty()) << boxes[0];
+  EXPECT_TRUE(ReadBytes(organizer) == data);
+  EXPECT_EQ(endTitle, QStringLiteral("全ﾃﾞｰﾀﾘｽﾄｱ終了"));
 }
 
 // The serial family's name shows as itself in its boxes, backup and

@@ -7,6 +7,7 @@
 #include "KitStatus.h"
 #include "RegistryMessages.h"
 #include "TestEnv.h"
+#include "Truvel.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,18 @@ TEST(HostMessages, EveryStatusGetsWordsAndAWayOn) {
   }
   EXPECT_TRUE(HostMessages::DatabaseNotOpened(QStringLiteral("x"), ENGERR_IO).contains(korvtest::DataDir().c_str()));
   EXPECT_TRUE(HostMessages::RegistryNotWritable().contains(korvtest::RegistryFile().c_str()));
+}
+
+// An organizer's data or a restore file refused for its size is said to
+// be too large, with its family's bound, and is not blamed on the family
+// setting.
+TEST(HostMessages, ABackupRefusedForItsSizeSaysSo) {
+  const QString backup = HostMessages::OrganizerRunNotDone(false, kBackupTooLarge, 0, QString(), uint64_t{256} << 20);
+  EXPECT_TRUE(backup.startsWith(QString::fromUtf8("携帯情報機器の全データを保存できませんでした。"))) << backup.toStdString();
+  EXPECT_TRUE(backup.contains(QString::fromUtf8("大きすぎます（256 MB を超えました）"))) << backup.toStdString();
+  EXPECT_FALSE(backup.contains(QString::fromUtf8("形式と合いません"))) << backup.toStdString();
+  const QString restore = HostMessages::OrganizerRunNotDone(true, kBackupFileTooLarge, 0, QString(), uint64_t{16} << 20 | 44);
+  EXPECT_TRUE(restore.contains(QString::fromUtf8("大きすぎます（16 MB を超えています）"))) << restore.toStdString();
 }
 
 // A registry file the suite cannot take is named, with what is wrong with

@@ -43,6 +43,11 @@ std::optional<std::string> ConvertCode(std::string_view data);
 // into out (whose room is used again) in one walk that stops where that text
 // ends. False, and out empty, only when out of memory.
 bool ConvertCodeText(std::string_view data, std::string& out);
+// Whether a text, stored as a field's text, reads back as no text: empty,
+// or a lone first byte of a two-byte character (the reading drops a lead
+// byte before the NUL). A record whose text is what makes it one is no
+// record then, and the readers of files refuse it.
+bool ReadsAsNoText(std::string_view text);
 
 // ConvertCode for one-line list display: each CR LF becomes one space (a pair
 // at the very start is dropped), and conversion stops before the next

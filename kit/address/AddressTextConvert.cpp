@@ -79,6 +79,10 @@ std::optional<std::string> ConvertCode(std::string_view data) { return Convert(d
 
 bool ConvertCodeText(std::string_view in, std::string& out) { return Convert(in, false, true, out); }
 
+bool ReadsAsNoText(std::string_view text) {
+  return text.empty() || (text.size() == 1 && IsDBCSLeadByte(static_cast<unsigned char>(text[0])));
+}
+
 std::optional<std::string> CutCRLF(std::string_view data) { return Convert(data, true); }
 
 }  // namespace AddressText

@@ -182,6 +182,11 @@ CKcfReader::Imported CKcfReader::ImportSchedule() {
     return true;
   });
   if (!ok) return {};
+  // A schedule is kept by its start.
+  if (!r.hasStart) {
+    RefuseMissing({"TIM1", "STDY", "DAT1"});
+    return {};
+  }
   if (r.endHour >= 0 && r.hasStart) {
     r.end = CPIMTime(r.start.GetYear(), r.start.GetMonth(), r.start.GetDay(), r.endHour, r.endMinute, 0);
     r.endForm = 2;
@@ -225,8 +230,10 @@ CKcfReader::Imported CKcfReader::ImportAnniversary() {
     const std::string& c = KcfFieldCode(field);
     if (c == "ANN1") {
       if (v.empty()) return true;
-      const int month = KcfReadDecimal(v.size() > 4 ? std::string_view(v).substr(4, 2) : "");
-      const int day = KcfReadDecimal(v.size() > 6 ? std::string_view(v).substr(6, 2) : "");
+      int month = 0, day = 0;
+      if (!KcfReadCount(v.size() > 4 ? std::string_view(v).substr(4, 2) : "", &month) ||
+          !KcfReadCount(v.size() > 6 ? std::string_view(v).substr(6, 2) : "", &day))
+        return false;
       if (month < 1 || month > 12 || day < 1 || day > 31 || !CPIMTime::CheckDate(1996, month, day)) return false;
       setters.push_back([&db, month, day] { return db.SetDate(CPIMTime(1996, month, day, 0, 0, 0)); });
     } else if (c == "ANN2") {

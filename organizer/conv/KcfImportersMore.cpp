@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "AddressText.h"
 #include "CodePage.h"
+#include "DocumentName.h"
 #include "Fukuro.h"
 #include "KcfDocumentFiles.h"
 #include "Kcf3To4.h"
@@ -20,18 +22,13 @@
 #include "TempFiles.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
+#include "WorkFiles.h"
 
 namespace {
 
 // Picture bytes that are none as the database holds them: nothing, or the
 // one zero byte that stands for no data.
 bool NoPictureBytes(const std::string& bytes) { return bytes.empty() || bytes == std::string(1, '\0'); }
-
-// A text empty as it is read back: nothing, or a lone first byte of a
-// two-byte character (the reading drops it).
-bool ReadsAsNoText(std::string_view text) {
-  return text.empty() || (text.size() == 1 && IsDBCSLeadByte(static_cast<unsigned char>(text[0])));
-}
 
 constexpr int kKcfImgf = 100;  // the GIF field: a picture stored as a document
 
@@ -73,6 +70,11 @@ bool SetPlanChildItem(CULDAObj& db, const std::string& key, const std::string& v
   return true;
 }
 
+// The organizer's sound in WAVE form into fd (synced): the raw bytes go
+// through a file of their own that nothing names, gone however the
+// reading ends.
+bool WriteWave(int fd, const std::string& bytes, bool* diskFull);
+
 bool WriteAll(int fd, const std::string& bytes, bool* diskFull) {
   size_t done = 0;
   while (done < bytes.size()) {
@@ -85,6 +87,20 @@ bool WriteAll(int fd, const std::string& bytes, bool* diskFull) {
     done += static_cast<size_t>(n);
   }
   return ::fsync(fd) == 0;
+}
+
+bool WriteWave(int fd, const std::string& bytes, bool* diskFull) {
+  FILE* raw = std::tmpfile();
+  if (!raw) return false;
+  const int outFd = ::dup(fd);
+  FILE* out = outFd >= 0 ? ::fdopen(outFd, "wb") : nullptr;
+  if (!out && outFd >= 0) ::close(outFd);
+  bool ok = out && WriteAll(::fileno(raw), bytes, diskFull) && std::fseek(raw, 0, SEEK_SET) == 0 &&
+            ConvertSoundToWave(raw, out) != 0 && std::fflush(out) == 0;
+  if (!ok && out && std::ferror(out) && errno == ENOSPC) *diskFull = true;
+  if (out && std::fclose(out) != 0) ok = false;
+  std::fclose(raw);
+  return ok && ::fsync(fd) == 0;
 }
 
 }  // namespace
@@ -215,13 +231,11 @@ CKcfReader::Imported CKcfReader::ImportMemo() {
     links = CSelectTips{static_cast<uint32_t>(doc)};
   }
   if (!HasColumn("SKIX")) out.number = 0;
-  if (r.type == TIPFLAG_MEMO && ReadsAsNoText(r.text)) {
+  if (r.type == TIPFLAG_MEMO && AddressText::ReadsAsNoText(r.text)) {
     // A memo is its text: one without any (or with only the first byte of
     // a character, which no one reads) is no memo.
-    if (!m_lineCut) {
-      m_refusal = Refusal::kBadValue;
-      m_refusedField = KcfFindField("MEM1");
-    }
+    m_refusal = Refusal::kBadValue;
+    m_refusedField = KcfFindField("MEM1");
     return {};
   }
   const bool set = db.SetTipID(0) && db.SetTipFlag(r.type) && (r.secret < 0 || db.SetSecret(r.secret)) &&
@@ -261,13 +275,17 @@ CKcfReader::Imported CKcfReader::ImportPlan() {
     else return ReadLinkColumn(c, v, nullptr, out);
     return true;
   });
-  if (!ok || !r.hasStart || !r.hasEnd || r.end < r.start) return {};
+  if (!ok) return {};
+  // A plan is its name and its period.
+  if (r.name.empty()) RefuseMissing({"MEM1"});
+  else if (!r.hasStart) RefuseMissing({"TIM1"});
+  else if (!r.hasEnd) RefuseMissing({"TIM2"});
+  if (r.name.empty() || !r.hasStart || !r.hasEnd || r.end < r.start) return {};
   // A plan needs a free row in its period; without one it is refused
   // rather than stored at a position no view can show.
   const int row = FindFreePlanRow(db, m_databaseId, r.start, r.end);
   if (row <= 0) return {};
   if (!HasColumn("SKIX")) out.number = 0;
-  if (r.name.empty()) return {};
   int32_t folder = 0;
   if (db.FukuroCreate(m_databaseId, &folder, r.name, 0) != 0) return {};
   m_lineFolders.push_back(folder);
@@ -371,7 +389,11 @@ CKcfReader::Imported CKcfReader::ImportDocument() {
     else if (c == "TCDY") return ReadOptionalDate(v, entry, &hasEntry);
     else if (c == "FNDY") return ReadOptionalDate(v, checkDate, &hasCheckDate);
     else if (c == "DPTM") return ReadOptionalDate(v, display, &hasDisplay);
-    else if (c == "MARK") check = KcfReadDecimal(v) == 1 ? 1 : 0;
+    else if (c == "MARK") {
+      int mark = 0;
+      if (!v.empty() && !KcfReadCount(v, &mark)) return false;
+      check = mark == 1 ? 1 : 0;
+    }
     else if (c == "SCRT") secret = KcfReadFlag(v) ? 1 : 0;
     else if (c == "FILE" || c == "SOND" || c == "OXLS" || c == "ORTF") {
       data.clear();
@@ -385,6 +407,10 @@ CKcfReader::Imported CKcfReader::ImportDocument() {
     return true;
   });
   if (!ok) return {};
+  if (name.empty() && extension.empty()) {
+    RefuseMissing({"FLNM", "CLAS"});
+    return {};
+  }
   const int32_t doc = StoreDocumentFile(name + extension, data);
   if (doc == 0) return {};
   if (db.FukuroLockOpen(m_databaseId, FUKURO_DOCUMENT) != 0) {
@@ -413,49 +439,28 @@ int32_t CKcfReader::StoreDocumentFile(const std::string& given, const std::strin
   std::string base, ext;
   SplitName(name, base, ext);
   const bool sound = ext == ".WAV";
-  // Never over an existing document: the first free name, claimed
-  // atomically.
-  std::string fileName = name;
-  int fd = -1;
-  for (int n = -1; n < 10000 && fd < 0; ++n) {
-    fileName = n < 0 ? name : base + std::to_string(n) + ext;
-    fd = ::open((folder + "/" + fileName).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0 && errno != EEXIST) return 0;
-  }
+  // Written whole under a work name of the folder (locked while it lives:
+  // what a killed reading left is removed the next time the folder is
+  // opened, and never taken for a document), then given the first free
+  // name: never over an existing document, never a cut file under a
+  // document's name.
+  std::string part = folder + "/" + kDocumentWorkPrefix + "XXXXXX";
+  const int fd = WorkFiles::Make(part, 0);
   if (fd < 0) return 0;
-  const std::string path = folder + "/" + fileName;
   bool diskFull = false;
-  if (!sound) {
-    const bool written = WriteAll(fd, bytes, &diskFull);
-    ::close(fd);
-    if (!written) {
-      if (diskFull) m_diskFull = true;
-      std::remove(path.c_str());
-      return 0;
-    }
-  } else {
-    // The organizer's sound goes through a temporary file into WAVE form.
-    ::close(fd);
-    std::string temp = folder + "/OMSXXXXXX";
-    const int tfd = ::mkstemp(temp.data());
-    const bool written = tfd >= 0 && WriteAll(tfd, bytes, &diskFull);
-    if (tfd >= 0) ::close(tfd);
-    FILE* in = written ? std::fopen(temp.c_str(), "rb") : nullptr;
-    FILE* out = in ? std::fopen(path.c_str(), "wb") : nullptr;
-    const int converted = in && out ? ConvertSoundToWave(in, out) : 0;
-    if (in) std::fclose(in);
-    if (out && std::fclose(out) != 0) {
-      std::remove(temp.c_str());
-      std::remove(path.c_str());
-      return 0;
-    }
-    std::remove(temp.c_str());
-    if (!written && diskFull) m_diskFull = true;
-    if (!converted) {
-      std::remove(path.c_str());
-      return 0;
-    }
+  const bool written = sound ? WriteWave(fd, bytes, &diskFull) : WriteAll(fd, bytes, &diskFull);
+  std::string fileName, path;
+  bool named = false;
+  for (int n = -1; written && n < 10000 && !named; ++n) {
+    fileName = n < 0 ? name : base + std::to_string(n) + ext;
+    path = folder + "/" + fileName;
+    named = WorkFiles::GiveNewName(part, path);
+    if (!named && errno != EEXIST) break;
   }
+  ::unlink(part.c_str());
+  ::close(fd);
+  if (diskFull) m_diskFull = true;
+  if (!named) return 0;
   m_lineFiles.push_back(path);
   // The document record for the file.
   if (db.FukuroLockOpen(m_databaseId, FUKURO_DOCUMENT) != 0) {

@@ -265,7 +265,6 @@ int CKcfReader::ReadLine(int* end, int32_t* bytesUsed, int* linksPending, int32_
       Imported rec;
       const size_t lineStart = scan.GetPosition();
       m_lineDone = false;
-      m_lineCut = false;
       if (m_layoutKind >= 0 && m_layoutKind < kKcfKindCount) ++m_kindLines[m_layoutKind];
       m_refusal = Refusal::kNotStored;
       m_refusedField = -1;
@@ -515,7 +514,9 @@ bool CKcfReader::ReadDate(std::string_view value, CPIMTime* when, int* form, int
   static const size_t kWidth[6] = {4, 2, 2, 2, 2, 2};
   size_t at = 0;
   for (int i = 0; i < 6; ++i) {
-    if (at < value.size()) p[i] = KcfReadDecimal(value.substr(at, kWidth[i]));
+    // A part that is no plain number ("1F") is none: it would be read by its
+    // leading digits as another.
+    if (at < value.size() && !KcfReadCount(value.substr(at, kWidth[i]), &p[i])) p[i] = -1;
     at += kWidth[i];
   }
   if (parts) std::copy(p, p + 6, parts);

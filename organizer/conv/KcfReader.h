@@ -31,10 +31,11 @@
 // any field-code line.
 //
 // A record line is read column by column; surplus fields after the last
-// column are skipped to the end of their line, and a line that the text ends
-// inside (no CR LF, no end mark) stores nothing.
+// column are skipped to the end of their line, and a line that the text or
+// its end mark ends inside stores nothing.
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -147,7 +148,10 @@ class CKcfReader {
   CKcfScanner TextScanner();
 
   // What made the current record line store nothing.
-  enum class Refusal { kNotStored, kCut, kBadValue };
+  enum class Refusal { kNotStored, kCut, kBadValue, kMissing };
+  // The record lacks the value of the field of code (the first of codes
+  // the layout has, else the first): m_refusedField names it.
+  void RefuseMissing(std::initializer_list<const char*> codes);
   std::string DescribeFailure(int rc) const;
   // Keeps the field whose value would be stored longest on this line: a
   // record the database refuses names it when it is more than a value holds.
@@ -222,8 +226,7 @@ class CKcfReader {
   std::string m_documentFolder;
   int m_alarmFailures = 0;
   bool m_diskFull = false;
-  bool m_lineDone = false;  // the importer has read its line to the end
-  bool m_lineCut = false;   // the end mark came before the line's last column
+  bool m_lineDone = false;  // the importer has read its line to the end (or to the end mark)
   std::array<int, 7> m_kindLines{};  // record lines of each kind met since Prepare
   Refusal m_refusal = Refusal::kNotStored;
   int m_refusedField = -1;

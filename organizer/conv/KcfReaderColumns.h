@@ -1,8 +1,8 @@
 #pragma once
 // The line reading every importer of CKcfReader shares: the record line's
 // fields column by column; surplus fields are skipped to the end of their
-// line; a line that the text ends inside stores nothing. And the items of
-// a sub-record, one by one to its end.
+// line; a line that the text or its end mark ends inside stores nothing and
+// is said to be cut. And the items of a sub-record, one by one to its end.
 #include "KcfReader.h"
 #include "KcfScanner.h"
 
@@ -22,20 +22,17 @@ template <class F>
 bool CKcfReader::ReadColumns(F&& handle) {
   CKcfScanner& scan = *m_scan;
   m_lineDone = false;
-  m_lineCut = false;
   std::string value;
   for (int field : m_columns) {
     if (!scan.ReadField(value)) {
       if (scan.ConsumeLineEnd()) return m_lineDone = true;
-      // The end mark before the line's last field: the columns it has are
-      // given to the importer, and should it store nothing the line is
-      // said to be cut.
-      if (scan.AtEndMark()) {
-        m_lineCut = true;
-        return m_lineDone = true;
-      }
-      m_refusal = Refusal::kCut;  // the text ends inside the line
-      return false;
+      m_refusal = Refusal::kCut;
+      // The end mark between the line's fields: the record stops before
+      // its last column, whatever kind it is, and what it would store
+      // without the rest is not what was sent. The end mark is left for
+      // the next call.
+      if (scan.AtEndMark()) m_lineDone = true;
+      return false;  // else the text ends inside the line
     }
     if (field < 0) continue;
     NoteStoredSize(field, value.size());

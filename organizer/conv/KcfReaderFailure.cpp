@@ -33,6 +33,17 @@ std::string FieldTitle(int field) {
 
 }  // namespace
 
+void CKcfReader::RefuseMissing(std::initializer_list<const char*> codes) {
+  m_refusal = Refusal::kMissing;
+  m_refusedField = KcfFindField(*codes.begin());
+  for (const char* code : codes) {
+    if (HasColumn(code)) {
+      m_refusedField = KcfFindField(code);
+      break;
+    }
+  }
+}
+
 void CKcfReader::NoteStoredSize(int field, size_t rawSize) {
   const size_t stored = StoredSize(field, rawSize);
   if (stored > m_longestSize) {
@@ -50,8 +61,10 @@ std::string CKcfReader::DescribeFailure(int rc) const {
       const std::string record = std::to_string(m_kindLines[static_cast<size_t>(kind)]) + "件目の" + kKindNames[kind];
       // A line the end mark came inside of, between its fields, is a text
       // cut short, whatever its importer made of the fields it had.
-      if (m_refusal == Refusal::kCut || (m_refusal == Refusal::kNotStored && m_lineCut)) {
+      if (m_refusal == Refusal::kCut) {
         text = record + "はﾃﾞｰﾀが途中で途切れています。";
+      } else if (m_refusal == Refusal::kMissing) {
+        text = record + "の「" + FieldTitle(m_refusedField) + "」がありません。";
       } else if (m_refusal == Refusal::kBadValue) {
         const KcfField* f = KcfFieldAt(m_refusedField);
         text = record + "の「" + FieldTitle(m_refusedField) + "」" +

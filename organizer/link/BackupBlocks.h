@@ -6,19 +6,21 @@
 // file by cutting it the same way and reading the blocks with the family's
 // backup reader, so that it takes exactly what a backup could have written.
 #include <cstddef>
+#include <cstdint>
 
 constexpr size_t kBackupBlock = 51199;
 
-// The largest backup of any family, and so the largest file a restore
-// reads. The organizers count their memory in 24 bits (the TX body size,
-// the OX data size), so one holds at most 16 MiB: a TX file is its body and
-// 44 bytes; an OX file is its header (the 3-to-4 text of the data size's
-// bytes with its line ends, under 24 MB) and items holding the memory; a
-// PX text may grow to twice its data (the header's 2 x S + 70); a CX text
-// is the memory as text. Every one fits well within 64 MiB. A backup whose
-// data passes this is refused as out of form, and a file larger than this
-// is refused before a byte of it is read.
-constexpr size_t kLargestBackup = size_t{64} << 20;
+// Each family's largest backup is what its form can hold, and so the
+// largest file a restore of the family reads: a backup whose data passes it
+// is refused for its size, and a larger file is refused by its size before
+// a byte of it is read. The TX and PX forms name their size (TxBackupReader.h,
+// PxBackupReader.h). The CX form names none (its text runs to its 0x1A),
+// nor does the OX form for its items (the header's 24-bit data size bounds
+// the header alone): for these the bound guards the memory a backup is
+// gathered in against an organizer that never ends its data. 256 MiB is far
+// beyond any organizer of theirs (the OX data is under 16 MiB) and is what a
+// restore read of any family before the families had bounds of their own.
+constexpr uint64_t kLargestUnsizedBackup = uint64_t{256} << 20;
 
 // The end of the block that starts at `at` in data[0, size): behind the
 // next 0x1A, at most `block` bytes on, or the end of the data.

@@ -8,6 +8,7 @@
 #include "InputFile.h"
 #include "LocalClock.h"
 #include "WindowMessages.h"
+#include "WorkFiles.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -24,6 +25,7 @@
 namespace {
 
 constexpr size_t kPiece = 102400;
+constexpr char kWorkSuffix[] = ".part";
 
 int LineTypeFromSettings() {
   TRUVELPROP prop;
@@ -43,22 +45,6 @@ std::function<void()>& BeforeNamingHook() {
 long long& RoomForTest() {
   static long long room = -1;
   return room;
-}
-
-// Where the file system has no hard links: the name is claimed by creating
-// it (which fails when it is there), then the written file is renamed over
-// the claim. False with errno EEXIST when the name is taken; false too after
-// a link() that failed for another reason than lacking hard links.
-bool ClaimAndRename(const std::string& temp, const std::string& name) {
-  if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) return false;
-  const int claim = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (claim < 0) return false;
-  close(claim);
-  if (rename(temp.c_str(), name.c_str()) == 0) return true;
-  const int renameErrno = errno;
-  unlink(name.c_str());
-  errno = renameErrno == EEXIST ? EIO : renameErrno;
-  return false;
 }
 
 // A new name in folder lasts once the folder itself is synced.
@@ -116,6 +102,24 @@ std::string CBackupLinkWnd::FamilyPrefix(int bupTarget) {
   }
 }
 
+uint64_t CBackupLinkWnd::FamilyLargest(int bupTarget) {
+  switch (bupTarget) {
+    case 0:
+    case 1: return kLargestUnsizedBackup;
+    case 2: return kLargestTxBackup;
+    case 4: return kLargestPxBackup;
+    default: return 0;
+  }
+}
+
+int CBackupLinkWnd::RefusalOf(CBackupReader::Outcome outcome) {
+  switch (outcome) {
+    case CBackupReader::kTooLarge: return kBackupTooLarge;
+    case CBackupReader::kNoMemory: return kBackupMemory;
+    default: return kBackupOutOfForm;
+  }
+}
+
 std::unique_ptr<CBackupLinkWnd> CBackupLinkWnd::MakeFamily(int bupTarget, QWidget* owner) {
   if (bupTarget == 0) return std::make_unique<CBackupLinkOX>(owner);
   if (bupTarget == 1) return std::make_unique<CBackupLinkCX>(owner);
@@ -124,8 +128,12 @@ std::unique_ptr<CBackupLinkWnd> CBackupLinkWnd::MakeFamily(int bupTarget, QWidge
   return nullptr;
 }
 
-CBackupLinkWnd::CBackupLinkWnd(QWidget* owner, std::string prefix, QString displayName, int delayMs)
-    : CQlaLinkWnd(owner), m_prefix(std::move(prefix)), m_displayName(std::move(displayName)), m_delayMs(delayMs) {}
+CBackupLinkWnd::CBackupLinkWnd(QWidget* owner, int bupTarget, QString displayName, int delayMs)
+    : CQlaLinkWnd(owner),
+      m_prefix(FamilyPrefix(bupTarget)),
+      m_largest(FamilyLargest(bupTarget)),
+      m_displayName(std::move(displayName)),
+      m_delayMs(delayMs) {}
 
 std::string CBackupLinkWnd::BackupFileName(const std::string& folder, const std::string& prefix, std::time_t when,
                                            int n) {
@@ -153,9 +161,12 @@ bool CBackupLinkWnd::WriteBackupFile(const void* data, size_t size, std::time_t 
   // Written beside its place under a temporary name of its own (not *.buf,
   // so no list shows it), synced, then linked to the first free name:
   // link() refuses a name that is there, so a backup another suite wrote in
-  // the same second is never replaced.
-  std::string temp = folder + m_prefix + "XXXXXX.part";
-  const int fd = mkstemps(temp.data(), 5);
+  // the same second is never replaced. The temporary file is locked while
+  // it lives (WorkFiles.h), so that the one a killed run left goes with the
+  // next backup, and a running one never does.
+  for (int target : {0, 1, 2, 4}) WorkFiles::RemoveStale(folder, FamilyPrefix(target), kWorkSuffix);
+  std::string temp = folder + m_prefix + "XXXXXX" + kWorkSuffix;
+  const int fd = WorkFiles::Make(temp, static_cast<int>(sizeof kWorkSuffix - 1));
   if (fd < 0) {
     m_writeError = errno;
     return false;
@@ -163,16 +174,17 @@ bool CBackupLinkWnd::WriteBackupFile(const void* data, size_t size, std::time_t 
   int error = 0;
   if (!WriteAll(fd, static_cast<const unsigned char*>(data), size)) error = errno;
   if (error == 0 && fsync(fd) != 0) error = errno;
-  if (close(fd) != 0 && error == 0) error = errno;
   if (error == 0 && BeforeNamingHook()) BeforeNamingHook()();
   std::string name;
   for (int n = -1; error == 0 && n < kNameNumbers; ++n) {
     name = BackupFileName(folder, m_prefix, when, n);
-    if (link(temp.c_str(), name.c_str()) == 0 || ClaimAndRename(temp, name)) break;
+    if (WorkFiles::GiveNewName(temp, name)) break;
     if (errno != EEXIST || n + 1 == kNameNumbers) error = errno != 0 ? errno : EIO;
   }
   // Linked or not, the temporary name goes: a failed write leaves no file.
+  // Then the lock with the descriptor.
   unlink(temp.c_str());
+  close(fd);
   if (error != 0) {
     m_writeError = error;
     return false;
@@ -254,10 +266,11 @@ int CBackupLinkWnd::RunBackup() {
 
 int CBackupLinkWnd::RunRestore(const std::string& path, std::time_t backupTime) {
   // The chosen file is read whole: a regular file only, opened without
-  // waiting, of a size a backup can have (its size is looked at first).
+  // waiting, of a size a backup of the family can have (its size is looked
+  // at first).
   CInputFile file;
   InputFileStatus read = file.Open(path);
-  if (read == InputFileStatus::Read) read = file.ReadAll(kLargestBackup, &m_data);
+  if (read == InputFileStatus::Read) read = file.ReadAll(static_cast<size_t>(m_largest), &m_data);
   if (read != InputFileStatus::Read) {
     m_data.clear();
     // Told once, by the caller, from the result alone.
@@ -297,17 +310,17 @@ int CBackupLinkWnd::RunRestore(const std::string& path, std::time_t backupTime) 
 // ---- family CX
 
 CBackupLinkCX::CBackupLinkCX(QWidget* owner)
-    : CBackupLinkWnd(owner, FamilyPrefix(1), QStringLiteral("シリアル"), 0) {
+    : CBackupLinkWnd(owner, 1, QStringLiteral("シリアル"), 0) {
   SetAdapterType(LineTypeFromSettings());
 }
 
 int CBackupLinkCX::BackupStep() {
   const int result = ReceiveBlock();
   if (result != 0) return result;
-  switch (m_reader.Take(m_block.data(), m_block.size())) {
+  switch (const CBackupReader::Outcome taken = m_reader.Take(m_block.data(), m_block.size())) {
     case CBackupReader::kWhole: return KeepWholeBackup(m_reader.Text());
     case CBackupReader::kGoOn: return 0;
-    default: return -2;
+    default: return RefusalOf(taken);
   }
 }
 
@@ -329,7 +342,7 @@ bool CBackupLinkCX::IsWholeBackup(const std::vector<unsigned char>& data) const 
 
 // ---- family PX
 
-CBackupLinkPX::CBackupLinkPX(QWidget* owner) : CBackupLinkWnd(owner, FamilyPrefix(4), QStringLiteral("PCtaviro"), 0) {
+CBackupLinkPX::CBackupLinkPX(QWidget* owner) : CBackupLinkWnd(owner, 4, QStringLiteral("PCtaviro"), 0) {
   SetAdapterType(LineTypeFromSettings());
 }
 
@@ -345,12 +358,12 @@ bool CBackupLinkPX::IsWholeBackup(const std::vector<unsigned char>& data) const 
 int CBackupLinkPX::BackupStep() {
   const int result = ReceiveBlock();
   if (result != 0) return result;
-  switch (m_reader.Take(m_block.data(), m_block.size())) {
+  switch (const CBackupReader::Outcome taken = m_reader.Take(m_block.data(), m_block.size())) {
     case CBackupReader::kWhole:
       if (const int kept = KeepWholeBackup(m_reader.Text()); kept != 0) return kept;
       return SendOk();
     case CBackupReader::kGoOn: return SendOk();
-    default: return -2;
+    default: return RefusalOf(taken);
   }
 }
 
@@ -377,17 +390,18 @@ int CBackupLinkPX::RestoreAnswerStep() {
 // ---- family OX
 
 CBackupLinkOX::CBackupLinkOX(QWidget* owner)
-    : CBackupLinkWnd(owner, FamilyPrefix(0), QStringLiteral("ｵﾙﾊﾞｽｸ"), 1000) {
+    : CBackupLinkWnd(owner, 0, QStringLiteral("ｵﾙﾊﾞｽｸ"), 1000) {
   SetAdapterType(1);
 }
 
 int CBackupLinkOX::BackupStep() {
   const int result = ReceiveBlock();
   if (result != 0) return result;
-  switch (m_reader.Take(m_block.data(), m_block.size())) {
+  switch (const CBackupReader::Outcome taken = m_reader.Take(m_block.data(), m_block.size())) {
     case CBackupReader::kWhole: return KeepWholeBackup(m_reader.Text());
-    case CBackupReader::kRefused: return -2;
-    default: return 0;  // more to come, or a new round from the next header
+    case CBackupReader::kGoOn:
+    case CBackupReader::kStartOver: return 0;  // more to come, or a new round from the next header
+    default: return RefusalOf(taken);
   }
 }
 
@@ -399,7 +413,7 @@ bool CBackupLinkOX::IsWholeBackup(const std::vector<unsigned char>& data) const 
 
 // ---- family TX
 
-CBackupLinkTX::CBackupLinkTX(QWidget* owner) : CBackupLinkWnd(owner, FamilyPrefix(2), QStringLiteral("taviro"), 0) {
+CBackupLinkTX::CBackupLinkTX(QWidget* owner) : CBackupLinkWnd(owner, 2, QStringLiteral("taviro"), 0) {
   SetAdapterType(0);
 }
 

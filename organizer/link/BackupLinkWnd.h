@@ -7,8 +7,8 @@
 //   backup:  open the line; receive blocks through the family's backup step
 //            (its reader) until it finishes (data complete, file written)
 //            or fails; wait for the user to close the dialog; close the line.
-//   restore: read the file whole (one larger than any backup is refused by
-//            its size before it is read); check it with the family's
+//   restore: read the file whole (one larger than any backup of the family
+//            is refused by its size before it is read); check it with the family's
 //            reader, cut as the organizer sends its data, so that only a
 //            file the backup could have written goes (a cut or damaged
 //            file is refused with -2 before the line opens, the organizer
@@ -49,6 +49,9 @@ class CBackupLinkWnd : public CQlaLinkWnd {
   // The letters that begin the names of BupTarget's backup files; empty
   // when there is no such family.
   static std::string FamilyPrefix(int bupTarget);
+  // The largest backup of BupTarget's family, what its form can hold
+  // (BackupBlocks.h); 0 when there is no such family.
+  static uint64_t FamilyLargest(int bupTarget);
 
   int RunBackup();
   int RunRestore(const std::string& path, std::time_t backupTime);
@@ -80,7 +83,11 @@ class CBackupLinkWnd : public CQlaLinkWnd {
   int WriteError() const { return m_writeError; }
 
  protected:
-  CBackupLinkWnd(QWidget* owner, std::string prefix, QString displayName, int delayMs);
+  CBackupLinkWnd(QWidget* owner, int bupTarget, QString displayName, int delayMs);
+
+  // What a backup reader's outcome other than going on or being whole ends
+  // the run with.
+  static int RefusalOf(CBackupReader::Outcome outcome);
 
   virtual int BackupStep() = 0;
   virtual int RestoreSendStep() = 0;
@@ -113,6 +120,7 @@ class CBackupLinkWnd : public CQlaLinkWnd {
   void EndRun();
 
   std::string m_prefix;
+  uint64_t m_largest;
   QString m_displayName;
   int m_delayMs;
   std::string m_written;

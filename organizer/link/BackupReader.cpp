@@ -2,11 +2,19 @@
 
 #include "BackupBlocks.h"
 
+#include <new>
+
 CBackupReader::Outcome CBackupReader::Take(const unsigned char* block, size_t size) {
   ++m_steps;
-  if (size > kLargestBackup - m_taken) return kRefused;
+  if (size > Largest() - m_taken) return kTooLarge;
   m_taken += size;
-  if (m_keep) m_text.insert(m_text.end(), block, block + size);
+  if (m_keep) {
+    try {
+      m_text.insert(m_text.end(), block, block + size);
+    } catch (const std::bad_alloc&) {
+      return kNoMemory;
+    }
+  }
   const Outcome outcome = Read(block, size);
   if (outcome == kStartOver) {
     m_taken = 0;

@@ -22,7 +22,9 @@ class CBackupReader {
     kGoOn,       // more to come
     kWhole,      // the text kept is the whole backup
     kStartOver,  // the organizer began again: what was kept is dropped
-    kRefused,    // out of the family's form, or larger than any backup
+    kRefused,    // out of the family's form
+    kTooLarge,   // past the largest backup of the family (Largest)
+    kNoMemory,   // the text could not be kept
   };
 
   // keepText: whether the text is kept (the backup side) or only read (a
@@ -38,6 +40,8 @@ class CBackupReader {
   const std::vector<unsigned char>& Text() const { return m_text; }
   // The steps taken so far: bytes looked at and blocks decided.
   uint64_t Steps() const { return m_steps; }
+  // The most a backup of the family holds (BackupBlocks.h).
+  virtual uint64_t Largest() const = 0;
 
  protected:
   // The family's decision on a block, which Take has counted into the
@@ -48,7 +52,7 @@ class CBackupReader {
 
  private:
   bool m_keep;
-  size_t m_taken = 0;
+  uint64_t m_taken = 0;
   uint64_t m_steps = 0;
   std::vector<unsigned char> m_text;
 };

@@ -9,6 +9,7 @@
 class CCxBackupReader : public CBackupReader {
  public:
   using CBackupReader::CBackupReader;
+  uint64_t Largest() const override { return kLargestUnsizedBackup; }
 
  protected:
   Outcome Read(const unsigned char* block, size_t size) override;

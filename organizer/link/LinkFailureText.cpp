@@ -62,6 +62,15 @@ std::string ReceiveStoppedText() {
          "同期エンジン（syndrel）から応答がないため、接続を切りました。次の送信では接続し直します。";
 }
 
+std::string ReceiveNotKeptText(bool engineLetGo) {
+  std::string text =
+      "受信したﾃﾞｰﾀを保存しきれないため（ﾒﾓﾘが足りないか、ﾃﾞｰﾀが 4 GB を超えています）、受信を中止しました。\n"
+      "受信したﾃﾞｰﾀは登録されていません。ほかのｱﾌﾟﾘｹｰｼｮﾝを終了してから、もう一度送信してください。";
+  if (engineLetGo)
+    text += "\n同期エンジン（syndrel）から応答がないため、接続を切りました。次の送信では接続し直します。";
+  return text;
+}
+
 std::string ExchangeBusyText() {
   return "携帯端末とのほかの通信が終わっていないため、送信できません。\n通信が終わってから、もう一度送信してください。";
 }

@@ -27,6 +27,11 @@ std::string SendStoppedText(bool handed, CSydLinkWnd::SendAnswer answer, int abo
 // (the line was dropped).
 std::string ReceiveStoppedText();
 
+// After a received chunk could not be kept (no memory for the text, or a
+// text past 4 GB): the receive stopped and nothing of it was registered;
+// engineLetGo tells that the engine did not answer the stop.
+std::string ReceiveNotKeptText(bool engineLetGo);
+
 // A send asked for while another exchange with the organizer still runs.
 std::string ExchangeBusyText();
 

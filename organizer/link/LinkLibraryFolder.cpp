@@ -7,7 +7,17 @@ std::string AbsoluteFolderOf(const std::string& path) {
   return path.empty() || path[0] != '/' || slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+namespace {
+std::string& FolderForTest() {
+  static std::string folder;
+  return folder;
+}
+}  // namespace
+
+void SetSuiteLibraryFolderForTest(const std::string& folder) { FolderForTest() = folder; }
+
 std::string SuiteLibraryFolder() {
+  if (!FolderForTest().empty()) return FolderForTest();
   Dl_info info{};
   if (!dladdr(reinterpret_cast<void*>(&AbsoluteFolderOf), &info) || !info.dli_fname) return {};
   return AbsoluteFolderOf(info.dli_fname);

@@ -8,6 +8,10 @@
 // The folder of this library (the suite's library folder), ending in '/';
 // empty when it cannot be told.
 std::string SuiteLibraryFolder();
+// Where a test stands the suite's library folder elsewhere (a folder
+// without the outside libraries, to see where else they are found); empty:
+// where it is.
+void SetSuiteLibraryFolderForTest(const std::string& folder);
 // The folder part of an absolute path, ending in '/'; empty otherwise.
 std::string AbsoluteFolderOf(const std::string& path);
 // dlopen of folder + file (RTLD_NOW, RTLD_LOCAL); null when the folder is

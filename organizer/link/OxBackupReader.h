@@ -23,6 +23,7 @@
 class COxBackupReader : public CBackupReader {
  public:
   using CBackupReader::CBackupReader;
+  uint64_t Largest() const override { return kLargestUnsizedBackup; }
 
   // Whether the header has been read, and the items it announced.
   bool HeaderRead() const { return m_state == kItems; }

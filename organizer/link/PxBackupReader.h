@@ -12,10 +12,15 @@
 
 // The most data an item holds; an answer is read into as much.
 constexpr size_t kPxData = 40960;
+// The largest PX backup: the header's size field holds up to 0xFFFFFFFF,
+// and the whole text may take 2 x S + 70 bytes (each backup is bounded
+// further by its own header's S).
+constexpr uint64_t kLargestPxBackup = 2 * uint64_t{0xFFFFFFFF} + 70;
 
 class CPxBackupReader : public CBackupReader {
  public:
   using CBackupReader::CBackupReader;
+  uint64_t Largest() const override { return kLargestPxBackup; }
 
  protected:
   Outcome Read(const unsigned char* block, size_t size) override;

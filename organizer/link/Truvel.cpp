@@ -78,6 +78,12 @@ std::unique_ptr<CBackupLinkWnd> FamilyFor(QWidget* host) {
 }
 }  // namespace
 
+uint64_t BackupFamilyLargest() {
+  TRUVELPROP prop;
+  GetCommProp(&prop);
+  return CBackupLinkWnd::FamilyLargest(prop.BupTarget);
+}
+
 std::string BackupFamilyPrefix() {
   TRUVELPROP prop;
   GetCommProp(&prop);

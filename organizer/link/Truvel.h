@@ -38,8 +38,9 @@ enum : int {
   kBackupFileGone = -12,   // the restore file is gone, or no longer a plain file
   kBackupNoLibrary = -13,  // the adapter library, an entry point or a control
   kBackupNoFamily = -15,
-  kBackupFileTooLarge = -18,  // the restore file is larger than any backup
+  kBackupFileTooLarge = -18,  // the restore file is larger than any backup of its family
   kBackupFileNotWritten = -19,  // the backup file could not be written; none is left
+  kBackupTooLarge = -20,  // the organizer's data passed the largest backup of its family
 };
 // writeError, when given, receives the system's error (errno) of a failed
 // write of the backup file: 0 for every other result, and for a data folder
@@ -49,6 +50,9 @@ int Restore(QWidget* host, const std::string* path, const int32_t* backupTime);
 // The letters that begin the names of the backup files of the family that
 // BupTarget names (those a restore can send); empty when there is none.
 std::string BackupFamilyPrefix();
+// The largest backup of that family, what its form can hold (the bound of
+// kBackupTooLarge and kBackupFileTooLarge); 0 when there is none.
+uint64_t BackupFamilyLargest();
 
 // The partner's name: per-database setting "PDAInfo"/"UserName" (default
 // empty).

@@ -323,8 +323,16 @@ int CTruvelCommWnd::ReceiveStep(uint32_t) {
                                             qobject_cast<QWidget*>(Owner()));
     m_receiving->show();
   }
-  m_conv->AddCSVBuffer(block.data(), block.size());
-  if (!block.empty() && block.back() == 0x1A && m_receiving) {
+  const bool last = !block.empty() && block.back() == 0x1A;
+  if (m_conv->AddCSVBuffer(block.data(), block.size()) != 0) {
+    // A chunk not kept would leave a gap in a text then registered as
+    // whole: the receive stops here, and nothing of the text is stored.
+    Acknowledge();
+    const int aborted = DropReceiving(last);
+    ShowBox(Owner(), ReceiveNotKeptText(aborted == kErrTimeLimit).c_str(), MB_OK | MB_ICONERROR);
+    return kErrMemory;
+  }
+  if (last && m_receiving) {
     m_receiving->close();
     m_receiving->deleteLater();
     m_receiving = nullptr;
@@ -355,16 +363,24 @@ void CTruvelCommWnd::CancelReceiving() {
   // No receive runs (its last chunk came first, or the line broke): there
   // is nothing left to stop.
   if (!m_receiving) return;
+  if (DropReceiving(false) == kErrTimeLimit)
+    ShowBox(Owner(), ReceiveStoppedText().c_str(), MB_OK | MB_ICONEXCLAMATION);
+}
+
+int CTruvelCommWnd::DropReceiving(bool lastCame) {
   const QPointer<CTruvelProgressDialog> dialog = m_receiving;
   m_receiving = nullptr;
   if (m_conv) m_conv->FreeCSVBuffer();
   // The bracket stays closed until the engine has answered: what it still
   // sends belongs to this text, and no other exchange may begin meanwhile.
-  m_dropping = true;
-  const int aborted = Abort();
-  m_dropping = false;
+  int aborted = 0;
+  if (!lastCame) {
+    m_dropping = true;
+    aborted = Abort();
+    m_dropping = false;
+  }
   EndReceiving(dialog.data());
-  if (aborted == kErrTimeLimit) ShowBox(Owner(), ReceiveStoppedText().c_str(), MB_OK | MB_ICONEXCLAMATION);
+  return aborted;
 }
 
 void CTruvelCommWnd::EndReceiving(CTruvelProgressDialog* dialog) {

@@ -95,6 +95,10 @@ class CTruvelCommWnd : public CSydLinkWnd {
   int SendBuffer();
   // The user's 中断 of a receive: the rest of the text is aborted.
   void CancelReceiving();
+  // The text being received is given up: the engine is asked to stop the
+  // rest of it (unless its last chunk came), what came is dropped and the
+  // receive ends. The abort's result (0 when none was asked).
+  int DropReceiving(bool lastCame);
   // The receive ends: its dialog closed, the text dropped, the bracket
   // closed.
   void EndReceiving(CTruvelProgressDialog* dialog);

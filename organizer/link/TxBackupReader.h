@@ -17,6 +17,9 @@
 
 constexpr size_t kTxHeader = 28, kTxRecord = 16, kTxBody = 44, kTxBlock = 512;
 constexpr uint32_t kTxEnd = 0xFFFF;
+// The largest TX backup: its header's 24-bit body size, and the 44 bytes
+// before the body.
+constexpr uint64_t kLargestTxBackup = kTxBody + 0xFFFFFF;
 
 // The body size a header gives.
 size_t TxBodySize(const unsigned char* header);

@@ -3,10 +3,14 @@
 #include "SharedBlock.h"
 #include "SydSocket.h"
 #include "SydWire.h"
+#include "SyndrelSetUp.h"
+
+#include "Registry.h"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <condition_variable>
 #include <deque>
 #include <fcntl.h>
@@ -25,6 +29,7 @@ constexpr size_t kMaxRequestBlock = 64u * 1024 * 1024;
 }  // namespace
 
 struct CSyndrelEngine::Impl {
+  bool keptSettings = false;
   struct CChunk {
     std::string bytes;
     bool last = false;  // the end of its text
@@ -396,7 +401,10 @@ CSyndrelEngine::CSyndrelEngine(Options options) : m(std::make_unique<Impl>()) { 
 
 CSyndrelEngine::~CSyndrelEngine() { Stop(); }
 
+bool CSyndrelEngine::KeptSettings() const { return m->keptSettings; }
+
 bool CSyndrelEngine::Start() {
+  m->keptSettings = SyndrelSetUp::Keep();
   if (!m->Listen()) {
     m->CloseAll();
     return false;
@@ -423,6 +431,10 @@ void CSyndrelEngine::Stop() {
 }
 
 int CSyndrelEngine::Run(int idleSeconds, int maxSeconds) {
+  m->keptSettings = SyndrelSetUp::Keep();
+  if (!m->keptSettings)
+    std::fprintf(stderr, "syndrel: cannot write its machine identity and path into the settings (%s)\n",
+                 Registry::FilePath().c_str());
   if (!m->Listen()) {
     m->CloseAll();
     return 1;

@@ -56,6 +56,8 @@ class CSyndrelEngine {
   CSyndrelEngine(const CSyndrelEngine&) = delete;
   CSyndrelEngine& operator=(const CSyndrelEngine&) = delete;
 
+  // Both first set the engine up (SyndrelSetUp.h: its identity and path in
+  // the user's settings).
   // Listens and serves on a thread of its own until Stop; false when the
   // socket cannot be made.
   bool Start();
@@ -63,6 +65,9 @@ class CSyndrelEngine {
   // Serves on this thread; ends after idleSeconds without any link (0: no
   // such end) or maxSeconds in all. 0 when it ended by itself, 1 on failure.
   int Run(int idleSeconds, int maxSeconds);
+
+  // Whether the last set-up wrote its settings.
+  bool KeptSettings() const;
 
   // Text for the PC, sent on every open line (0x1A appended when missing).
   void Deliver(const std::string& text);

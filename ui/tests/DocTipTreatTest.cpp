@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -194,6 +195,9 @@ TEST_F(DocTipTreat, ADropTakesEveryFileItCanAndSaysWhichItCouldNot) {
   EXPECT_NE(text.find("ほか 3 個のファイル"), std::string::npos);
 }
 
+// A copy running now holds its partial file (as WorkFiles locks it),
+// however long ago it last wrote: a copy that stalls on a slow source is
+// not taken for a crash's remains by a suite started meanwhile.
 TEST_F(DocTipTreat, OpeningTheFolderRemovesOnlyStalePartialFilesOfTheCopy) {
   const std::string docs = DocFolder(m_db);
   const auto make = [&docs](const std::string& name, bool old) {
@@ -206,11 +210,16 @@ TEST_F(DocTipTreat, OpeningTheFolderRemovesOnlyStalePartialFilesOfTheCopy) {
     return path;
   };
   const std::string stale = make(".korv-part-Ab3dE9", true);
+  const std::string staleNew = make(".korv-part-Cr4shd", false);  // a copy that crashed a moment ago
+  const std::string running = make(".korv-part-Zz0aQ1", true);
+  const int held = ::open(running.c_str(), O_RDONLY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
   const struct {
     std::string path;
     const char* why;
   } kept[] = {
-      {make(".korv-part-Zz0aQ1", false), "being written by a copy running now"},
+      {running, "being written by a copy running now"},
       {make(".korv-part-Ab3dE", true), "five letters: not the copy's name"},
       {make(".korv-part-Ab3dE90", true), "seven letters"},
       {make(".korv-part-Ab3d.9", true), "not letters and digits"},
@@ -225,7 +234,9 @@ TEST_F(DocTipTreat, OpeningTheFolderRemovesOnlyStalePartialFilesOfTheCopy) {
   CSelectTips created;
   ASSERT_EQ(treat.InitalDocTips(&created, nullptr), KIT_OK);
   EXPECT_FALSE(fs::exists(stale));
+  EXPECT_FALSE(fs::exists(staleNew));
   for (const auto& k : kept) EXPECT_TRUE(fs::exists(k.path)) << k.why;
+  ::close(held);
   EXPECT_TRUE(fs::is_symlink(linked));
   EXPECT_EQ(Slurp(target), "part");
   // No partial file became a document.

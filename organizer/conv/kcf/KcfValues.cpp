@@ -196,6 +196,14 @@ int KcfReadDecimal(std::string_view text) {
 }
 
 bool KcfReadCount(std::string_view text, int* value) {
+  // Only a plain number: "-1", "0x2", "1F" or "FF" are no count a writer
+  // writes, and read by their leading digits they would be another.
+  for (const char c : text) {
+    if (c != ' ' && (c < '0' || c > '9')) {
+      *value = -1;
+      return false;
+    }
+  }
   *value = KcfReadDecimal(text);
   return *value >= 0;
 }

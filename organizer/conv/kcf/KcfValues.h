@@ -69,8 +69,10 @@ bool KcfReadNumberList(std::string_view text, std::vector<uint32_t>& out);
 // far as it goes, and a byte that is not a digit ends it. -1 for a value
 // past what an int holds (ten digits or more of one): no writer writes one.
 int KcfReadDecimal(std::string_view text);
-// A MARK, PRTY or POSN value as KcfReadDecimal reads it; false for one past
-// what an int holds, which the record line is refused for.
+// A MARK, PRTY or POSN value: decimal digits only (a blank a zero digit),
+// read as KcfReadDecimal reads them; false for any other byte (a sign, a
+// hexadecimal digit) and for a value past what an int holds, which the
+// record line is refused for.
 bool KcfReadCount(std::string_view text, int* value);
 // The six parts of a "%Y%m%d%H%M%S" value; true when year 1901-2099, month
 // 1-12 and day 1-31.

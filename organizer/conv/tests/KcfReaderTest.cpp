@@ -3,7 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sys/resource.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
 
 #include "CodePage.h"
 #include "KcfFixtureDb.h"
@@ -55,6 +61,26 @@ ReadResult ReadText(CULDAObj& obj, int32_t db, const std::string& text, int targ
   if (r.links) conv.SaveStickData();
   conv.EndReadCSVLineFromBuffer();
   return r;
+}
+
+// The first record line of text read into db: its code, and the words of
+// its refusal in *said (UTF-8).
+int ReadFirstLine(CULDAObj& obj, int32_t db, const std::string& text, std::string* said) {
+  TRUVELPROP settings;
+  settings.Target = 0;
+  CPelmarConv conv;
+  conv.AddCSVBuffer(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+  int rc = conv.SetReadCSVLineInfo(nullptr, &obj, &settings, db, 0);
+  int end = 0;
+  int32_t used = 0, id = 0;
+  uint16_t type = 0;
+  if (rc == 0) rc = conv.ReadCSVLineFromBuffer(&end, &used, nullptr, nullptr, &id, &type);
+  *said = Cp932ToUtf8(conv.GetReadFailureText());
+  // What follows a refused last line is the end of the text.
+  if (rc == PELMAR_ERR_IMPORT && (conv.ReadCSVLineFromBuffer(&end, &used, nullptr, nullptr, &id, &type) != 0 || !end))
+    *said += " (and the text did not end after it)";
+  conv.EndReadCSVLineFromBuffer();
+  return rc;
 }
 
 std::string WriteForm(CULDAObj& obj, int32_t db, const CSelectTips& ids, int target) {
@@ -232,6 +258,9 @@ TEST_F(KcfReaderTest, DatesMustExist) {
   EXPECT_TRUE(CKcfReader::ReadDate("20240305235959", &t));
   for (const char* hour : {"20240305250000", "20240305240000", "20240305126000", "20240305120060"})
     EXPECT_FALSE(CKcfReader::ReadDate(hour, &t)) << hour;
+  // A part that is no plain number is not read by its leading digits.
+  for (const char* part : {"20241F05000000", "2024030512 F00", "202403-5000000", "2024030512000x"})
+    EXPECT_FALSE(CKcfReader::ReadDate(part, &t)) << part;
 }
 
 // A schedule whose hours do not exist on a clock is refused as a day that
@@ -334,6 +363,94 @@ TEST_F(KcfReaderTest, NumbersPastWhatAnIntHoldsAreRefused) {
     EXPECT_EQ(Cp932ToUtf8(conv.GetReadFailureText()), said);
   }
   conv.EndReadCSVLineFromBuffer();
+}
+
+// A mark, priority or position is a plain number: a sign, a hexadecimal
+// prefix or digit is refused and says which field, never read by its
+// leading digits (PRTY "FF" was stored as 緊急).
+TEST_F(KcfReaderTest, OnlyPlainNumbersAreTakenForMarksPrioritiesAndPositions) {
+  const std::string action = "\"I\",\"SCRT\",\"ETDY\",\"LTDY\",\"FNDY\",\"MARK\",\"PRTY\",\"MEM1\"\r\n";
+  const std::string plan =
+      "\"I\",\"SCRT\",\"TCDY\",\"MARK\",\"FNDY\",\"MEM1\",\"TIM1\",\"TIM2\",\"POSN\",\"CLOR\",\"DPLN\",\"MSTN\",\"tPID\",\"SKIX\"\r\n";
+  const std::string document = "\"I\",\"SCRT\",\"TCDY\",\"MARK\",\"FNDY\",\"FLNM\",\"FILE\",\"tPID\",\"DPTM\"\r\n";
+  const auto detail = [](const std::string& position) {
+    return "\"D\",,,,,\"plan\",\"20240305000000\",\"20240310000000\",,,\"TIM1:20240306000000\x1ETIM2:20240307000000\x1E"
+           "POSN:" + position + "\x1E\x0C\",,,\r\n";
+  };
+  const struct {
+    const char* what;
+    std::string text;
+    const char* said;  // empty: taken
+  } rows[] = {
+      {"PRTY 03", action + "\"D\",,,,,,\"03\",\"p\"\r\n", ""},
+      {"PRTY FF", action + "\"D\",,,,,,\"FF\",\"p\"\r\n", "1件目のアクションリストの「重要度」の値が正しくありません。"},
+      {"PRTY 1F", action + "\"D\",,,,,,\"1F\",\"p\"\r\n", "1件目のアクションリストの「重要度」の値が正しくありません。"},
+      {"PRTY -1", action + "\"D\",,,,,,\"-1\",\"p\"\r\n", "1件目のアクションリストの「重要度」の値が正しくありません。"},
+      {"MARK 0x2", action + "\"D\",,,,,\"0x2\",,\"p\"\r\n", "1件目のアクションリストの「チェック」の値が正しくありません。"},
+      {"a document's MARK 1F", document + "\"D\",,,\"1F\",,\"a.txt\",,,\r\n",
+       "1件目の書類の「チェック」の値が正しくありません。"},
+      {"an anniversary's month 1F", "\"I\",\"SCRT\",\"TCDY\",\"MARK\",\"FNDY\",\"HOLI\",\"ANN1\",\"MEM1\"\r\n"
+                                    "\"D\",,,,,,\"    1F05      \",\"a\"\r\n",
+       "1件目の記念日の「月日」は日付として正しくないか、1901年から2099年の範囲の外です。"},
+      {"POSN 02", plan + detail("02"), ""},
+      {"POSN -1", plan + detail("-1"), "1件目のプランをﾃﾞｰﾀﾍﾞｰｽに登録できませんでした。"},
+  };
+  int n = 0;
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    std::string said;
+    EXPECT_EQ(ReadFirstLine(m_obj, MakeDatabase("numbers" + std::to_string(++n)), r.text + "\x1A", &said),
+              *r.said ? PELMAR_ERR_IMPORT : 0);
+    EXPECT_EQ(said, r.said);
+  }
+}
+
+// A reading killed while it writes a document's file (here by the file
+// size bound, whose signal ends the process as a kill does) leaves no cut
+// file under the document's name, where the next opening of the folder
+// would take it for a document: only its work file, which that opening
+// removes. The killing half runs in a child process (this program again).
+constexpr const char* kKilledChildReport = "KORV_KCF_KILLED_CHILD_REPORT";
+
+TEST_F(KcfReaderTest, ChildIsKilledWhileItWritesADocument) {
+  const char* report = std::getenv(kKilledChildReport);
+  if (!report) GTEST_SKIP() << "run by AReadingKilledMidDocumentLeavesNoCutFileUnderItsName";
+  std::string folder;
+  ASSERT_TRUE(m_obj.GetDBLocation(m_db, 2, folder));
+  std::ofstream(report) << folder << "\n" << korvtest::TestDir() << "\n";
+  const std::string file(3 * 300000, 'A');  // 3-to-4 text of 675,000 bytes
+  const std::string text = "\"I\",\"SCRT\",\"TCDY\",\"MARK\",\"FNDY\",\"FLNM\",\"FILE\",\"tPID\",\"DPTM\"\r\n"
+                           "\"D\",,,,,\"big.txt\",\"" + file + "\",,\r\n\x1A";
+  const rlimit noCore{0, 0}, bound{65536, 65536};
+  ASSERT_EQ(::setrlimit(RLIMIT_CORE, &noCore), 0);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &bound), 0);
+  ReadText(m_obj, m_db, text, 3);
+  ADD_FAILURE() << "the document was written past the bound";
+}
+
+TEST_F(KcfReaderTest, AReadingKilledMidDocumentLeavesNoCutFileUnderItsName) {
+  const std::string report = korvtest::TestDir() + "/child.txt";
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(kKilledChildReport, QString::fromStdString(report));
+  env.insert("KORV_KEEP_TEST_DIRS", "1");  // the child's folder is looked at here
+  child.setProcessEnvironment(env);
+  child.start(QStringLiteral("/proc/self/exe"), {QStringLiteral("--gtest_filter=KcfReaderTest.ChildIsKilledWhileItWritesADocument")});
+  ASSERT_TRUE(child.waitForFinished(60000));
+  EXPECT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardOutput().toStdString();
+  std::ifstream in(report);
+  std::string folder, childDir;
+  ASSERT_TRUE(std::getline(in, folder) && std::getline(in, childDir));
+  ASSERT_TRUE(fs::is_directory(folder));
+  EXPECT_FALSE(fs::exists(folder + "/big.txt"));
+  int workFiles = 0;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    EXPECT_EQ(entry.path().filename().string().rfind(".korv-part-", 0), 0u) << entry.path();
+    ++workFiles;
+  }
+  EXPECT_EQ(workFiles, 1);
+  std::error_code ec;
+  fs::remove_all(childDir, ec);
 }
 
 TEST_F(KcfReaderTest, LinksAreRestoredByOrganizerNumber) {
@@ -509,6 +626,58 @@ TEST_F(KcfReaderTest, ARefusedRecordLineSaysWhichRecordOfItsKindAndWhy) {
     EXPECT_EQ(conv.ReadCSVLineFromBuffer(&end, &used, nullptr, nullptr, &id, &type), 0);
     EXPECT_EQ(end, 1);
     conv.EndReadCSVLineFromBuffer();
+  }
+}
+
+// Every kind whose last line the end mark cuts between its fields is said
+// to be cut, as a memo is, and stores nothing; a record refused for a
+// value it lacks names that value.
+TEST_F(KcfReaderTest, ACutLastLineOfAnyKindAndAMissingValueAreSaidSo) {
+  const std::string schedule =
+      "\"I\",\"SCRT\",\"TCDY\",\"MARK\",\"FNDY\",\"CLOR\",\"TIM1\",\"TIM2\",\"MEM1\",\"PEND\",\"ALRM\",\"ALON\",\"tPID\",\"SKIX\"\r\n";
+  const std::string period =
+      "\"I\",\"SCRT\",\"TCDY\",\"MARK\",\"FNDY\",\"CLOR\",\"STDY\",\"EDDY\",\"MEM1\",\"PEND\",\"ALRM\",\"ALON\",\"tPID\",\"SKIX\"\r\n";
+  const std::string address = "\"I\",\"SCRT\",\"TCDY\",\"MARK\",\"FNDY\",\"NAME\",\"NAPR\",\"OFCE\",\"OFPR\"\r\n";
+  const std::string plan =
+      "\"I\",\"SCRT\",\"TCDY\",\"MARK\",\"FNDY\",\"MEM1\",\"TIM1\",\"TIM2\",\"POSN\",\"CLOR\",\"DPLN\",\"MSTN\",\"tPID\",\"SKIX\"\r\n";
+  const std::string document = "\"I\",\"SCRT\",\"TCDY\",\"MARK\",\"FNDY\",\"FLNM\",\"FILE\",\"tPID\",\"DPTM\"\r\n";
+  const struct {
+    const char* what;
+    std::string text;
+    const char* said;
+    int32_t folder;
+  } rows[] = {
+      {"a schedule cut after its start", schedule + "\"D\",,,,,,\"20240305100000\"", "1件目のスケジュールはﾃﾞｰﾀが途中で途切れています。",
+       FUKURO_DAYSCHEDULE},
+      {"a period schedule cut after its start", period + "\"D\",,,,,,\"20240305100000\",", "1件目のスケジュールはﾃﾞｰﾀが途中で途切れています。",
+       FUKURO_PERIODSCHEDULE},
+      {"an address cut after its name", address + "\"D\",,,,,\"山田\",", "1件目のアドレス帳はﾃﾞｰﾀが途中で途切れています。",
+       FUKURO_ADDRESS},
+      {"a schedule without its start", schedule + "\"D\",,,,,,,,\"no start\",,,,,\r\n", "1件目のスケジュールの「開始時刻」がありません。",
+       FUKURO_DAYSCHEDULE},
+      {"a period schedule without its start", period + "\"D\",,,,,,,\"20240306000000\",\"no start\",,,,,\r\n",
+       "1件目のスケジュールの「開始時刻」がありません。", FUKURO_PERIODSCHEDULE},
+      {"a plan without its end", plan + "\"D\",,,,,\"plan\",\"20240305000000\",,,,,,,\r\n", "1件目のプランの「終了時刻」がありません。",
+       FUKURO_PLAN},
+      {"a plan without its name", plan + "\"D\",,,,,,\"20240305000000\",\"20240306000000\",,,,,,\r\n",
+       "1件目のプランの「メモ内容」がありません。", FUKURO_PLAN},
+      {"a document without its name", document + "\"D\",,,,,,,,\r\n", "1件目の書類の「ファイル名」がありません。", FUKURO_DOCUMENT},
+  };
+  const auto countIn = [this](int32_t db, int32_t folder) {
+    CSelectTips ids;
+    m_obj.FukuroOpen(db, folder);
+    m_obj.GetTipList(db, folder, ids);
+    m_obj.FukuroClose(db, folder);
+    return ids.GetSize();
+  };
+  int n = 0;
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    const int32_t db = MakeDatabase("cut" + std::to_string(++n));
+    std::string said;
+    EXPECT_EQ(ReadFirstLine(m_obj, db, Utf8ToCp932(r.text) + "\x1A", &said), PELMAR_ERR_IMPORT);
+    EXPECT_EQ(said, r.said);
+    EXPECT_EQ(countIn(db, r.folder), 0);
   }
 }
 

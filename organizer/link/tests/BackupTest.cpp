@@ -7,6 +7,8 @@
 #include "BackupLinkWnd.h"
 #include "CxBackupReader.h"
 #include "FamilyData.h"
+#include "LinkLibraryFolder.h"
+#include "SyndrelEngine.h"
 #include "Truvel.h"
 #include "TruvelProp.h"
 
@@ -30,6 +32,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -219,7 +223,7 @@ TEST_F(Backup, ARestoreOfAFileItCannotTakeAnswersWhyWithoutABox) {
   ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
   const std::string large = korvtest::TestDir() + "/large.buf";
   WriteFile(large, "");
-  ASSERT_EQ(::truncate(large.c_str(), static_cast<off_t>(kLargestBackup + 1)), 0);
+  ASSERT_EQ(::truncate(large.c_str(), static_cast<off_t>(CBackupLinkWnd::FamilyLargest(1) + 1)), 0);
   const struct {
     const char* what;
     std::string path;
@@ -409,32 +413,53 @@ TEST_F(Backup, ACheckTakesExactlyWhatItsFamilysBackupWrites) {
   }
 }
 
-// No backup grows past the largest file a restore reads: the backup side
-// refuses the block that would pass it.
-TEST(BackupBound, NoBackupPassesTheLargestFileARestoreReads) {
+// No backup grows past the largest file a restore of its family reads: the
+// backup side refuses for its size the block that would pass it. That bound
+// is what the family's form holds: a PX text may pass 64 MiB when its
+// header's size allows it.
+TEST(BackupBound, NoBackupPassesWhatItsFamilysFormHolds) {
+  EXPECT_EQ(CBackupLinkWnd::FamilyLargest(2), uint64_t{44} + 0xFFFFFF);
+  EXPECT_EQ(CBackupLinkWnd::FamilyLargest(4), uint64_t{2} * 0xFFFFFFFF + 70);
+  EXPECT_EQ(CBackupLinkWnd::FamilyLargest(3), 0u);
   const std::vector<unsigned char> block(kBackupBlock, 'x');
   const std::string header = OxHeader(1);
-  const auto feed = [&](CBackupReader& reader, size_t total) {
-    size_t taken = 0;
+  const auto feed = [&](CBackupReader& reader, uint64_t total) {
+    uint64_t taken = 0;
     CBackupReader::Outcome outcome = CBackupReader::kGoOn;
     while (outcome == CBackupReader::kGoOn && taken < total) {
-      const size_t n = std::min(block.size(), total - taken);
+      const size_t n = static_cast<size_t>(std::min<uint64_t>(block.size(), total - taken));
       outcome = reader.Take(block.data(), n);
       taken += n;
     }
     return outcome;
   };
+  const uint64_t unsized = CBackupLinkWnd::FamilyLargest(1);
+  EXPECT_EQ(CBackupLinkWnd::FamilyLargest(0), unsized);
   CCxBackupReader cx(false);
-  EXPECT_EQ(feed(cx, kLargestBackup), CBackupReader::kGoOn);
+  EXPECT_EQ(feed(cx, unsized), CBackupReader::kGoOn);
   const unsigned char end = 0x1A;
-  EXPECT_EQ(cx.Take(&end, 1), CBackupReader::kRefused);
+  EXPECT_EQ(cx.Take(&end, 1), CBackupReader::kTooLarge);
   CCxBackupReader cxWhole(false);
-  EXPECT_EQ(feed(cxWhole, kLargestBackup - 1), CBackupReader::kGoOn);
+  EXPECT_EQ(feed(cxWhole, unsized - 1), CBackupReader::kGoOn);
   EXPECT_EQ(cxWhole.Take(&end, 1), CBackupReader::kWhole);
 
   COxBackupReader ox(false);
   ASSERT_EQ(ox.Take(reinterpret_cast<const unsigned char*>(header.data()), header.size()), CBackupReader::kGoOn);
-  EXPECT_EQ(feed(ox, kLargestBackup), CBackupReader::kRefused);  // one long item that never ends
+  EXPECT_EQ(feed(ox, unsized), CBackupReader::kTooLarge);  // one long item that never ends
+
+  // 70 MB of PX items under a header whose size allows them.
+  CPxBackupReader px(false);
+  const std::string pxHeader = "\"PX\",1,\"A\",S 2400000h,x,y\x1A";
+  ASSERT_EQ(px.Take(reinterpret_cast<const unsigned char*>(pxHeader.data()), pxHeader.size()), CBackupReader::kGoOn);
+  const std::string item = PxItem(std::string(kPxData, 'p'));
+  uint64_t taken = pxHeader.size();
+  CBackupReader::Outcome outcome = CBackupReader::kGoOn;
+  while (outcome == CBackupReader::kGoOn && taken < uint64_t{70} << 20) {
+    outcome = px.Take(reinterpret_cast<const unsigned char*>(item.data()), item.size());
+    taken += item.size();
+  }
+  EXPECT_EQ(outcome, CBackupReader::kGoOn);
+  EXPECT_EQ(px.Take(reinterpret_cast<const unsigned char*>(kPxEnd.data()), kPxEnd.size()), CBackupReader::kWhole);
 }
 
 // A file cut short (an interrupted copy), damaged, of another family or
@@ -531,6 +556,51 @@ TEST_F(Backup, ABackupNeverReplacesAFileOfTheSameSecond) {
   EXPECT_TRUE(boxes.empty());
   // Nothing of the write is left beside them.
   EXPECT_EQ(QDir(QString::fromStdString(root + "Backup")).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+// What a backup killed before it named its file leaves (its work file,
+// held by nobody) goes with the next backup, whichever family left it; a
+// running backup's (another suite's, which holds it) stays.
+TEST_F(Backup, AKilledBackupsWorkFileGoesWithTheNextBackupARunningOnesStays) {
+  ASSERT_EQ(::mkdir((root + "Backup").c_str(), 0700), 0);
+  const std::string killedCx = root + "Backup/CXk1lled.part", killedPx = root + "Backup/PXk1lled.part";
+  const std::string running = root + "Backup/OXrunnin.part", notOurs = root + "Backup/CXnotours.part";
+  for (const std::string& f : {killedCx, killedPx, running, notOurs}) WriteFile(f, "half a backup");
+  const int held = ::open(running.c_str(), O_RDONLY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  const std::string data = "line 1\r\nline 2\r\n\x1A";
+  WriteFile(organizer, data);
+  EXPECT_EQ(::Backup(nullptr), 0);
+  ::close(held);
+  QStringList left = QDir(QString::fromStdString(root + "Backup")).entryList(QDir::Files | QDir::Hidden);
+  ASSERT_EQ(left.size(), 3) << left.join(' ').toStdString();
+  EXPECT_TRUE(left.contains("OXrunnin.part"));
+  EXPECT_TRUE(left.contains("CXnotours.part"));
+  EXPECT_TRUE(left[0].endsWith(".buf"));
+}
+
+// The adapter libraries not in the suite's own library folder are found
+// beside the engine, as the engine's set-up names it (its "Path1"): a
+// backup goes through; without that set-up it cannot find them.
+TEST_F(Backup, TheAdaptersAreFoundWhereTheEnginesSetUpSaysItIs) {
+  const std::string empty = korvtest::TestDir() + "/no-libraries/";
+  ASSERT_EQ(::mkdir(empty.c_str(), 0700), 0);
+  SetSuiteLibraryFolderForTest(empty);
+  const std::string data = "line 1\r\nline 2\r\n\x1A";
+  WriteFile(organizer, data);
+  EXPECT_EQ(::Backup(nullptr), kBackupNoLibrary);
+  CSyndrelEngine::Options options;
+  options.socketPath = korvtest::TestDir() + "/syd.sock";
+  CSyndrelEngine engine(options);
+  ASSERT_TRUE(engine.Start());
+  engine.Stop();
+  const int result = ::Backup(nullptr);
+  SetSuiteLibraryFolderForTest("");
+  ASSERT_EQ(result, 0);
+  const QStringList files = BackupFiles();
+  ASSERT_EQ(files.size(), 1);
+  EXPECT_EQ(ReadFile(root + "Backup/" + files[0].toStdString()), data);
 }
 
 TEST(BackupNames, ANameCarriesTheMomentAndANumberAndTheDialogUsesTheTwelveHourDial) {

@@ -2,7 +2,8 @@
 // A stand-in for the organizer conversion object, enough for the link's
 // flows: it writes one line "REC,<id>" per record and reads lines
 // "S,<memo>" (schedule), "A,<memo>" (anniversary) and "D,<name>" (address)
-// into the database; 0x1A ends the text. It notes the size of the
+// into the database; 0x1A ends the text. A chosen received chunk can be
+// refused as one that does not fit in memory. It notes the size of the
 // receive-result box at every read, so tests see the batches land; a line
 // "X,<words>" is refused (-14) with those words as its cause.
 #include "TruvelConverter.h"
@@ -22,6 +23,8 @@ class CFakeConverter : public CTruvelConverter {
     int lockedAnswers = 0;          // reads answered -11 first
     int failWriteAt = -1;
     int prepareAnswer = 0;          // what preparing to read answers
+    int failAddAt = -1;             // the received chunk (from 0) that cannot be kept
+    int added = 0;                  // received chunks offered
   };
   explicit CFakeConverter(Shared* shared) : m_shared(shared) {}
 
@@ -48,6 +51,7 @@ class CFakeConverter : public CTruvelConverter {
     return 0;
   }
   int AddCSVBuffer(const unsigned char* bytes, unsigned long length) override {
+    if (m_shared->added++ == m_shared->failAddAt) return -1;
     m_text.append(reinterpret_cast<const char*>(bytes), length);
     m_has = true;
     return 0;

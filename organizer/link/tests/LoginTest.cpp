@@ -4,9 +4,14 @@
 
 #include "KitStatus.h"
 #include "Registry.h"
+#include "SyndrelEngine.h"
+#include "TestEnv.h"
 #include "ULDAObj.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
 
 #include <string>
 #include <vector>
@@ -89,6 +94,54 @@ TEST(PartnerPasswd, TheExportsReadTheDatabaseSettingsAndTheMachineIdentity) {
   EXPECT_EQ(text, std::string("\x1b\x1a\x1d\x1e\xa2\xa2\xa2\x06\x87\x07"));
   ReadCommPartnerNameFromEST(&obj, db, text);
   EXPECT_EQ(text, "LX-K500");
+  obj.End();
+}
+
+// The engine's set-up keeps its machine identity where the link reads it:
+// the partner password is unscrambled with it (it read as empty before any
+// engine was set up), the identity stays the same from one set-up to the
+// next, and one the link cannot take is made anew.
+TEST(PartnerPasswd, TheEnginesSetUpGivesTheLinkItsMachineIdentity) {
+  CULDAObj obj;
+  ASSERT_TRUE(obj.Init(nullptr));
+  std::string name = "first";
+  int32_t db = 0;
+  ASSERT_EQ(obj.Create(name, &db), KIT_OK);
+  ASSERT_TRUE(obj.EstFileWriteStr(db, "Korvastel", "SetData", "0102030405060708090a"));
+  ASSERT_TRUE(obj.EstFileWriteStr(db, "Korvastel", "SetCode", "ABC"));
+  std::string password = "x";
+  ReadCommPartnerPasswdFromEST(&obj, db, password);
+  EXPECT_EQ(password, "");
+
+  CSyndrelEngine::Options options;
+  options.socketPath = korvtest::TestDir() + "/syd.sock";
+  auto setUp = [&options] {
+    CSyndrelEngine engine(options);
+    EXPECT_TRUE(engine.Start());
+    EXPECT_TRUE(engine.KeptSettings());
+    engine.Stop();
+  };
+  setUp();
+  const std::string id = Registry::ReadString("Software\\Velto\\syd3\\Syndrel", "MyMachineID").value_or("");
+  ASSERT_EQ(id.size(), 16u);
+  std::ifstream in(korvtest::RegistryFile());
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(bytes.find(id), std::string::npos);  // in the file, for the next program
+  EXPECT_NE(id, std::string(16, '0'));
+  ReadCommPartnerPasswdFromEST(&obj, db, password);
+  EXPECT_FALSE(password.empty());
+  EXPECT_EQ(password, UnscramblePartnerPasswd("0102030405060708090a", "ABC", id));
+
+  setUp();
+  EXPECT_EQ(Registry::ReadString("Software\\Velto\\syd3\\Syndrel", "MyMachineID"), id);
+  for (const std::string& bad : {std::string(16, '0'), std::string("0123456789ABCDE")}) {
+    ASSERT_TRUE(Registry::WriteString("Software\\Velto\\syd3\\Syndrel", "MyMachineID", bad));
+    setUp();
+    const auto made = Registry::ReadString("Software\\Velto\\syd3\\Syndrel", "MyMachineID");
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->size(), 16u);
+    EXPECT_NE(*made, std::string(16, '0'));
+  }
   obj.End();
 }
 

@@ -252,6 +252,33 @@ TEST_F(TruvelLink, CancellingTheReceivingDialogDropsTheTextAndEndsTheExchange) {
   EXPECT_EQ(ReceiveBox().GetSize(), 0);
 }
 
+// A received chunk that cannot be kept would leave a gap in a text then
+// registered as whole: the receive stops there, the engine is told to send
+// no more of it, nothing of it is stored, and the box says why; the next
+// text comes whole.
+TEST_F(TruvelLink, AChunkThatCannotBeKeptStopsTheReceiveAndStoresNothing) {
+  StartEngine(CSyndrelEngine::Fault::None, 8);
+  Connect();
+  CMessageWindow* window = GetPartsApp()->GetMessageWnd();
+  QSignalSpy ended(window, &CMessageWindow::exchangeEnded);
+  m_shared.failAddAt = 1;
+  m_engine->Deliver("S,one\r\nS,two\r\nS,three\r\nS,four\r\nS,five\r\n");  // five chunks of eight bytes
+  ASSERT_TRUE(WaitFor([&] { return ended.count() >= 1; }));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(m_handle->ReceivingDialog(), nullptr);
+  EXPECT_FALSE(window->IsDbProtected());
+  EXPECT_EQ(m_handle->Converter()->GetCSVDataBuffer(), nullptr);
+  EXPECT_EQ(ReceiveBox().GetSize(), 0);
+  ASSERT_EQ(m_boxes.size(), 1u);
+  EXPECT_NE(m_boxes[0].find("受信を中止しました"), std::string::npos) << m_boxes[0];
+  EXPECT_NE(m_boxes[0].find("登録されていません"), std::string::npos) << m_boxes[0];
+  EXPECT_EQ(m_shared.added, 2);  // nothing after the chunk not kept is taken into the text
+
+  m_engine->Deliver("S,six\r\n");
+  ASSERT_TRUE(WaitFor([&] { return ReceiveBox().GetSize() == 1; }));
+  EXPECT_EQ(m_boxes.size(), 1u);
+}
+
 TEST_F(TruvelLink, ALockedDatabaseAnsweredNoDropsTheTextAndPostsNothing) {
   StartEngine();
   Connect();

@@ -1,0 +1,43 @@
+#pragma once
+// Work files: a file the suite writes beside its final name (a file
+// replaced for the user, a backup, a document copied in) and that takes
+// that name only once it is whole. A writer killed or cut off by a power
+// loss leaves its work file behind, and nothing else ever removes it; so
+// every work file is locked (flock) by its writer from the moment it is
+// made until its writer is done, and the next writer in the folder removes
+// the stale ones: only names of the writer's own pattern, only regular
+// files of this user, and only files no live writer holds (a lock goes
+// with the process that held it). Two suites writing the same name at
+// once therefore never remove each other's work.
+//
+// A work file is made and locked in two steps: between them another
+// suite's removal could take it for stale. So the maker checks, once it
+// holds the lock, that its name still stands for its file, and makes
+// another when it does not; the remover checks the same before it unlinks.
+// On a file system without flock nothing is locked and nothing is removed.
+#include <string>
+#include <string_view>
+
+namespace WorkFiles {
+
+// Makes a work file from pattern (a path whose name ends in six 'X' and
+// then suffixLength more characters, as mkstemps takes it), locked, mode
+// 0600; pattern gets the name made. -1 with errno when none can be made.
+int Make(std::string& pattern, int suffixLength);
+
+// Gives the whole work file (still open and locked) a name of its own that
+// must be new: a hard link, or where the file system has none, the name
+// claimed by creating it and the work file renamed over the claim. False
+// with errno EEXIST when the name is taken; the work name stays either way
+// (the caller removes it, then lets the descriptor go).
+bool GiveNewName(const std::string& work, const std::string& name);
+
+// Whether name is one of a work-file pattern: prefix, six letters or
+// digits (what mkstemps puts for the 'X'), suffix.
+bool IsWorkFileName(std::string_view name, std::string_view prefix, std::string_view suffix);
+
+// Removes from folder the stale work files named prefix + six letters or
+// digits + suffix; the number removed.
+int RemoveStale(const std::string& folder, std::string_view prefix, std::string_view suffix);
+
+}  // namespace WorkFiles
