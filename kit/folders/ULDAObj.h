@@ -195,7 +195,9 @@ class CULDAObj {
   int32_t AdviseRemoved(int32_t db, int32_t folder, const CSelectTips& ids);
 
   // ---- database list and per-database settings
-  bool GetAllDBID(CDWordArray& ids);  // appends
+  // Appends the listed databases; false (and why in *status) when the list
+  // cannot be read, which is never an empty list.
+  bool GetAllDBID(CDWordArray& ids, int32_t* status = nullptr);
   bool SetDBName(int32_t db, const std::string& name);
   bool GetDBName(int32_t db, std::string& name);
   bool SetDBColor(int32_t db, uint32_t colour);

@@ -170,6 +170,9 @@ class ULDAENGINE_EXPORT CULDAEngine {
                     const std::function<void(int64_t done, int64_t total)>& progress);
   // 54-66: catalogue and per-database settings
   bool GetAllDBID(int32_t* ids, int32_t* count);                    // 54 (ids null: count only)
+  // 54 with why it failed: ENG_OK with *ids the listed databases, or why
+  // the list cannot be read (never an empty list for a failed read).
+  int32_t GetAllDBID(std::vector<int32_t>* ids);
   bool SetDBName(int32_t db, const char* name);                     // 55
   bool GetDBName(int32_t db, std::string& out);                     // 56
   bool SetDefaultDBID(int32_t db);                                  // 57
