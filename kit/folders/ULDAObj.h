@@ -153,6 +153,8 @@ class CULDAObj {
   // it was read. *newId receives the id, also when the write failed.
   int32_t PutTip(int32_t db, int32_t folder, int32_t* newId);
   int32_t PutTipNoEntryDay(int32_t db, int32_t folder, int32_t* newId);
+  // Removes the records whole, all or none: ENGERR_NOTIP when one
+  // is not stored or not held by folder (0: wherever it is).
   int32_t RemoveTip(int32_t db, int32_t folder, const CSelectTips& ids);
   // The same, telling progress (records done, total) now and then as it
   // goes: for a removal run from a thread of its own (RecordRemoval.h).

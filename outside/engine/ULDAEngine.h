@@ -107,6 +107,8 @@ class ULDAENGINE_EXPORT CULDAEngine {
   int32_t ReleaseTip(int32_t db, TIPRECORD record);                 // 46
   int32_t GetTip(int32_t db, int32_t folder, int32_t id, TIPRECORD* record);   // 47
   int32_t PutTip(int32_t db, int32_t folder, int32_t* id, TIPFIELD* const* fields);  // 48
+  // 49: the records whole, all or none: ENGERR_NOTIP when one of them is
+  // not stored, or not held by folder (folder 0: wherever it is).
   int32_t RemoveTip(int32_t db, int32_t folder, const int32_t* ids);           // 49
   int32_t UndoTip(int32_t db, const int32_t* ids);                  // 50
   // Notices go between the instances of one process: a record that another
