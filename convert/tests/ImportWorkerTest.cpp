@@ -68,6 +68,24 @@ class ImportWorkerTest : public WorkerDb {
     EXPECT_EQ(m_obj.Create(name, &db), 0);
     return db;
   }
+  // The undo of ids with the storage failing at its nth statement: its
+  // answer, *left, and in *ran the statements it ran (fewer than n: none
+  // failed).
+  int UndoFailingAt(int64_t n, int32_t folder, const CSelectTips& ids, int* left, int64_t* ran) {
+    SqlFaults::Clear();
+    SqlFaults::FailStatement(n);
+    *left = -2;
+    const int why = UndoImport(m_obj, m_db, folder, ids, left);
+    *ran = SqlFaults::Statements();
+    SqlFaults::Clear();
+    return why;
+  }
+  // Which of ids are stored, as another database object finds them.
+  std::vector<int32_t> StoredOf(CULDAObj& other, const CSelectTips& ids) {
+    std::vector<int32_t> found;
+    EXPECT_EQ(other.FindTips(m_db, ids, &found), 0);
+    return found;
+  }
   CNoticePage m_page;
   CConvertRun m_run;
 };
@@ -359,11 +377,6 @@ TEST_F(ImportWorkerTest, AnUndoFailingAtAnyStatementSaysDoneOnlyWhenNothingStaye
   const int32_t before = PutMemo(Sj("もとから"));
   CULDAObj other;
   ASSERT_TRUE(other.Init(nullptr));
-  const auto stored = [&](const CSelectTips& ids) {
-    std::vector<int32_t> found;
-    EXPECT_EQ(other.FindTips(m_db, ids, &found), 0);
-    return static_cast<int>(found.size());
-  };
   for (int64_t n = 1;; ++n) {
     ASSERT_LT(n, 200) << "no end to the statements";
     SCOPED_TRACE("statement " + std::to_string(n));
@@ -372,23 +385,19 @@ TEST_F(ImportWorkerTest, AnUndoFailingAtAnyStatementSaysDoneOnlyWhenNothingStaye
     ASSERT_EQ(other.FukuroLockOpen(m_db, FUKURO_MEMO), 0);
     ASSERT_EQ(other.RemoveTip(m_db, FUKURO_MEMO, CSelectTips{run[2]}), 0);
     ASSERT_EQ(other.FukuroClose(m_db, FUKURO_MEMO), 0);
-    SqlFaults::Clear();
-    SqlFaults::FailStatement(n);
-    int left = -2;
-    const int why = UndoImport(m_obj, m_db, FUKURO_MEMO, run, &left);
-    const int64_t ran = SqlFaults::Statements();
-    SqlFaults::Clear();
-    const int stayed = stored(run);
+    int left = 0;
+    int64_t ran = 0;
+    const int why = UndoFailingAt(n, FUKURO_MEMO, run, &left, &ran);
+    const int stayed = static_cast<int>(StoredOf(other, run).size());
     if (why == 0) {
       EXPECT_EQ(stayed, 0) << "done said with records of the run stored";
     } else {
       EXPECT_EQ(left, stayed);
       EXPECT_GT(stayed, 0) << "a failure said with nothing of the run left";
     }
-    EXPECT_EQ(stored(CSelectTips{static_cast<uint32_t>(before)}), 1);
+    EXPECT_EQ(StoredOf(other, CSelectTips{static_cast<uint32_t>(before)}).size(), 1u);
     // The next statement starts from the memo that was there before.
-    std::vector<int32_t> rest;
-    ASSERT_EQ(other.FindTips(m_db, run, &rest), 0);
+    const std::vector<int32_t> rest = StoredOf(other, run);
     if (!rest.empty()) {
       CSelectTips ids;
       for (int32_t id : rest) ids.Add(static_cast<uint32_t>(id));
@@ -444,11 +453,6 @@ TEST_F(ImportWorkerTest, APlanUndoFailingAtAnyStatementLeavesNoPlanWithoutItsFol
   WriteBytes(file, text);
   CULDAObj other;
   ASSERT_TRUE(other.Init(nullptr));
-  const auto stored = [&](const CSelectTips& ids) {
-    std::vector<int32_t> found;
-    EXPECT_EQ(other.FindTips(m_db, ids, &found), 0);
-    return found;
-  };
   for (int64_t n = 1;; ++n) {
     ASSERT_LT(n, 1000) << "no end to the statements";
     SCOPED_TRACE("statement " + std::to_string(n));
@@ -479,13 +483,10 @@ TEST_F(ImportWorkerTest, APlanUndoFailingAtAnyStatementLeavesNoPlanWithoutItsFol
     ASSERT_EQ(other.FukuroDelete(m_db, folderOf[plans[1]]), 0);
     ASSERT_EQ(other.RemoveTip(m_db, 0, gone), 0);
     ASSERT_EQ(other.FukuroClose(m_db, FUKURO_PLAN), 0);
-    SqlFaults::Clear();
-    SqlFaults::FailStatement(n);
-    int left = -2;
-    const int why = UndoImport(m_obj, m_db, FUKURO_PLAN, plans, &left);
-    const int64_t ran = SqlFaults::Statements();
-    SqlFaults::Clear();
-    const std::vector<int32_t> plansLeft = stored(plans), subLeft = stored(subRecords);
+    int left = 0;
+    int64_t ran = 0;
+    const int why = UndoFailingAt(n, FUKURO_PLAN, plans, &left, &ran);
+    const std::vector<int32_t> plansLeft = StoredOf(other, plans), subLeft = StoredOf(other, subRecords);
     for (int32_t plan : plansLeft) {
       CFukuroScope open(other, m_db, folderOf[static_cast<uint32_t>(plan)]);
       EXPECT_EQ(open.Status(), 0) << "plan " << plan << " stayed without its folder";
@@ -497,7 +498,8 @@ TEST_F(ImportWorkerTest, APlanUndoFailingAtAnyStatementLeavesNoPlanWithoutItsFol
       EXPECT_GT(left, 0);
     }
     // The next statement starts from an empty database.
-    for (const auto& [folder, ids] : {std::pair{FUKURO_PLAN, stored(plans)}, {FUKURO_MILESTONE, stored(subRecords)}}) {
+    for (const auto& [folder, ids] :
+         {std::pair{FUKURO_PLAN, StoredOf(other, plans)}, {FUKURO_MILESTONE, StoredOf(other, subRecords)}}) {
       if (ids.empty()) continue;
       CSelectTips list;
       for (int32_t id : ids) list.Add(static_cast<uint32_t>(id));

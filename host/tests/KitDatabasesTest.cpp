@@ -11,7 +11,16 @@
 #include <vector>
 
 namespace {
+
 using Point = EngineSeams::CPoint;
+
+// Lets the suites finish; every one started on the one database made.
+void ExpectEverySuiteStarted(CStartingSuites& suites) {
+  suites.Finish();
+  const std::string verdict = suites.Verdict();
+  EXPECT_TRUE(verdict.empty()) << verdict;
+}
+
 }  // namespace
 
 TEST(KitDatabases, FirstStartMakesTheDefaultDatabaseOnceAndKeepsIt) {
@@ -75,9 +84,7 @@ TEST(KitDatabases, SuitesStartingTogetherMakeOneDatabase) {
       suites.Start("started with the others", {Point::kAbandonedLookStarts});
       ASSERT_TRUE(suites.Await(n, {Point::kAbandonedLookStarts}));
     }
-    suites.Finish();
-    const std::string verdict = suites.Verdict();
-    EXPECT_TRUE(verdict.empty()) << verdict;
+    ExpectEverySuiteStarted(suites);
   }
 }
 
@@ -105,9 +112,7 @@ TEST(KitDatabases, AStartUpLeavesALockFileWhoseEntryIsNotCommittedYet) {
       suites.Await(n, {Point::kAbandonedLockWon, Point::kLockWait, Point::kAbandonedLookEnds});
     }
     suites.Release(creator);
-    suites.Finish();
-    const std::string verdict = suites.Verdict();
-    EXPECT_TRUE(verdict.empty()) << verdict;
+    ExpectEverySuiteStarted(suites);
   }
 }
 
@@ -133,9 +138,7 @@ TEST(KitDatabases, AStartUpLeavesADatabaseItsCreatorSeeds) {
     const int late = suites.Start("starting while the database is seeded");
     suites.Await(late, {Point::kAbandonedLookEnds});
     suites.Release(creator);
-    suites.Finish();
-    const std::string verdict = suites.Verdict();
-    EXPECT_TRUE(verdict.empty()) << verdict;
+    ExpectEverySuiteStarted(suites);
   }
 }
 
@@ -155,8 +158,6 @@ TEST(KitDatabases, AStartUpLeavesADatabaseListedAfterItLooked) {
     suites.Release(creator);
     suites.Await(creator, {Point::kLockWait, CStartingSuites::kEnded});
     for (int n : starting) suites.Release(n);
-    suites.Finish();
-    const std::string verdict = suites.Verdict();
-    EXPECT_TRUE(verdict.empty()) << verdict;
+    ExpectEverySuiteStarted(suites);
   }
 }
