@@ -27,7 +27,15 @@ int32_t CKitDatabases::EnsureDefault(std::string* error) {
   // The look for a database and the creation of the first one are one step:
   // another suite starting at the same moment waits here, then finds ours.
   const CEngineFolderLock firstStart;
-  const std::vector<int32_t> ids = AllIds();
+  CDWordArray listed;
+  int32_t status = 0;
+  if (!m_obj->GetAllDBID(listed, &status)) {
+    // A list that cannot be read is no empty one: a database made now
+    // would stand beside those it missed.
+    if (error) *error = HostMessages::DatabasesNotListed(status).toStdString();
+    return 0;
+  }
+  const std::vector<int32_t> ids(listed.begin(), listed.end());
   if (ids.empty()) {
     // First start in this data folder: a new database, seeded by the kit
     // (whole or not at all).

@@ -3,11 +3,15 @@
 // (plans with their folders and sub-records included), and the suite branch.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "ConvertRun.h"
 #include "CsvEncoder.h"
 #include "CsvFieldNames.h"
 #include "ExportWorker.h"
+#include "FukuroScope.h"
 #include "ImportWorker.h"
+#include "Sql.h"
 #include "TestEnv.h"
 #include "WorkerTestDb.h"
 
@@ -70,6 +74,24 @@ class ImportWorkerTest : public WorkerDb {
     int32_t db = 0;
     EXPECT_EQ(m_obj.Create(name, &db), 0);
     return db;
+  }
+  // The undo of ids with the storage failing at its nth statement: its
+  // answer, *left, and in *ran the statements it ran (fewer than n: none
+  // failed).
+  int UndoFailingAt(int64_t n, int32_t folder, const CSelectTips& ids, int* left, int64_t* ran) {
+    SqlFaults::Clear();
+    SqlFaults::FailStatement(n);
+    *left = -2;
+    const int why = UndoImport(m_obj, m_db, folder, ids, left);
+    *ran = SqlFaults::Statements();
+    SqlFaults::Clear();
+    return why;
+  }
+  // Which of ids are stored, as another database object finds them.
+  std::vector<int32_t> StoredOf(CULDAObj& other, const CSelectTips& ids) {
+    std::vector<int32_t> found;
+    EXPECT_EQ(other.FindTips(m_db, ids, &found), 0);
+    return found;
   }
   CNoticePage m_page;
   CConvertRun m_run;
@@ -387,4 +409,150 @@ TEST_F(ImportWorkerTest, APlanWithoutAFreeRowIsRefusedNotStoredOutOfSight) {
     EXPECT_FALSE(seen[size_t(row)]);
     seen[size_t(row)] = true;
   }
+}
+
+// A cancelled run's undo, after another database object deleted one of the
+// run's five memos, with the storage failing at each of the undo's
+// statements in turn: it answers done only when none of the run is stored,
+// and otherwise a failure that counts what stayed, as another database
+// object finds it; the memo from before the run stays.
+TEST_F(ImportWorkerTest, AnUndoFailingAtAnyStatementSaysDoneOnlyWhenNothingStayedAndCountsWhatDid) {
+  const int32_t before = PutMemo(Sj("もとから"));
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  for (int64_t n = 1;; ++n) {
+    ASSERT_LT(n, 200) << "no end to the statements";
+    SCOPED_TRACE("statement " + std::to_string(n));
+    CSelectTips run;
+    for (int i = 0; i < 5; ++i) run.Add(static_cast<uint32_t>(PutMemo(Sj("取込") + std::to_string(i))));
+    ASSERT_EQ(other.FukuroLockOpen(m_db, FUKURO_MEMO), 0);
+    ASSERT_EQ(other.RemoveTip(m_db, FUKURO_MEMO, CSelectTips{run[2]}), 0);
+    ASSERT_EQ(other.FukuroClose(m_db, FUKURO_MEMO), 0);
+    int left = 0;
+    int64_t ran = 0;
+    const int why = UndoFailingAt(n, FUKURO_MEMO, run, &left, &ran);
+    const int stayed = static_cast<int>(StoredOf(other, run).size());
+    if (why == 0) {
+      EXPECT_EQ(stayed, 0) << "done said with records of the run stored";
+    } else {
+      EXPECT_EQ(left, stayed);
+      EXPECT_GT(stayed, 0) << "a failure said with nothing of the run left";
+    }
+    EXPECT_EQ(StoredOf(other, CSelectTips{static_cast<uint32_t>(before)}).size(), 1u);
+    // The next statement starts from the memo that was there before.
+    const std::vector<int32_t> rest = StoredOf(other, run);
+    if (!rest.empty()) {
+      CSelectTips ids;
+      for (int32_t id : rest) ids.Add(static_cast<uint32_t>(id));
+      ASSERT_EQ(other.FukuroLockOpen(m_db, FUKURO_MEMO), 0);
+      ASSERT_EQ(other.RemoveTip(m_db, FUKURO_MEMO, ids), 0);
+      ASSERT_EQ(other.FukuroClose(m_db, FUKURO_MEMO), 0);
+    }
+    if (ran < n) {
+      EXPECT_EQ(why, 0);
+      break;
+    }
+    if (HasFailure()) return;
+  }
+  other.End();
+}
+
+// An undo whose removal fails and whose look at what stayed fails too says
+// that it could not count, never a number it did not see.
+TEST_F(ImportWorkerTest, AnUndoThatCannotLookAtWhatStayedSaysSo) {
+  CSelectTips run;
+  for (int i = 0; i < 5; ++i) run.Add(static_cast<uint32_t>(PutMemo(Sj("取込") + std::to_string(i))));
+  // The removal fails at its commit; the look after it is the undo's last
+  // statement (counted on a second such run: the first also reads what is
+  // kept for the runs after it).
+  int left = -2;
+  int64_t look = 0;
+  for (int time = 0; time < 2; ++time) {
+    SqlFaults::Clear();
+    SqlFaults::FailCommit(1);
+    ASSERT_NE(UndoImport(m_obj, m_db, FUKURO_MEMO, run, &left), 0);
+    EXPECT_EQ(left, 5);
+    look = SqlFaults::Statements();
+  }
+  SqlFaults::Clear();
+  SqlFaults::FailCommit(1);
+  SqlFaults::FailStatement(look);
+  EXPECT_NE(UndoImport(m_obj, m_db, FUKURO_MEMO, run, &left), 0);
+  SqlFaults::Clear();
+  EXPECT_EQ(left, -1);
+  EXPECT_EQ(Count(FUKURO_MEMO), 5);
+}
+
+// The same for plans, each with its own folder, a milestone and a detail
+// plan: a plan goes whole or stays whole, its folder with it, whichever
+// statement fails; what stayed is counted, the milestones and detail plans
+// once their plans are gone.
+TEST_F(ImportWorkerTest, APlanUndoFailingAtAnyStatementLeavesNoPlanWithoutItsFolder) {
+  const std::string file = korvtest::TestDir() + "/plans.csv";
+  std::string text = Sj("\"プラン名\",開始日,終了日,バーの色,表示位置,備考,シークレット\r\n");
+  for (int i = 0; i < 5; ++i)
+    text += Sj("\"計画\",2024/04/01,2024/06/30,255,2,\"M\x1E審査\x1E" "2024/04/20\x1E" "255\x1E"
+               "D\x1E設計\x1E" "2024/04/01\x1E" "2024/04/15\x1E" "65280\x1E" "1\",\r\n");
+  WriteBytes(file, text);
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  for (int64_t n = 1;; ++n) {
+    ASSERT_LT(n, 1000) << "no end to the statements";
+    SCOPED_TRACE("statement " + std::to_string(n));
+    ImportJob job = Job(5, file, m_db);
+    int read = 0, written = 0;
+    ASSERT_EQ(Import(job, &read, &written), 0);
+    CSelectTips plans, subRecords, gone;
+    std::map<uint32_t, int32_t> folderOf;
+    {
+      CFukuroScope open(other, m_db, FUKURO_PLAN);
+      ASSERT_EQ(other.GetTipList(m_db, FUKURO_PLAN, plans), 0);
+    }
+    ASSERT_EQ(plans.GetSize(), 5);
+    for (uint32_t plan : plans) {
+      ASSERT_EQ(other.GetTip(m_db, FUKURO_PLAN, static_cast<int32_t>(plan)), 0);
+      ASSERT_TRUE(other.GetParentPlanFukuro(&folderOf[plan]));
+      CSelectTips children;
+      CFukuroScope open(other, m_db, folderOf[plan]);
+      ASSERT_EQ(other.GetTipList(m_db, folderOf[plan], children), 0);
+      for (uint32_t child : children)
+        if (child != plan) (plan == plans[1] ? gone : subRecords).Add(child);
+    }
+    ASSERT_EQ(subRecords.GetSize(), 8);
+    // Another window deleted one plan meanwhile, whole: its folder and
+    // sub-records with it.
+    gone.Add(plans[1]);
+    ASSERT_EQ(other.FukuroLockOpen(m_db, FUKURO_PLAN), 0);
+    ASSERT_EQ(other.FukuroDelete(m_db, folderOf[plans[1]]), 0);
+    ASSERT_EQ(other.RemoveTip(m_db, 0, gone), 0);
+    ASSERT_EQ(other.FukuroClose(m_db, FUKURO_PLAN), 0);
+    int left = 0;
+    int64_t ran = 0;
+    const int why = UndoFailingAt(n, FUKURO_PLAN, plans, &left, &ran);
+    const std::vector<int32_t> plansLeft = StoredOf(other, plans), subLeft = StoredOf(other, subRecords);
+    for (int32_t plan : plansLeft) {
+      CFukuroScope open(other, m_db, folderOf[static_cast<uint32_t>(plan)]);
+      EXPECT_EQ(open.Status(), 0) << "plan " << plan << " stayed without its folder";
+    }
+    if (why == 0) {
+      EXPECT_TRUE(plansLeft.empty() && subLeft.empty()) << "done said with records of the run stored";
+    } else {
+      EXPECT_EQ(left, static_cast<int>(plansLeft.empty() ? subLeft.size() : plansLeft.size()));
+      EXPECT_GT(left, 0);
+    }
+    // The next statement starts from an empty database.
+    for (const auto& [folder, ids] :
+         {std::pair{FUKURO_PLAN, StoredOf(other, plans)}, {FUKURO_MILESTONE, StoredOf(other, subRecords)}}) {
+      if (ids.empty()) continue;
+      CSelectTips list;
+      for (int32_t id : ids) list.Add(static_cast<uint32_t>(id));
+      ASSERT_EQ(other.RemoveTip(m_db, 0, list), 0) << std::hex << folder;
+    }
+    if (ran < n) {
+      EXPECT_EQ(why, 0);
+      break;
+    }
+    if (HasFailure()) return;
+  }
+  other.End();
 }

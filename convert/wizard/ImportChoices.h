@@ -47,7 +47,8 @@ class CImportChoices {
   const std::string& GetResultFailureWords() const { return m_failureWords; }
   const std::string& GetResultRefusalWords() const { return m_refusalWords; }
   // The run was stopped with Cancel and records stayed: a suite run keeps
-  // what it stored; a plain run's undo failed and left undoLeft records.
+  // what it stored; a plain run's undo failed and left undoLeft records
+  // (-1: how many could not be counted).
   void SetResultCancelled(bool cancelled, int undoLeft) {
     m_cancelled = cancelled;
     m_undoLeft = undoLeft;

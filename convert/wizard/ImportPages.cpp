@@ -72,7 +72,7 @@ QString FailedImportHeadline(int code, int stored, const std::string& readerWord
 // suite run keeps what it stored (code: why its finishing failed, 0 when it
 // did not, in the reader's words when it has them; stored: what stayed); a
 // plain run takes its records back, and says what it could not (code: why,
-// left: how many stayed).
+// left: how many stayed, -1 when that could not be counted either).
 QString CancelledImportHeadline(bool suite, int code, int left, int stored, const std::string& readerWords) {
   if (suite)
     return QStringLiteral("ｲﾝﾎﾟｰﾄは途中で中止されました。") +
@@ -80,7 +80,8 @@ QString CancelledImportHeadline(bool suite, int code, int left, int stored, cons
            (stored > 0 ? QStringLiteral("\n中止までに登録したﾃﾞｰﾀはそのまま残っています。")
                        : QStringLiteral("\nﾃﾞｰﾀは登録していません。"));
   return QStringLiteral("ｲﾝﾎﾟｰﾄを中止しましたが、登録したﾃﾞｰﾀを取り消せませんでした。") + ImportFailureReason(code) +
-         QStringLiteral("\n取り消せなかったﾃﾞｰﾀ %1件はそのまま残っています。").arg(left);
+         (left < 0 ? QStringLiteral("\n取り消せなかったﾃﾞｰﾀはそのまま残っています（件数は確かめられませんでした）。")
+                   : QStringLiteral("\n取り消せなかったﾃﾞｰﾀ %1件はそのまま残っています。").arg(left));
 }
 
 // The first line after a suite run that read its file to the end

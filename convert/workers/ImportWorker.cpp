@@ -1,12 +1,12 @@
 #include "ImportWorker.h"
 
 #include <string>
-#include <unordered_set>
 
 #include "CodePage.h"
 #include "ConvertRun.h"
 #include "CsvLineFile.h"
 #include "EngineStatus.h"
+#include "FukuroScope.h"
 #include "Fukuro.h"
 #include "ImportReaders.h"
 #include "InputFile.h"
@@ -161,51 +161,84 @@ int ImportPlainCsv(ImportJob& job, int* read, int* written) {
 
 namespace {
 
-// The ids of list that folder still holds.
-CSelectTips StillHeld(CULDAObj& db, int32_t databaseId, int32_t folder, const CSelectTips& list) {
-  CSelectTips held, out;
-  db.GetTipList(databaseId, folder, held);
-  const std::unordered_set<uint32_t> present(held.begin(), held.end());
-  for (uint32_t id : list)
-    if (present.count(id)) out.Add(id);
-  return out;
+// Which of list are stored: 0, or the read's failure (never "none").
+int32_t StillStored(CULDAObj& db, int32_t databaseId, const CSelectTips& list, CSelectTips* out) {
+  out->RemoveAll();
+  std::vector<int32_t> stored;
+  const int32_t rc = db.FindTips(databaseId, list, &stored);
+  if (rc != 0) return rc;
+  for (int32_t id : stored) out->Add(static_cast<uint32_t>(id));
+  return 0;
 }
 
-// Removes list from the engine, folder lock-opened by the caller. The
-// engine's removal is all or nothing: one record that is gone already (a
-// window deleted it meanwhile) refuses the whole call, so the call is made
-// again for those still there. 0, or why not with *left the records that
-// stayed.
-int RemoveHeld(CULDAObj& db, int32_t databaseId, int32_t folder, const CSelectTips& list, int* left) {
-  int32_t rc = db.RemoveTip(databaseId, folder, list);
-  if (rc == ENGERR_NOTIP) {
-    const CSelectTips held = StillHeld(db, databaseId, folder, list);
-    rc = held.IsEmpty() ? 0 : db.RemoveTip(databaseId, folder, held);
-    if (rc != 0) *left += held.GetSize();
-  } else if (rc != 0) {
-    *left += list.GetSize();
-  }
-  if (rc == 0) return 0;
-  return rc == ENGERR_BUSY ? PELMAR_ERR_LOCKED : PELMAR_ERR_DATABASE;
+// What of list stayed after a removal that failed, looked at once the
+// removal has landed or not: its count, or -1 when that cannot be read
+// either (never a guess).
+int CountLeft(CULDAObj& db, int32_t databaseId, const CSelectTips& list) {
+  CSelectTips stored;
+  return StillStored(db, databaseId, list, &stored) == 0 ? stored.GetSize() : -1;
 }
 
-// Lock-opens folder, removes list from it and closes it.
+void AddLeft(int* left, int more) { *left = *left < 0 || more < 0 ? -1 : *left + more; }
+
+int WhyNot(int32_t rc) { return rc == ENGERR_BUSY ? PELMAR_ERR_LOCKED : PELMAR_ERR_DATABASE; }
+
+// Removes list from the engine, folder lock-opened by the caller: 0, or the
+// engine's status. The engine's removal is all or nothing: one record that
+// is gone already (a window deleted it meanwhile) refuses the whole call, so
+// the call is made again for those still there. A look at what is still
+// there that fails is a failure, never "nothing left".
+int32_t RemoveHeld(CULDAObj& db, int32_t databaseId, int32_t folder, const CSelectTips& list) {
+  const int32_t rc = db.RemoveTip(databaseId, folder, list);
+  if (rc != ENGERR_NOTIP) return rc;
+  CSelectTips held;
+  if (const int32_t read = StillStored(db, databaseId, list, &held); read != 0) return read;
+  return held.IsEmpty() ? 0 : db.RemoveTip(databaseId, folder, held);
+}
+
+// Lock-opens folder, removes list from it and closes it (the close is where
+// the removal lands): 0 when none of list is left, or why not with *left
+// adding what of list stayed.
 int RemoveFrom(CULDAObj& db, int32_t databaseId, int32_t folder, const CSelectTips& list, int* left) {
   if (list.IsEmpty()) return 0;
-  const int32_t opened = db.FukuroLockOpen(databaseId, folder);
-  int why = 0;
-  if (opened != 0) {
-    *left += list.GetSize();
-    why = opened == ENGERR_BUSY ? PELMAR_ERR_LOCKED : PELMAR_ERR_DATABASE;
-  } else {
-    why = RemoveHeld(db, databaseId, folder, list, left);
+  int32_t rc = 0;
+  {
+    CFukuroScope lock(db, databaseId, folder, CFukuroScope::kLock);
+    rc = lock.Status();
+    if (rc == 0) rc = RemoveHeld(db, databaseId, folder, list);
+    if (const int32_t closed = lock.Close(); rc == 0) rc = closed;
   }
-  if (db.FukuroClose(databaseId, folder) != 0 && why == 0) {
-    // The removal did not reach the file.
-    *left += list.GetSize();
-    why = PELMAR_ERR_DATABASE;
+  if (rc == 0) return 0;
+  const int stayed = CountLeft(db, databaseId, list);
+  if (stayed == 0) return 0;  // what failed was not the removal
+  AddLeft(left, stayed);
+  return WhyNot(rc);
+}
+
+// Before a plan goes: the milestones and detail plans of its own folder are
+// noted, and the folder goes (in the caller's batch). 0, also for a plan
+// gone meanwhile, or why not.
+int32_t TakePlanFolder(CULDAObj& db, int32_t databaseId, int32_t plan, CSelectTips* milestones,
+                       CSelectTips* details) {
+  int32_t rc = db.GetTip(databaseId, FUKURO_PLAN, plan);
+  if (rc == ENGERR_NOTIP) return 0;
+  int32_t own = 0;
+  if (rc != 0 || !db.GetParentPlanFukuro(&own)) return rc;
+  CSelectTips children;
+  {
+    CFukuroScope open(db, databaseId, own);
+    rc = open.Status();
+    if (rc == 0) rc = db.GetTipList(databaseId, own, children);
   }
-  return why;
+  for (uint32_t child : children) {
+    if (rc != 0) return rc;
+    uint16_t flag = 0;
+    rc = db.GetTip(databaseId, 0, static_cast<int32_t>(child));
+    if (rc == ENGERR_NOTIP) rc = 0;
+    else if (rc == 0 && db.GetTipFlag(&flag) && flag == TIPFLAG_MILESTONE) milestones->Add(child);
+    else if (rc == 0 && flag == TIPFLAG_DETAILPLAN) details->Add(child);
+  }
+  return rc != 0 ? rc : db.FukuroDelete(databaseId, own);
 }
 
 }  // namespace
@@ -216,38 +249,34 @@ int UndoImport(CULDAObj& db, int32_t databaseId, int32_t folder, const CSelectTi
   if (ids.IsEmpty()) return 0;
   if (folder != FUKURO_PLAN) return RemoveFrom(db, databaseId, folder, ids, left);
   CSelectTips milestones, details;
-  if (const int32_t opened = db.FukuroLockOpen(databaseId, FUKURO_PLAN); opened != 0) {
-    db.FukuroClose(databaseId, FUKURO_PLAN);
-    *left = ids.GetSize();
-    return opened == ENGERR_BUSY ? PELMAR_ERR_LOCKED : PELMAR_ERR_DATABASE;
-  }
-  const int total = ids.GetSize();
-  int done = 0;
-  for (uint32_t id : ids) {
-    if (step) step(done++, total);
-    int32_t own = 0;
-    if (db.GetTip(databaseId, FUKURO_PLAN, static_cast<int32_t>(id)) != 0 || !db.GetParentPlanFukuro(&own)) continue;
-    CSelectTips children;
-    if (db.FukuroOpen(databaseId, own) == 0 && db.GetTipList(databaseId, own, children) == 0) {
-      for (uint32_t child : children) {
-        uint16_t flag = 0;
-        if (db.GetTip(databaseId, 0, static_cast<int32_t>(child)) != 0 || !db.GetTipFlag(&flag)) continue;
-        if (flag == TIPFLAG_MILESTONE) milestones.Add(child);
-        if (flag == TIPFLAG_DETAILPLAN) details.Add(child);
-      }
+  int32_t rc = 0;
+  {
+    CFukuroScope lock(db, databaseId, FUKURO_PLAN, CFukuroScope::kLock);
+    rc = lock.Status();
+    const int total = ids.GetSize();
+    int done = 0;
+    for (uint32_t id : ids) {
+      if (rc != 0) break;
+      if (step) step(done++, total);
+      rc = TakePlanFolder(db, databaseId, static_cast<int32_t>(id), &milestones, &details);
     }
-    db.FukuroClose(databaseId, own);
-    db.FukuroDelete(databaseId, own);
+    if (rc == 0 && step) step(done, total);
+    if (rc == 0) rc = RemoveHeld(db, databaseId, FUKURO_PLAN, ids);
+    // A plan goes whole or stays whole: a step that failed throws the batch
+    // away, the plan folders deleted before it with it, so that no plan
+    // stays without its folder.
+    if (rc != 0 && lock.IsOpen()) lock.Abandon();
+    if (const int32_t closed = lock.Close(); rc == 0) rc = closed;
   }
-  if (step) step(done, total);
-  int why = RemoveHeld(db, databaseId, FUKURO_PLAN, ids, left);
-  if (db.FukuroClose(databaseId, FUKURO_PLAN) != 0 && why == 0) {
-    *left = ids.GetSize();
-    why = PELMAR_ERR_DATABASE;
+  if (rc != 0) {
+    const int stayed = CountLeft(db, databaseId, ids);
+    if (stayed != 0) {
+      *left = stayed;
+      return WhyNot(rc);
+    }
   }
   // The sub-records go only with their plans.
-  if (why != 0) return why;
-  why = RemoveFrom(db, databaseId, FUKURO_MILESTONE, milestones, left);
+  const int why = RemoveFrom(db, databaseId, FUKURO_MILESTONE, milestones, left);
   const int detailWhy = RemoveFrom(db, databaseId, FUKURO_DETAILPLAN, details, left);
   return why != 0 ? why : detailWhy;
 }

@@ -79,7 +79,8 @@ struct ImportJob {
   std::string failureText;
   int refused = 0;
   std::vector<std::string> refusals;
-  // Plain, run result 5: the records of the run the undo could not remove.
+  // Plain, run result 5: the records of the run the undo could not remove
+  // (-1: they could not be counted).
   int undoLeft = 0;
   // Plain: where the reading stopped short of what the file holds, zeros
   // when it did not: the file ended inside an open quote of a record, which
@@ -109,8 +110,12 @@ int ImportSuiteCsv(ImportJob& job, int* stored);
 // A record of the run that is gone already (deleted meanwhile) is passed
 // over; the others still go. 0 when none of them is left, else why not
 // (PELMAR_ERR_LOCKED: another writer holds a folder; PELMAR_ERR_DATABASE)
-// with *left the records of the run that stayed. step, when given, hears
-// (done, total) as the plans are gone through, one by one.
+// with *left the records of the run that stayed, as looked at after the
+// failure (-1 when that look failed too; a plan's milestones and detail
+// plans are counted only once the plan is gone). A plan goes whole or
+// stays whole. A look that fails is a failure, never "none left". step,
+// when given, hears (done, total) as the plans are gone through, one by
+// one.
 int UndoImport(CULDAObj& db, int32_t databaseId, int32_t folder, const CSelectTips& ids, int* left,
                const std::function<void(int done, int total)>& step = {});
 // The destination folder of a kind, 0 for none.

@@ -1,13 +1,27 @@
 #include "KitDatabases.h"
 
+#include "Sql.h"
+#include "StartingSuites.h"
+
 #include "TestEnv.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Point = EngineSeams::CPoint;
+
+// Lets the suites finish; every one started on the one database made.
+void ExpectEverySuiteStarted(CStartingSuites& suites) {
+  suites.Finish();
+  const std::string verdict = suites.Verdict();
+  EXPECT_TRUE(verdict.empty()) << verdict;
+}
+
+}  // namespace
 
 TEST(KitDatabases, FirstStartMakesTheDefaultDatabaseOnceAndKeepsIt) {
   int32_t db = 0;
@@ -30,37 +44,120 @@ TEST(KitDatabases, FirstStartMakesTheDefaultDatabaseOnceAndKeepsIt) {
   EXPECT_EQ(again.AllIds().size(), 1u);
 }
 
-// Two suites started together on an empty data folder: exactly one of them
-// makes the first database, and both start on it.
+// A start whose look at the database list fails, at each of its statements
+// in turn, makes no other database: it starts on the one there, or says
+// that the list cannot be read.
+TEST(KitDatabases, AStartThatCannotReadTheListMakesNoOtherDatabase) {
+  int32_t db = 0;
+  {
+    CKitDatabases first;
+    std::string error;
+    db = first.EnsureDefault(&error);
+    ASSERT_NE(db, 0) << error;
+  }
+  for (int64_t n = 1;; ++n) {
+    ASSERT_LT(n, 200) << "no end to the statements";
+    SCOPED_TRACE("statement " + std::to_string(n));
+    CKitDatabases dbs;
+    ASSERT_TRUE(dbs.Ready());
+    SqlFaults::Clear();
+    SqlFaults::FailStatement(n);
+    std::string error;
+    const int32_t started = dbs.EnsureDefault(&error);
+    const int64_t ran = SqlFaults::Statements();
+    SqlFaults::Clear();
+    EXPECT_EQ(dbs.AllIds(), std::vector<int32_t>{db});
+    if (started == 0) EXPECT_EQ(error.rfind("データベースの一覧を読めません。", 0), 0u) << error;
+    else EXPECT_EQ(started, db);
+    if (ran < n) break;
+    if (HasFailure()) return;
+  }
+}
+
+// Suites started together on an empty data folder, released at one
+// moment: exactly one of them makes the first database, and all start on it.
 TEST(KitDatabases, SuitesStartingTogetherMakeOneDatabase) {
   for (int round = 0; round < 6; ++round) {
-    const std::string folder = korvtest::TestDir() + "/round" + std::to_string(round);
-    ::setenv(korvtest::kDataDirEnv, (folder + "/data").c_str(), 1);
-    ::setenv(korvtest::kRegistryEnv, (folder + "/registry.ini").c_str(), 1);
-    int go[2];
-    ASSERT_EQ(::pipe(go), 0);
-    std::fflush(nullptr);
-    pid_t children[2];
-    for (pid_t& child : children) {
-      child = ::fork();
-      ASSERT_GE(child, 0);
-      if (child == 0) {
-        ::close(go[1]);
-        char c = 0;
-        if (::read(go[0], &c, 1) != 0) _exit(5);  // released together when the pipe closes
-        CKitDatabases dbs;
-        std::string error;
-        _exit(dbs.Ready() && dbs.EnsureDefault(&error) != 0 && error.empty() ? 0 : 3);
-      }
+    SCOPED_TRACE("round " + std::to_string(round));
+    CStartingSuites suites(korvtest::TestDir() + "/round" + std::to_string(round));
+    for (int n = 0; n < 3; ++n) {
+      suites.Start("started with the others", {Point::kAbandonedLookStarts});
+      ASSERT_TRUE(suites.Await(n, {Point::kAbandonedLookStarts}));
     }
-    ::close(go[0]);
-    ::close(go[1]);
-    for (pid_t child : children) {
-      int wstatus = 0;
-      ASSERT_EQ(::waitpid(child, &wstatus, 0), child);
-      ASSERT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0) << "round " << round;
+    ExpectEverySuiteStarted(suites);
+  }
+}
+
+// The same through each moment where one suite's start-up and another's
+// creation of the first database meet, held open on purpose (the engine's
+// seam), with two suites and with three.
+
+// A start-up looks for abandoned creations while a creator's lock file is
+// already there and its entry not yet committed.
+TEST(KitDatabases, AStartUpLeavesALockFileWhoseEntryIsNotCommittedYet) {
+  for (const int count : {2, 3}) {
+    SCOPED_TRACE(std::to_string(count) + " suites");
+    CStartingSuites suites(korvtest::TestDir() + "/suites" + std::to_string(count));
+    std::vector<int> starting;
+    for (int n = 1; n < count; ++n) {
+      starting.push_back(suites.Start("starting while the first database is made",
+                                      {Point::kAbandonedLookStarts, Point::kAbandonedLockWon}));
+      ASSERT_TRUE(suites.Await(starting.back(), {Point::kAbandonedLookStarts}));
     }
-    CKitDatabases dbs;
-    EXPECT_EQ(dbs.AllIds().size(), 1u) << "round " << round;
+    const int creator = suites.Start("making the first database", {Point::kPendingLockMade});
+    ASSERT_TRUE(suites.Await(creator, {Point::kPendingLockMade}));
+    // Each start-up goes as far as it can while the creator stands still.
+    for (int n : starting) {
+      suites.Release(n);
+      suites.Await(n, {Point::kAbandonedLockWon, Point::kLockWait, Point::kAbandonedLookEnds});
+    }
+    suites.Release(creator);
+    ExpectEverySuiteStarted(suites);
+  }
+}
+
+// A start-up looks while the creator seeds its new database; with three
+// suites, after another start-up has met the creator's lock file as above.
+TEST(KitDatabases, AStartUpLeavesADatabaseItsCreatorSeeds) {
+  for (const int count : {2, 3}) {
+    SCOPED_TRACE(std::to_string(count) + " suites");
+    CStartingSuites suites(korvtest::TestDir() + "/suites" + std::to_string(count));
+    int early = -1;
+    if (count == 3) {
+      early = suites.Start("starting before the entry is committed", {Point::kAbandonedLookStarts});
+      ASSERT_TRUE(suites.Await(early, {Point::kAbandonedLookStarts}));
+    }
+    const int creator = suites.Start("making the first database", {Point::kPendingLockMade, Point::kPendingMade});
+    ASSERT_TRUE(suites.Await(creator, {Point::kPendingLockMade}));
+    if (early >= 0) {
+      suites.Release(early);
+      suites.Await(early, {Point::kLockWait, Point::kAbandonedLookEnds});
+    }
+    suites.Release(creator);
+    ASSERT_TRUE(suites.Await(creator, {Point::kPendingMade}));
+    const int late = suites.Start("starting while the database is seeded");
+    suites.Await(late, {Point::kAbandonedLookEnds});
+    suites.Release(creator);
+    ExpectEverySuiteStarted(suites);
+  }
+}
+
+// A start-up has read that the creation is pending; the creator lists the
+// database and lets go of its lock file before the start-up opens it.
+TEST(KitDatabases, AStartUpLeavesADatabaseListedAfterItLooked) {
+  for (const int count : {2, 3}) {
+    SCOPED_TRACE(std::to_string(count) + " suites");
+    CStartingSuites suites(korvtest::TestDir() + "/suites" + std::to_string(count));
+    const int creator = suites.Start("making the first database", {Point::kPendingMade});
+    ASSERT_TRUE(suites.Await(creator, {Point::kPendingMade}));
+    std::vector<int> starting;
+    for (int n = 1; n < count; ++n) {
+      starting.push_back(suites.Start("starting while the database is seeded", {Point::kAbandonedPendingRead}));
+      suites.Await(starting.back(), {Point::kAbandonedPendingRead, Point::kLockWait});
+    }
+    suites.Release(creator);
+    suites.Await(creator, {Point::kLockWait, CStartingSuites::kEnded});
+    for (int n : starting) suites.Release(n);
+    ExpectEverySuiteStarted(suites);
   }
 }

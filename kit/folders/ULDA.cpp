@@ -101,6 +101,7 @@ int32_t CULDA::BeginRead(int32_t db) { ULDA_STATUS(BeginRead(db)); }
 int32_t CULDA::EndRead(int32_t db) { ULDA_STATUS(EndRead(db)); }
 int32_t CULDA::LeaveSnapshot(int32_t db) { ULDA_STATUS(LeaveSnapshot(db)); }
 bool CULDA::GetAllDBID(int32_t* ids, int32_t* count) { ULDA_BOOL(GetAllDBID(ids, count)); }
+int32_t CULDA::GetAllDBID(std::vector<int32_t>* ids) { ULDA_STATUS(GetAllDBID(ids)); }
 bool CULDA::SetDBName(int32_t db, const char* name) { ULDA_BOOL(SetDBName(db, name)); }
 bool CULDA::GetDBName(int32_t db, std::string& out) { ULDA_BOOL(GetDBName(db, out)); }
 bool CULDA::SetDefaultDBID(int32_t db) { ULDA_BOOL(SetDefaultDBID(db)); }

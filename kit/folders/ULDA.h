@@ -108,6 +108,7 @@ class CULDA {
   int32_t LeaveSnapshot(int32_t db);
   // 54-66: catalogue and per-database settings
   bool GetAllDBID(int32_t* ids, int32_t* count);
+  int32_t GetAllDBID(std::vector<int32_t>* ids);
   bool SetDBName(int32_t db, const char* name);
   bool GetDBName(int32_t db, std::string& out);
   bool SetDefaultDBID(int32_t db);

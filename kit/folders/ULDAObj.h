@@ -153,6 +153,8 @@ class CULDAObj {
   // it was read. *newId receives the id, also when the write failed.
   int32_t PutTip(int32_t db, int32_t folder, int32_t* newId);
   int32_t PutTipNoEntryDay(int32_t db, int32_t folder, int32_t* newId);
+  // Removes the records whole, all or none: ENGERR_NOTIP when one
+  // is not stored or not held by folder (0: wherever it is).
   int32_t RemoveTip(int32_t db, int32_t folder, const CSelectTips& ids);
   // The same, telling progress (records done, total) now and then as it
   // goes: for a removal run from a thread of its own (RecordRemoval.h).
@@ -195,7 +197,9 @@ class CULDAObj {
   int32_t AdviseRemoved(int32_t db, int32_t folder, const CSelectTips& ids);
 
   // ---- database list and per-database settings
-  bool GetAllDBID(CDWordArray& ids);  // appends
+  // Appends the listed databases; false (and why in *status) when the list
+  // cannot be read, which is never an empty list.
+  bool GetAllDBID(CDWordArray& ids, int32_t* status = nullptr);
   bool SetDBName(int32_t db, const std::string& name);
   bool GetDBName(int32_t db, std::string& name);
   bool SetDBColor(int32_t db, uint32_t colour);

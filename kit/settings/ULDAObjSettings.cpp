@@ -2,24 +2,14 @@
 // the per-database settings.
 #include "ULDAObj.h"
 
-#include <new>
 #include <vector>
 
-bool CULDAObj::GetAllDBID(CDWordArray& ids) {
-  int32_t count = 0;
-  if (!m_ulda.GetAllDBID(nullptr, &count)) return false;
-  if (count < 0) return false;
-  std::vector<int32_t> buffer;
-  try {
-    buffer.assign(static_cast<size_t>(count) + 1, 0);
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  int32_t filled = count;
-  if (!m_ulda.GetAllDBID(buffer.data(), &filled)) return false;
-  // The buffer holds count entries at most, whatever the second answer says.
-  if (filled > count) filled = count;
-  for (int32_t i = 0; i < filled; ++i) ids.Add(static_cast<uint32_t>(buffer[static_cast<size_t>(i)]));
+bool CULDAObj::GetAllDBID(CDWordArray& ids, int32_t* status) {
+  std::vector<int32_t> all;
+  const int32_t read = m_ulda.GetAllDBID(&all);
+  if (status) *status = read;
+  if (read != KIT_OK) return false;
+  for (int32_t id : all) ids.Add(static_cast<uint32_t>(id));
   return true;
 }
 

@@ -2,9 +2,11 @@
 
 #include "DatabaseFile.h"
 #include "EngineLog.h"
+#include "EngineSeams.h"
 #include "EngineStatus.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -47,6 +49,38 @@ int32_t IdOfFileName(const std::string& name, const char* extension) {
 
 void Unlock(int fd) {
   if (fd >= 0) ::close(fd);  // closing the descriptor lets go of its flock
+}
+
+// Makes (or opens) the lock file at path and locks it: ENG_OK with *fd the
+// lock, ENGERR_BUSY when another holds it, ENGERR_IO when it cannot be
+// made. The lock counts only while path still names the file locked: one
+// that another unlinked between our open and our lock protects nothing, and
+// is made afresh.
+int32_t LockNew(const std::string& path, int* fd) {
+  *fd = -1;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const int f = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    EngineSeams::Reach(EngineSeams::CPoint::kPendingLockMade);
+    if (f < 0) {
+      qCWarning(lcEngine) << "cannot make the lock file" << path.c_str() << ":" << std::strerror(errno);
+      return ENGERR_IO;
+    }
+    if (::flock(f, LOCK_EX | LOCK_NB) != 0) {
+      const int error = errno;
+      ::close(f);
+      qCWarning(lcEngine) << "the lock file" << path.c_str() << "is held by another process";
+      return error == EWOULDBLOCK ? ENGERR_BUSY : ENGERR_IO;
+    }
+    struct stat held {}, named {};
+    if (::fstat(f, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+        held.st_ino == named.st_ino) {
+      *fd = f;
+      return ENG_OK;
+    }
+    ::close(f);
+  }
+  qCWarning(lcEngine) << "the lock file" << path.c_str() << "keeps being replaced";
+  return ENGERR_BUSY;
 }
 
 }  // namespace
@@ -147,10 +181,13 @@ bool CCatalogue::Rebuild() {
   return true;
 }
 
-std::vector<int32_t> CCatalogue::Ids() {
+std::optional<std::vector<int32_t>> CCatalogue::Ids() {
   std::vector<int32_t> ids;
   CSqlStatement* st = m_sql.Prepare("SELECT id FROM dbs WHERE id NOT IN (SELECT id FROM creating) ORDER BY id");
   while (st && st->Step()) ids.push_back(static_cast<int32_t>(st->Int(0)));
+  // A read that stopped short is no list: a caller would take the databases
+  // it missed for none (and make another).
+  if (!st || st->Failed()) return std::nullopt;
   return ids;
 }
 
@@ -166,31 +203,42 @@ std::optional<CCatalogueEntry> CCatalogue::Entry(int32_t id) {
   return e;
 }
 
-bool CCatalogue::AddPending(const std::string& name, int32_t* id, int* lockFd) {
+int32_t CCatalogue::AddPending(const std::string& name, int32_t* id, int* lockFd) {
   *lockFd = -1;
-  if (!m_sql.Run("BEGIN IMMEDIATE")) return false;
+  // The lock file is made and locked inside the transaction that commits
+  // the entry: a start-up that looks for abandoned creations looks inside
+  // one too, so it meets either no lock file or one that is locked with its
+  // entry committed (Catalogue.h).
+  if (!m_sql.Run("BEGIN IMMEDIATE")) return m_sql.FailureStatus();
   int fd = -1;
-  bool ok = false;
+  int32_t status = ENG_OK;
   CSqlStatement* st = m_sql.Prepare("INSERT INTO dbs(name) VALUES(?1)");
-  if (st && st->BindBlob(1, name).Run()) {
-    const int64_t rowid = m_sql.LastInsertId();
-    if (rowid > 0 && rowid <= INT32_MAX) {
-      *id = static_cast<int32_t>(rowid);
-      // Locked before the entry can be seen, so that nobody takes it for abandoned.
-      fd = ::open(PathOf(*id, ".new").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-      ok = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-      st = ok ? m_sql.Prepare("INSERT INTO creating(id) VALUES(?1)") : nullptr;
-      ok = st && st->Bind(1, *id).Run();
+  if (!st || !st->BindBlob(1, name).Run()) {
+    status = m_sql.FailureStatus();
+  } else if (const int64_t rowid = m_sql.LastInsertId(); rowid <= 0 || rowid > INT32_MAX) {
+    status = ENGERR_IO;
+  } else {
+    *id = static_cast<int32_t>(rowid);
+    status = LockNew(PathOf(*id, ".new"), &fd);
+    if (status == ENG_OK) {
+      st = m_sql.Prepare("INSERT INTO creating(id) VALUES(?1)");
+      if (!st || !st->Bind(1, *id).Run()) status = m_sql.FailureStatus();
+    }
+    // Gone before the transaction ends: once it has, the id may be handed
+    // out again, and the next creator's lock file goes by the same name.
+    if (status != ENG_OK && fd >= 0) ::unlink(PathOf(*id, ".new").c_str());
+    if (status == ENG_OK && !m_sql.Run("COMMIT")) {
+      status = m_sql.FailureStatus();
+      ::unlink(PathOf(*id, ".new").c_str());
     }
   }
-  if (!ok || !m_sql.Run("COMMIT")) {
+  if (status != ENG_OK) {
     m_sql.Exec("ROLLBACK");
-    if (fd >= 0) ::unlink(PathOf(*id, ".new").c_str());
     Unlock(fd);
-    return false;
+    return status;
   }
   *lockFd = fd;
-  return true;
+  return ENG_OK;
 }
 
 bool CCatalogue::List(int32_t id, int lockFd) {
@@ -201,15 +249,18 @@ bool CCatalogue::List(int32_t id, int lockFd) {
   return ok;
 }
 
-bool CCatalogue::Remove(int32_t id) {
-  if (!m_sql.Run("BEGIN IMMEDIATE")) return false;
-  bool ok = true;
+bool CCatalogue::DeleteRows(int32_t id) {
   for (const char* sql :
        {"DELETE FROM dbs WHERE id=?1", "DELETE FROM defaults WHERE db=?1", "DELETE FROM creating WHERE id=?1"}) {
     CSqlStatement* st = m_sql.Prepare(sql);
-    ok = ok && st && st->Bind(1, id).Run();
+    if (!st || !st->Bind(1, id).Run()) return false;
   }
-  if (!ok || !m_sql.Run("COMMIT")) {
+  return true;
+}
+
+bool CCatalogue::Remove(int32_t id) {
+  if (!m_sql.Run("BEGIN IMMEDIATE")) return false;
+  if (!DeleteRows(id) || !m_sql.Run("COMMIT")) {
     m_sql.Exec("ROLLBACK");
     return false;
   }
@@ -218,38 +269,69 @@ bool CCatalogue::Remove(int32_t id) {
 }
 
 void CCatalogue::RemoveAbandoned() {
+  EngineSeams::Reach(EngineSeams::CPoint::kAbandonedLookStarts);
+  // Inside the catalogue's write transaction: no creator commits, lists or
+  // removes an entry, and none makes a lock file, until this look has
+  // decided (Catalogue.h).
+  if (!m_sql.Run("BEGIN IMMEDIATE")) {
+    qCWarning(lcEngine) << "the look for abandoned creations is left to the next start: the catalogue is busy";
+    return EngineSeams::Reach(EngineSeams::CPoint::kAbandonedLookEnds);
+  }
   std::vector<int32_t> pending;
   CSqlStatement* st = m_sql.Prepare("SELECT id FROM creating");
   while (st && st->Step()) pending.push_back(static_cast<int32_t>(st->Int(0)));
+  if (!st || st->Failed()) {
+    m_sql.Exec("ROLLBACK");
+    return EngineSeams::Reach(EngineSeams::CPoint::kAbandonedLookEnds);
+  }
+  EngineSeams::Reach(EngineSeams::CPoint::kAbandonedPendingRead);
+  std::vector<int> won;  // let go only once the look is committed
+  bool ok = true;
   for (int32_t id : pending) {
-    const int fd = ::open(PathOf(id, ".new").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) continue;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {  // its creator is still at work
+    const int fd = ::open(PathOf(id, ".new").c_str(), O_RDWR | O_CLOEXEC);
+    // A pending entry always has its lock file while its creator lives: a
+    // missing one was left by a creator that died.
+    if (fd < 0 && errno != ENOENT) continue;
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {  // its creator is still at work
       ::close(fd);
       continue;
+    }
+    if (fd >= 0) {
+      EngineSeams::Reach(EngineSeams::CPoint::kAbandonedLockWon);
+      won.push_back(fd);
     }
     qCWarning(lcEngine) << "database" << id << "was left half created; removed";
     for (const char* ext : {".udb", ".udb-wal", ".udb-shm", ".udb-journal"}) ::unlink(PathOf(id, ext).c_str());
     ::rmdir(PathOf(id, ".doc").c_str());  // empty: nothing was stored in it yet
-    Remove(id);  // the lock file goes too; our lock with the descriptor
-    ::close(fd);
+    ok = ok && DeleteRows(id);
+    ::unlink(PathOf(id, ".new").c_str());
   }
-  // A creator that died before its entry was committed leaves a lock file
-  // and no entry (the id is then taken again by the next creation).
-  DIR* dir = ::opendir(m_folder.c_str());
-  if (!dir) return;
-  std::vector<int32_t> strays;
-  while (dirent* e = ::readdir(dir)) {
-    const int32_t id = IdOfFileName(e->d_name, ".new");
-    if (id > 0 && std::find(pending.begin(), pending.end(), id) == pending.end()) strays.push_back(id);
+  // Lock files without a pending entry: a creator that died before its
+  // entry was committed (the id is then taken again by the next creation),
+  // or after it was listed. One that is still held belongs to a creator
+  // that has just listed or removed its entry and lets go of it next.
+  if (DIR* dir = ::opendir(m_folder.c_str())) {
+    std::vector<int32_t> strays;
+    while (dirent* e = ::readdir(dir)) {
+      const int32_t id = IdOfFileName(e->d_name, ".new");
+      if (id > 0 && std::find(pending.begin(), pending.end(), id) == pending.end()) strays.push_back(id);
+    }
+    ::closedir(dir);
+    for (int32_t id : strays) {
+      const int fd = ::open(PathOf(id, ".new").c_str(), O_RDWR | O_CLOEXEC);
+      if (fd < 0) continue;
+      if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        EngineSeams::Reach(EngineSeams::CPoint::kAbandonedLockWon);
+        ::unlink(PathOf(id, ".new").c_str());
+      }
+      ::close(fd);
+    }
   }
-  ::closedir(dir);
-  for (int32_t id : strays) {
-    const int fd = ::open(PathOf(id, ".new").c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) continue;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && !Entry(id)) ::unlink(PathOf(id, ".new").c_str());
-    ::close(fd);
-  }
+  // When the commit fails, the removed entries stay pending with no files
+  // and no lock file, and the next start removes them.
+  if (!ok || !m_sql.Run("COMMIT")) m_sql.Exec("ROLLBACK");
+  for (int fd : won) Unlock(fd);
+  EngineSeams::Reach(EngineSeams::CPoint::kAbandonedLookEnds);
 }
 
 bool CCatalogue::SetName(int32_t id, const std::string& name) {

@@ -27,6 +27,19 @@
 // died: RemoveAbandoned (run when a process first opens the catalogue)
 // removes it with its files. So a database is listed only once its file is
 // made and seeded, and a crash at any point leaves nothing half made.
+//
+// Lock files between processes. Suites start while others create: a
+// start-up must never take a live creator's database for abandoned. So a
+// lock file is made and locked only inside the catalogue's write
+// transaction that commits its entry (AddPending), is let go only after the
+// transaction that ends its entry's pending state (List, Remove), and
+// RemoveAbandoned decides inside a write transaction of its own: what it
+// reads as pending stays pending, and a lock file stays its creator's,
+// until it has decided. A pending entry whose lock it wins, or whose lock
+// file is missing, has no creator; a lock file whose id is not pending is
+// a creator's leftover (a crash before its entry was committed, or after it
+// was listed) and goes. A lock that is lost to another holder is reported
+// busy, never as a failing disk.
 #include "Sql.h"
 
 #include <cstdint>
@@ -51,15 +64,22 @@ class CCatalogue {
   // Opens "catalogue.db" in folder: ENG_OK, ENGERR_CORRUPT (a file there
   // that is not ours), ENGERR_BUSY or ENGERR_IO.
   int32_t Open(const std::string& folder);
-  std::vector<int32_t> Ids();  // listed entries only
+  // Listed entries only; nullopt when the catalogue cannot be read
+  // (Failed(), FailureStatus()).
+  std::optional<std::vector<int32_t>> Ids();
   std::optional<CCatalogueEntry> Entry(int32_t id);  // pending ones too
   // A new pending entry (ids are never reused); *lockFd is the creator's
   // lock on it (RemoveAbandoned), released by List or by Remove's caller.
-  bool AddPending(const std::string& name, int32_t* id, int* lockFd);
+  // ENG_OK, or ENGERR_BUSY (the catalogue or the lock file held by
+  // another), ENGERR_IO (the lock file cannot be made) or the catalogue's
+  // failure.
+  int32_t AddPending(const std::string& name, int32_t* id, int* lockFd);
   // Lists a pending entry and lets go of its lock.
   bool List(int32_t id, int lockFd);
   bool Remove(int32_t id);
-  // Removes pending entries whose creators are gone, with their files.
+  // Removes pending entries whose creators are gone, with their files, and
+  // lock files left without a pending entry. When the catalogue's write
+  // lock cannot be had, nothing is decided: the next start looks again.
   void RemoveAbandoned();
   bool SetName(int32_t id, const std::string& name);
   bool SetColour(int32_t id, int32_t colour);
@@ -74,6 +94,8 @@ class CCatalogue {
 
  private:
   bool Rebuild();
+  // Deletes an entry's rows, inside the caller's write transaction.
+  bool DeleteRows(int32_t id);
   std::string PathOf(int32_t id, const char* extension) const;
 
   CSqlConnection m_sql;

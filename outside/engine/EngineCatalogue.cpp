@@ -5,13 +5,21 @@
 #include "CodePage.h"
 #include "EngineLog.h"
 
+int32_t CULDAEngine::GetAllDBID(std::vector<int32_t>* ids) {
+  if (!ids) return ENGERR_BADARG;
+  ids->clear();
+  if (const int32_t s = d->StoreStatus(); s != ENG_OK) return s;
+  std::lock_guard lock(d->store->Mutex());
+  CCatalogue& catalogue = d->store->Catalogue();
+  auto all = catalogue.Ids();
+  if (!all) return catalogue.FailureStatus();
+  *ids = std::move(*all);
+  return ENG_OK;
+}
+
 bool CULDAEngine::GetAllDBID(int32_t* ids, int32_t* count) {
-  if (!count || d->StoreStatus() != ENG_OK) return false;
   std::vector<int32_t> all;
-  {
-    std::lock_guard lock(d->store->Mutex());
-    all = d->store->Catalogue().Ids();
-  }
+  if (!count || GetAllDBID(&all) != ENG_OK) return false;
   if (!ids) {
     *count = static_cast<int32_t>(all.size());
     return true;
@@ -102,7 +110,7 @@ bool CULDAEngine::SetDBID(const char* text, int32_t* id) {
     *id = *number;
     return true;
   }
-  for (int32_t candidate : catalogue.Ids()) {
+  for (int32_t candidate : catalogue.Ids().value_or(std::vector<int32_t>())) {
     if (const auto entry = catalogue.Entry(candidate); entry && entry->name == text) {
       *id = candidate;
       return true;

@@ -4,6 +4,7 @@
 
 #include "DatabaseUpgrade.h"
 #include "EngineLog.h"
+#include "EngineSeams.h"
 #include "LocalClock.h"
 
 #include <sqlite3.h>
@@ -116,7 +117,7 @@ int32_t CULDAEngine::CreatePending(const char* name, int32_t* newDb) {
   CCatalogue& catalogue = d->store->Catalogue();
   int32_t id = 0;
   int lockFd = -1;
-  if (!catalogue.AddPending(name, &id, &lockFd)) return catalogue.FailureStatus();
+  if (const int32_t added = catalogue.AddPending(name, &id, &lockFd); added != ENG_OK) return added;
   const int32_t status = d->store->CreateDatabase(id, name);
   if (status != ENG_OK) {
     d->store->RemoveFiles(id);
@@ -126,6 +127,7 @@ int32_t CULDAEngine::CreatePending(const char* name, int32_t* newDb) {
   }
   d->creating[id] = lockFd;
   *newDb = id;
+  EngineSeams::Reach(EngineSeams::CPoint::kPendingMade);
   return ENG_OK;
 }
 

@@ -128,8 +128,9 @@ struct ULDAENGINE_HIDDEN CULDAEngine::Impl {
     std::optional<std::string> Encode(std::optional<std::string_view> previousStamp) const;
   };
   int32_t WriteRecord(CDatabaseFile& db, int32_t dbId, int32_t folder, int32_t* id, const CRecordSource& source);
-  // Removes the records whole (RemoveTip), in one write scope.
-  int32_t RemoveRecords(CDatabaseFile& db, int32_t dbId, const std::vector<int32_t>& ids,
+  // Removes the records whole (RemoveTip), in one write scope: only records
+  // that folder holds (0: wherever they are).
+  int32_t RemoveRecords(CDatabaseFile& db, int32_t dbId, int32_t folder, const std::vector<int32_t>& ids,
                         const std::function<void(int64_t, int64_t)>& progress);
   void Gather(int32_t kind, int32_t db, int32_t folder, int32_t rec);
   // A preference table written to db: noted where the write's notices go

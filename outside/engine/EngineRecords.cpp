@@ -130,13 +130,15 @@ int32_t CULDAEngine::Impl::WriteRecord(CDatabaseFile& db, int32_t dbId, int32_t 
   return ENG_OK;
 }
 
-int32_t CULDAEngine::Impl::RemoveRecords(CDatabaseFile& db, int32_t dbId, const std::vector<int32_t>& ids,
+int32_t CULDAEngine::Impl::RemoveRecords(CDatabaseFile& db, int32_t dbId, int32_t folder,
+                                         const std::vector<int32_t>& ids,
                                          const std::function<void(int64_t, int64_t)>& progress) {
   // How often the caller hears how far the removal has come: often enough
   // for a bar, rarely enough to cost nothing.
   constexpr size_t kProgressEvery = 1024;
-  // A record named twice goes once; one that is not there at all refuses
-  // the whole call.
+  // A record named twice goes once; one that is not there at all, or that
+  // folder does not hold (a record the caller did not mean), refuses the
+  // whole call.
   std::vector<int32_t> sorted(ids);
   std::sort(sorted.begin(), sorted.end());
   const bool repeats = std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
@@ -160,6 +162,9 @@ int32_t CULDAEngine::Impl::RemoveRecords(CDatabaseFile& db, int32_t dbId, const 
       if (repeats && done.count(id)) continue;
       return ENGERR_NOTIP;
     }
+    // The folders it was in are those that held it (home, derived box,
+    // references), as a read by id through folder decides.
+    if (folder != 0 && std::find(folders.begin(), folders.end(), folder) == folders.end()) return ENGERR_NOTIP;
     if (repeats) done.insert(id);
     for (int32_t f : folders) gone.Add(ADVISE_REMOVED, CChkItem(dbId, f, id));
     const CPreferenceNotes notes = PreferenceNotesOf(body);
@@ -297,7 +302,7 @@ int32_t CULDAEngine::RemoveTip(int32_t db, int32_t folder, const int32_t* ids,
   int32_t status = ENG_OK;
   auto call = d->Call(db, folder, Impl::kFolderExists | Impl::kFolderUnlocked | Impl::kZeroFolderPasses, &status);
   if (!call) return status;
-  return d->RemoveRecords(*call.db, db, IdList(ids), progress);
+  return d->RemoveRecords(*call.db, db, folder, IdList(ids), progress);
 }
 
 int32_t CULDAEngine::UndoTip(int32_t db, const int32_t* ids) {

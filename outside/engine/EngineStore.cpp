@@ -119,6 +119,11 @@ bool CEngineStore::UnlockDatabase(int32_t db, Owner owner) {
   return true;
 }
 
+void CEngineStore::UnlockDatabases(Owner owner) {
+  ENGINE_ASSERT(m_mutex.HeldByMe());
+  std::erase_if(m_databaseLocks, [&](const auto& lock) { return lock.second.first == owner; });
+}
+
 bool CEngineStore::DatabaseLockedByOther(int32_t db, Owner owner) const {
   auto it = m_databaseLocks.find(db);
   return it != m_databaseLocks.end() && it->second.first != owner;

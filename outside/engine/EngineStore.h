@@ -68,6 +68,7 @@ class CEngineStore {
   bool LockDatabase(int32_t db, Owner owner);
   bool UnlockDatabase(int32_t db, Owner owner);
   bool DatabaseLockedByOther(int32_t db, Owner owner) const;
+  void UnlockDatabases(Owner owner);  // every database lock owner holds
   void CountOpen(int32_t db, int delta) { m_openFolders[db] += delta; }
   int OpenCount(int32_t db) const;
 

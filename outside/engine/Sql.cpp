@@ -1,6 +1,7 @@
 #include "Sql.h"
 
 #include "EngineLog.h"
+#include "EngineSeams.h"
 #include "EngineStatus.h"
 
 #include <sqlite3.h>
@@ -194,6 +195,7 @@ int CSqlConnection::OnBusy(void* self, int count) {
   // Waits in steps growing to 20 ms, as long as the time-out allows; gives up
   // at once when waiting cannot help.
   auto* connection = static_cast<CSqlConnection*>(self);
+  if (count == 0) EngineSeams::Reach(EngineSeams::CPoint::kLockWait);
   if (connection->m_giveUp && connection->m_giveUp()) return 0;
   const int step = count < 10 ? 1 + 2 * count : 20;
   const int waited = count < 10 ? count * count : 100 + (count - 10) * 20;

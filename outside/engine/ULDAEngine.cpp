@@ -154,10 +154,9 @@ CULDAEngine::~CULDAEngine() {
   }
   d->files.clear();
   {
+    // Every lock it holds, whatever the catalogue says (or cannot say) now.
     std::lock_guard lock(d->store->Mutex());
-    for (int32_t db : d->store->Catalogue().Ids())
-      while (d->store->UnlockDatabase(db, d.get())) {
-      }
+    d->store->UnlockDatabases(d.get());
   }
   d->store->Notices().RemoveInstance(d.get());
 }

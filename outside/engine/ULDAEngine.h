@@ -107,6 +107,8 @@ class ULDAENGINE_EXPORT CULDAEngine {
   int32_t ReleaseTip(int32_t db, TIPRECORD record);                 // 46
   int32_t GetTip(int32_t db, int32_t folder, int32_t id, TIPRECORD* record);   // 47
   int32_t PutTip(int32_t db, int32_t folder, int32_t* id, TIPFIELD* const* fields);  // 48
+  // 49: the records whole, all or none: ENGERR_NOTIP when one of them is
+  // not stored, or not held by folder (folder 0: wherever it is).
   int32_t RemoveTip(int32_t db, int32_t folder, const int32_t* ids);           // 49
   int32_t UndoTip(int32_t db, const int32_t* ids);                  // 50
   // Notices go between the instances of one process: a record that another
@@ -175,6 +177,9 @@ class ULDAENGINE_EXPORT CULDAEngine {
                     const std::function<void(int64_t done, int64_t total)>& progress);
   // 54-66: catalogue and per-database settings
   bool GetAllDBID(int32_t* ids, int32_t* count);                    // 54 (ids null: count only)
+  // 54 with why it failed: ENG_OK with *ids the listed databases, or why
+  // the list cannot be read (never an empty list for a failed read).
+  int32_t GetAllDBID(std::vector<int32_t>* ids);
   bool SetDBName(int32_t db, const char* name);                     // 55
   bool GetDBName(int32_t db, std::string& out);                     // 56
   bool SetDefaultDBID(int32_t db);                                  // 57

@@ -25,7 +25,7 @@ foreach(line IN LISTS lines)
   endif()
   if(name MATCHES "^CULDAEngine::Impl")
     string(APPEND bad "  ${name}\n")
-  elseif(name MATCHES "^(CULDAEngine::|CEngineFolderLock::|SqlFaults::|CSqlConnection::SetBusyTimeout\\(|SuiteDataFolder\\[|EngineFolder\\[|RootDirPath\\()")
+  elseif(name MATCHES "^(CULDAEngine::|CEngineFolderLock::|SqlFaults::|EngineSeams::|CSqlConnection::SetBusyTimeout\\(|SuiteDataFolder\\[|EngineFolder\\[|RootDirPath\\()")
     math(EXPR interface "${interface} + 1")
   elseif(name MATCHES "^korv_version|^_init$|^_fini$|^__bss_start$|^_edata$|^_end$")
     # the embedded version record and the linker's own

@@ -11,8 +11,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdio>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -203,6 +206,29 @@ TEST_F(HeldFiles, CatalogueHeldByAnotherProgramIsBusy) {
   EXPECT_EQ(engine.Init(nullptr), ENG_OK);
   int32_t db = 0;
   EXPECT_EQ(engine.Create("x", &db), ENG_OK);
+}
+
+// The lock file a new database's creation needs, held by another process
+// (one that does not play by the engine's rules): the creation is refused
+// as busy, not as a failing disk, and leaves the other's file alone.
+TEST_F(HeldFiles, ACreationWhoseLockFileIsHeldIsBusy) {
+  CULDAEngine engine;
+  int32_t first = 0;
+  ASSERT_EQ(engine.Create("first", &first), ENG_OK);
+  char name[32];
+  std::snprintf(name, sizeof name, "/KRV%010d.new", first + 1);  // ids are handed out in order
+  const std::string lockFile = EngineDir() + name;
+  const int held = ::open(lockFile.c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  int32_t db = 0;
+  EXPECT_EQ(engine.Create("second", &db), ENGERR_BUSY);
+  EXPECT_EQ(db, 0);
+  EXPECT_TRUE(Exists(lockFile));
+  EXPECT_EQ(Listed(engine), std::vector<int32_t>{first});
+  ::close(held);
+  EXPECT_EQ(engine.Create("second", &db), ENG_OK);
+  EXPECT_EQ(Listed(engine), (std::vector<int32_t>{first, db}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "EngineStatus.h"
 #include "EngineTestRecord.h"
 #include "Registry.h"
+#include "Sql.h"
 #include "TestEnv.h"
 #include "ULDAEngine.h"
 
@@ -182,6 +183,21 @@ TEST_F(EngineDatabaseTest, DatabaseLocksExcludeOtherInstances) {
   EXPECT_TRUE(other.DBLock(db));
   EXPECT_TRUE(other.DBUnLock(db));
   EXPECT_EQ(engine.Open(999, &scratch), ENGERR_NODB);
+}
+
+// An instance that ends lets go of every database lock it holds, even when
+// the catalogue cannot be read at that moment.
+TEST_F(EngineDatabaseTest, AnEndingInstanceLetsGoOfItsLocksWhateverTheCatalogueSays) {
+  CULDAEngine other;
+  {
+    CULDAEngine ending;
+    ASSERT_TRUE(ending.DBLock(db));
+    EXPECT_FALSE(other.DBLock(db));
+    SqlFaults::Clear();
+    SqlFaults::FailStatement(1);
+  }
+  SqlFaults::Clear();
+  EXPECT_TRUE(other.DBLock(db));
 }
 
 TEST_F(EngineDatabaseTest, CheckBackupRestoreAndDelete) {

@@ -239,6 +239,16 @@ TEST_F(EngineFaults, FailedReadsAnswerTheFailure) {
       {"GetTip in its folder", [] {}, byId(0x3005, r3), [] {}},
       {"GetTip through a box that refers to it", [] {}, byId(box, r1), [] {}},
       {"GetFukuroSize", [] {}, [&](int32_t* n) { return engine.GetFukuroSize(db, 0x3003, n); }, [] {}},
+      // A database list that cannot be read is no empty list.
+      {"GetAllDBID", [] {}, [&](int32_t* n) { return engine.GetAllDBID(nullptr, n) ? ENG_OK : ENGERR_IO; }, [] {}},
+      {"GetAllDBID with its status", [] {},
+       [&](int32_t* n) {
+         std::vector<int32_t> ids{-1};
+         const int32_t status = engine.GetAllDBID(&ids);
+         *n = status == ENG_OK && ids == std::vector<int32_t>{db} ? 1 : 0;
+         return status;
+       },
+       [] {}},
   };
   for (const CRead& r : reads) {
     SCOPED_TRACE(r.name);

@@ -227,6 +227,48 @@ TEST_F(EngineRecordTest, RemoveTipDeletesFromEveryFolderAndUndoBringsItBack) {
   EXPECT_EQ(engine.UndoTip(db, ids), ENGERR_NOTIP);
 }
 
+// A removal names the folder it removes from: a record that folder holds
+// (stored there, in its derived box, or referred to) goes whole, from every
+// folder; one it does not hold refuses the whole call, and nothing goes.
+// Folder 0 removes wherever a record is.
+TEST_F(EngineRecordTest, RemoveTipRemovesOnlyWhatTheFolderHolds) {
+  int32_t box = 0;
+  ASSERT_EQ(engine.PutKFl(db, &box, "box"), ENG_OK);
+  const int32_t schedule = Store(engine, db, 0x3005, Schedule("x", "20260101", "20260101"));
+  const int32_t memo = Store(engine, db, 0x300B, CTestRecord().Kind(0x501).Text("MEMO", "m"));
+  const int32_t both[] = {schedule, 0};
+  ASSERT_EQ(engine.PutTipToFukuro(db, box, both), ENG_OK);
+  const struct {
+    const char* name;
+    int32_t folder;
+    std::vector<int32_t> ids;
+    int32_t status;
+  } cases[] = {
+      {"a schedule through its own folder", 0x3005, {schedule}, ENG_OK},
+      {"a schedule through its derived box", 0x3003, {schedule}, ENG_OK},
+      {"a schedule through a box that refers to it", box, {schedule}, ENG_OK},
+      {"a schedule and a memo through the memo's folder", 0x300B, {memo, schedule}, ENGERR_NOTIP},
+      {"a memo through the schedule's folder", 0x3005, {memo}, ENGERR_NOTIP},
+      {"a memo through a box that does not refer to it", box, {memo}, ENGERR_NOTIP},
+      {"both through folder 0", 0, {schedule, memo}, ENG_OK},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<int32_t> list = c.ids;
+    list.push_back(0);
+    EXPECT_EQ(engine.RemoveTip(db, c.folder, list.data()), c.status);
+    for (int32_t id : c.ids) EXPECT_EQ(InFolder(0, id), c.status != ENG_OK) << id;
+    // Back as it was for the next case.
+    for (int32_t id : c.ids) {
+      const int32_t one[] = {id, 0};
+      if (!InFolder(0, id)) {
+        ASSERT_EQ(engine.UndoTip(db, one), ENG_OK);
+      }
+    }
+    ASSERT_TRUE(InFolder(box, schedule));
+  }
+}
+
 // A removal of many records tells how far it has come, takes a record named
 // twice once, and leaves each one in the trash with the folders that held
 // it; a list naming a record that is not there removes nothing.
