@@ -41,8 +41,10 @@ bench: build
 sanitize:
 	@$(MAKE) test BUILD_DIR=build-asan CMAKE_FLAGS="-DKORV_SANITIZE=ON -DKORV_BENCH=OFF"
 
-# Every reader's fuzz target with clang's libFuzzer (tools/fuzz.sh):
-# FUZZ_SECONDS each, FUZZ_JOBS targets at a time, FUZZ_TARGETS to pick.
+# Every reader's fuzz target with clang's libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer (tools/fuzz.sh): FUZZ_SECONDS each, FUZZ_JOBS
+# targets at a time, FUZZ_TARGETS to pick; each target's input length and
+# time per input are its own (README.md).
 fuzz:
 	@bash tools/fuzz.sh
 

@@ -217,16 +217,31 @@ function(korv_check_needed target)
   set_tests_properties(${target}.NeedsNoForbiddenLibrary PROPERTIES LABELS unit)
 endfunction()
 
-# korv_fuzz_target(<name> SOURCES <file>... [LIBS <lib>...] [SEEDS <dir>]
-#                  [SEED_WRITER <program>])
+# korv_fuzz_target(<name> SOURCES <file>... MAX_LEN <bytes> [TIMEOUT <s>]
+#                  [LIBS <lib>...] [SEEDS <dir>] [SEED_WRITER <program>])
 # A libFuzzer target over one reader of outside data, built only with
 # KORV_FUZZ. Its starting inputs are the files of SEEDS (checked in beside
 # the target) or what SEED_WRITER (a program of this build, given the corpus
-# folder) writes. Every target is listed in fuzz-targets.txt of the build
-# folder, which tools/fuzz.sh (`make fuzz`) reads: adding a target never
-# means editing a list that several people touch at once.
+# folder) writes. MAX_LEN is the largest input the fuzzer makes (libFuzzer's
+# -max_len): chosen for what the reader really gets, large enough to pass
+# the sizes its form and its reading turn on (README.md, "Fuzzing the
+# readers", has each target's and why). TIMEOUT (10 s unless given) is the
+# longest one input may take (libFuzzer's -timeout): a reader whose fair
+# work grows with its input gets room for its largest input, measured under
+# the sanitizers on a loaded machine, and some. Every target is listed in
+# fuzz-targets.txt of the build folder, which tools/fuzz.sh (`make fuzz`)
+# reads: adding a target never means editing a list that several people
+# touch at once.
 function(korv_fuzz_target name)
-  cmake_parse_arguments(F "" "SEEDS;SEED_WRITER" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "SEEDS;SEED_WRITER;MAX_LEN;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT F_MAX_LEN MATCHES "^[1-9][0-9]*$")
+    message(FATAL_ERROR "korv_fuzz_target(${name}): MAX_LEN <bytes> is required")
+  endif()
+  if(NOT F_TIMEOUT)
+    set(F_TIMEOUT 10)
+  elseif(NOT F_TIMEOUT MATCHES "^[1-9][0-9]*$")
+    message(FATAL_ERROR "korv_fuzz_target(${name}): TIMEOUT <seconds>, a whole number")
+  endif()
   if(NOT KORV_FUZZ)
     return()
   endif()
@@ -237,7 +252,7 @@ function(korv_fuzz_target name)
   if(F_SEEDS)
     get_filename_component(_seeds "${F_SEEDS}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
   endif()
-  set_property(GLOBAL APPEND PROPERTY KORV_FUZZ_TARGETS "${name}|${_seeds}|${F_SEED_WRITER}")
+  set_property(GLOBAL APPEND PROPERTY KORV_FUZZ_TARGETS "${name}|${_seeds}|${F_SEED_WRITER}|${F_MAX_LEN}|${F_TIMEOUT}")
   if(NOT TARGET korv_fuzzers)
     add_custom_target(korv_fuzzers)
   endif()
@@ -263,7 +278,8 @@ function(korv_fuzz_replay tests)
 endfunction()
 
 # korv_write_fuzz_list(): after every folder is added, the list of fuzz
-# targets for tools/fuzz.sh, one "name|seed folder|seed writer" a line.
+# targets for tools/fuzz.sh, one "name|seed folder|seed writer|max
+# length|timeout" a line.
 function(korv_write_fuzz_list)
   get_property(_targets GLOBAL PROPERTY KORV_FUZZ_TARGETS)
   string(REPLACE ";" "\n" _lines "${_targets}")

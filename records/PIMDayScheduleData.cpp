@@ -22,9 +22,9 @@ const CPIMTime kNothingStart(2099, 12, 31, 23, 59, 59);
 const CPIMTime kNothingEnd(1901, 1, 1, 0, 0, 0);
 
 // The list's order, the folder's: by start, then by record id.
-bool Before(const std::unique_ptr<CScheduleEntry>& a, const std::unique_ptr<CScheduleEntry>& b) {
+constexpr auto kBefore = [](const auto& a, const auto& b) {
   return a->start < b->start || (a->start == b->start && a->tipID < b->tipID);
-}
+};
 
 }  // namespace
 
@@ -92,7 +92,7 @@ int CPIMDayScheduleData::ReadDay(int32_t db) {
       if (probe.start > m_dayEnd) break;
       if (probe.start < m_dayStart) continue;
       std::unique_ptr<DayScheduleData> e = ReadEntry();
-      if (e) m_entries.push_back(std::move(e));
+      if (e) m_entries.emplace_back(std::move(e), &m_entryLooks);
     }
   } catch (const std::bad_alloc&) {
     return 0;
@@ -116,14 +116,10 @@ void CPIMDayScheduleData::SetDaySchedulePos(CPIMTime day) {
 void CPIMDayScheduleData::PlaceDay() {
   // The entries are in start order: the day's run lies between the first
   // starting on or after its start and the first starting after its end.
-  const auto first = std::partition_point(m_entries.begin(), m_entries.end(), [this](const auto& e) {
-    ++m_entryLooks;
-    return e->start < m_dayStart;
-  });
-  const auto last = std::partition_point(first, m_entries.end(), [this](const auto& e) {
-    ++m_entryLooks;
-    return e->start <= m_dayEnd;
-  });
+  const auto first = std::partition_point(m_entries.begin(), m_entries.end(),
+                                          [this](const auto& e) { return e->start < m_dayStart; });
+  const auto last =
+      std::partition_point(first, m_entries.end(), [this](const auto& e) { return e->start <= m_dayEnd; });
   m_dayFirst = static_cast<int>(first - m_entries.begin());
   m_dayCount = static_cast<int>(last - first);
 }
@@ -175,7 +171,7 @@ void CPIMDayScheduleData::AddFromList(const CTipIDList* list) {
   // The records that come in are gathered apart and merged in once: putting
   // each in its place moved every entry behind it, the records listed times
   // the day's entries for a list of an import onto a full day.
-  std::vector<std::unique_ptr<DayScheduleData>> added;
+  std::vector<CLookedEntry> added;
   {
     CReadScope read(*m_obj, m_db);
     for (const CChkItem* item : *list) {
@@ -183,15 +179,14 @@ void CPIMDayScheduleData::AddFromList(const CTipIDList* list) {
       if (!dayschedule::IsDaySchedule(*m_obj)) continue;
       std::unique_ptr<DayScheduleData> e = ReadEntry();
       if (!e || e->start > m_loadedEnd || e->start < m_loadedStart) continue;
-      added.push_back(std::move(e));
+      added.emplace_back(std::move(e), &m_entryLooks);
     }
   }
   if (added.empty()) return;
-  std::stable_sort(added.begin(), added.end(), Before);
+  std::stable_sort(added.begin(), added.end(), kBefore);
   const auto held = static_cast<std::ptrdiff_t>(m_entries.size());
   m_entries.insert(m_entries.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
-  m_entryLooks += m_entries.size();
-  std::inplace_merge(m_entries.begin(), m_entries.begin() + held, m_entries.end(), Before);
+  std::inplace_merge(m_entries.begin(), m_entries.begin() + held, m_entries.end(), kBefore);
 }
 
 long CPIMDayScheduleData::AddListed(const CTipIDList* list, bool replace) {
@@ -202,7 +197,6 @@ long CPIMDayScheduleData::AddListed(const CTipIDList* list, bool replace) {
     rowremoval::IdSet gone;
     for (const CChkItem* item : *list)
       if (item) gone.insert(static_cast<uint32_t>(item->m_tipId));
-    m_entryLooks += m_entries.size();
     rowremoval::EraseIds(m_entries, gone, [](const auto& e) { return e->tipID; });
   }
   try {
@@ -230,7 +224,6 @@ long CPIMDayScheduleData::Delete(const CTipIDList* list) {
     if (item) ++listed[item->m_tipId];
   size_t kept = 0;
   for (size_t i = 0; i < m_entries.size(); ++i) {
-    ++m_entryLooks;
     const auto hit = listed.find(m_entries[i]->tipID);
     if (hit != listed.end() && hit->second > 0) {
       --hit->second;

@@ -93,12 +93,15 @@ int CKcfReader::CheckWhole() {
   CKcfScanner scan = TextScanner();
   std::vector<int> columns;
   bool headerSeen = false;
+  m_checkedEnd = 0;
+  m_checkedRecordLines = 0;
   // The lines are walked as ReadLine and ReadColumns walk them.
   for (;;) {
     char kind = 0;
     const CKcfScanner::Next next = scan.NextLine(&kind);
     if (next != CKcfScanner::Next::kLine) {
       m_bytesWalked += scan.GetPosition();
+      m_checkedEnd = scan.GetPosition();
       return next == CKcfScanner::Next::kEnd ? PELMAR_ERR_NOENDMARK : PELMAR_OK;
     }
     if (kind == 'I' || kind == 'i') {
@@ -114,6 +117,7 @@ int CKcfReader::CheckWhole() {
         m_bytesWalked += scan.GetPosition();
         return PELMAR_ERR_NOHEADING;
       }
+      ++m_checkedRecordLines;
       scan.SkipRecord(columns.size());
       continue;
     }

@@ -124,6 +124,12 @@ class CKcfReader {
   // looked up (each record number compared or hashed counts one).
   uint64_t GetBytesWalked() const { return m_bytesWalked; }
   uint64_t GetLinkSteps() const { return m_linkSteps; }
+  // What Prepare's whole-text check saw of a text it passed: the offset of
+  // the end mark it stopped at and the record lines it met before it. A
+  // reading that leaves every line as the check left it stops there too,
+  // having met as many.
+  size_t GetCheckedEnd() const { return m_checkedEnd; }
+  uint64_t GetCheckedRecordLines() const { return m_checkedRecordLines; }
 
  private:
   struct LinkEntry {
@@ -252,4 +258,6 @@ class CKcfReader {
   int m_lostCount = 0;
   uint64_t m_bytesWalked = 0;
   uint64_t m_linkSteps = 0;
+  size_t m_checkedEnd = 0;
+  uint64_t m_checkedRecordLines = 0;
 };

@@ -92,7 +92,9 @@ class TolvenCrowdedDay : public korvtest::ModuleWindows<TolvenDb> {
 
 // Opening the window on a day and coming back to it after a move to the next day looks at the day's entries
 // a few times each: twice the entries, about twice the looks (the time bar counted the whole day again for
-// each entry it placed, the square of the day: 40 s and more at 100,000). What the window shows is the day.
+// each entry it placed, the square of the day: 40 s and more at 100,000). The day list counts every look at
+// an entry where it holds them, whoever walks them and whether or not the walk counts itself. What the window
+// shows is the day.
 TEST_F(TolvenCrowdedDay, ShowingADayOfManyEntriesLooksAtEachAFewTimes) {
   const CPIMTime small(2025, 6, 10, 0, 0, 0), large(2025, 6, 20, 0, 0, 0);
   constexpr int kEntries = 400;

@@ -155,14 +155,29 @@ ReadOutcome Read(std::string_view text, int32_t db, int target, unsigned mode, b
     if (RecordCount(db) != before) out.verdict = "the check refused the text (" + std::to_string(prepared) + ") but records were stored";
     return out;
   }
+  // Where the reader stands (the bytes each call says it used) and the
+  // record lines it answered for, stored or refused: each call that does
+  // not end the text answers for one.
+  const uint64_t checkedEnd = reader.GetCheckedEnd() + 1, checkedLines = reader.GetCheckedRecordLines();
+  uint64_t position = 0, lines = 0;
   int end = 0, links = 0;
   while (!end) {
     int32_t used = 0, summary = 0, id = 0;
     uint16_t type = 0;
     const int rc = conv.ReadCSVLineFromBuffer(&end, &used, &links, &summary, &id, &type);
+    position += static_cast<uint64_t>(used);
+    if (!end && (rc == 0 || rc == PELMAR_ERR_IMPORT)) ++lines;
     if (reader.GetBytesWalked() > bound) {
       out.verdict = "the reader walked " + std::to_string(reader.GetBytesWalked()) + " bytes of a text of " +
                     std::to_string(text.size());
+      return out;
+    }
+    // Past the check's end mark, or past as many lines as the check met,
+    // the reader took the inside of some line for lines of its own.
+    if (position > checkedEnd || lines > checkedLines) {
+      out.verdict = "the reader went past the check: at byte " + std::to_string(position) + " after " +
+                    std::to_string(lines) + " record lines, where the check ended at byte " +
+                    std::to_string(checkedEnd) + " after " + std::to_string(checkedLines);
       return out;
     }
     if (rc == PELMAR_ERR_IMPORT) {
@@ -176,6 +191,16 @@ ReadOutcome Read(std::string_view text, int32_t db, int target, unsigned mode, b
       return out;
     }
     if (!end) out.reported.push_back(static_cast<uint32_t>(id));
+  }
+  // A reading to the end mark ends where the check's did, having met the
+  // same record lines: a refused line left elsewhere than the check left it
+  // (at an end mark or a CR LF inside one of its quoted values) shows here
+  // even when nothing stored differs.
+  if (end && (position != checkedEnd || lines != checkedLines)) {
+    out.verdict = "the reader ended at byte " + std::to_string(position) + " after " + std::to_string(lines) +
+                  " record lines, the check at byte " + std::to_string(checkedEnd) + " after " +
+                  std::to_string(checkedLines);
+    return out;
   }
   if (links) conv.SaveStickData();
   for (int k = 0; k < kKcfKindCount; ++k)

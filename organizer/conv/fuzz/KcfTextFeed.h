@@ -12,7 +12,9 @@
 // The oracle:
 // - the whole-text check and the reader agree: a text the check refuses
 //   stores nothing; one it passes is read to its end mark with no code but a
-//   refused record's (-14);
+//   refused record's (-14), and the reading ends at the end mark the check
+//   ended at, having answered for as many record lines as the check met
+//   (stored or refused), never going past either on its way;
 // - the work is counted and linear: the bytes the reader walked stay within
 //   a small multiple of the text;
 // - what is accepted is what the writer could write: the records stored,

@@ -1,16 +1,14 @@
 #include "BackupFamilyFeed.h"
 
 #include "BackupBlocks.h"
+#include "BackupFamilyModels.h"
 #include "CxBackupReader.h"
-#include "Kcf3To4.h"
 #include "OxBackupReader.h"
 #include "PxBackupReader.h"
 #include "TxBackupReader.h"
 
 #include <algorithm>
-#include <cstring>
-#include <string_view>
-#include <utility>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -18,30 +16,16 @@ namespace {
 // Steps a check or a backup may take: a few a byte (the cut, the header's
 // count, a block's decision) and a few more.
 constexpr uint64_t kStepsPerByte = 8, kFixedSteps = 64;
-// The plain model re-reads its header at every block: kept to inputs it
-// reads soon.
-constexpr size_t kLargestModelled = 8192;
+// The OX model reads its header again at every block: kept to inputs it
+// reads soon. The others are linear, and every input they are given lies
+// well within what any backup may hold.
+constexpr size_t kLargestOxModelled = 8192;
 
 using CFedBytes = std::vector<unsigned char>;
 
 std::string Linear(const char* what, uint64_t steps, size_t size) {
   if (steps <= kStepsPerByte * size + kFixedSteps) return {};
   return std::string(what) + ": " + std::to_string(steps) + " steps for " + std::to_string(size) + " bytes";
-}
-
-// The organizer's blocks of data, each item through its 0x1A, at most
-// `block` bytes: [begin, end) pairs.
-std::vector<std::pair<size_t, size_t>> OrganizerBlocks(const uint8_t* data, size_t size, size_t block) {
-  std::vector<std::pair<size_t, size_t>> blocks;
-  size_t at = 0;
-  while (at < size) {
-    size_t end = at;
-    while (end < size && end - at < block && data[end] != 0x1A) ++end;
-    if (end < size && end - at < block) ++end;  // the 0x1A
-    blocks.emplace_back(at, end);
-    at = end;
-  }
-  return blocks;
 }
 
 // What a backup side made of the blocks: whether it wrote, and what.
@@ -68,85 +52,29 @@ CBackupRun BackUp(const uint8_t* data, size_t size, size_t block) {
   return run;
 }
 
-// ---- the plain model of the OX header rule: the gathered header read
-// again from its start at every block of ten bytes or more.
-
-enum { kModelWaiting, kModelHeader, kModelRefused };
-
-int ModelOxHeader(const CFedBytes& text, long& items) {
-  size_t lineEnd = 0;
-  while (lineEnd + 1 < text.size() && !(text[lineEnd] == '\r' && text[lineEnd + 1] == '\n')) ++lineEnd;
-  const size_t sizeAt = lineEnd + 2;
-  if (lineEnd + 1 >= text.size() || sizeAt + 8 > text.size()) return kModelWaiting;
-  std::string six;
-  if (!Decode3To4(std::string_view(reinterpret_cast<const char*>(text.data()) + sizeAt, 8), six))
-    return kModelRefused;
-  const size_t size = size_t(static_cast<unsigned char>(six[3])) | size_t(static_cast<unsigned char>(six[4])) << 8 |
-                      size_t(static_cast<unsigned char>(six[5])) << 16;
-  size_t pairs = 0;
-  for (size_t i = sizeAt; i + 1 < text.size(); ++i)
-    if (text[i] == '\r' && text[i + 1] == '\n') ++pairs;
-  const size_t expected = lineEnd + 2 * pairs + 7 + Encoded3To4Length(size);
-  if (text.size() > expected) return kModelRefused;
-  if (text.size() < expected) return kModelWaiting;
-  items = size < 2 ? 0 : static_cast<long>((size - 2) / 20);
-  return kModelHeader;
-}
-
-// An "LXBAK" block whose number (-1 when it has none) is not the one
-// expected.
-bool ModelOutOfTurn(const unsigned char* block, size_t n, long expected) {
-  if (n < 5 || std::memcmp(block, "LXBAK", 5) != 0) return false;
-  long number = n < 11 ? -1 : 0;
-  for (size_t i = 8; i < 11 && number >= 0; ++i) {
-    const unsigned char c = block[i];
-    int digit = -1;
-    if (c == ' ' || c == '0') digit = 0;
-    else if (c >= '1' && c <= '9') digit = c - '0';
-    else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-    else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-    number = digit < 0 ? -1 : number * 16 + digit;
-  }
-  return number != expected;
-}
-
-CBackupRun ModelOxBackUp(const uint8_t* data, size_t size, size_t block) {
-  CBackupRun run;
-  CFedBytes text;
-  bool items = false;
-  long announced = 0, counter = 0;
-  for (const auto& [begin, end] : OrganizerBlocks(data, size, block)) {
-    text.insert(text.end(), data + begin, data + end);
-    const size_t n = end - begin;
-    if (!items) {
-      if (n < 10) continue;
-      const int header = ModelOxHeader(text, announced);
-      if (header == kModelRefused) return run;
-      if (header == kModelWaiting) continue;
-      items = true;
-      counter = -1;
-    } else if (ModelOutOfTurn(data + begin, n, counter)) {
-      text.clear();
-      items = false;
-      counter = 0;
-      continue;
-    }
-    if (n > 0 && data[end - 1] == 0x1A) ++counter;
-    if (counter == announced) {
-      run.written = true;
-      run.text = text;
-      return run;
-    }
-  }
-  return run;
-}
-
 // ---- the families
+
+std::optional<CModelBackup> OxModel(const uint8_t* data, size_t size, const COrganizerBlocks& blocks) {
+  if (size > kLargestOxModelled) return std::nullopt;
+  return ModelOxBackUp(data, blocks);
+}
+
+std::optional<CModelBackup> PxModel(const uint8_t* data, size_t, const COrganizerBlocks& blocks) {
+  return ModelPxBackUp(data, blocks);
+}
+
+std::optional<CModelBackup> CxModel(const uint8_t* data, size_t size, const COrganizerBlocks&) {
+  return ModelCxBackUp(data, size);
+}
 
 using Check = bool (*)(const unsigned char*, size_t, uint64_t*, size_t);
 
+// The family's plain model over the organizer's blocks; none past what it
+// is kept to.
+using Model = std::optional<CModelBackup> (*)(const uint8_t*, size_t, const COrganizerBlocks&);
+
 template <class Reader>
-std::string FeedItems(Check check, bool modelled, const uint8_t* data, size_t size) {
+std::string FeedItems(Check check, Model model, const uint8_t* data, size_t size) {
   const size_t small = 1 + size % 97;
   for (const size_t block : {kBackupBlock, small}) {
     const std::string at = " (blocks of " + std::to_string(block) + ")";
@@ -163,12 +91,11 @@ std::string FeedItems(Check check, bool modelled, const uint8_t* data, size_t si
                                : "the check refuses a file the backup writes") + at;
     if (run.written && !check(run.text.data(), run.text.size(), nullptr, block))
       return "the backup writes " + std::to_string(run.text.size()) + " bytes the check refuses" + at;
-    if (modelled && size <= kLargestModelled) {
-      const CBackupRun model = ModelOxBackUp(data, size, block);
-      if (model.written != run.written || model.text != run.text)
+    if (const std::optional<CModelBackup> modelled = model(data, size, OrganizerBlocks(data, size, block))) {
+      if (modelled->written != run.written || modelled->text != run.text)
         return std::string("the backup ") + (run.written ? "writes" : "does not write") + " where the model " +
-               (model.written ? "writes" : "does not write") +
-               (model.written && run.written ? " other bytes" : "") + at;
+               (modelled->written ? "writes" : "does not write") +
+               (modelled->written && run.written ? " other bytes" : "") + at;
     }
   }
   return {};
@@ -214,9 +141,9 @@ std::string FeedBackupFamily(EBackupFamily family, const uint8_t* data, size_t s
   static const uint8_t kNothing = 0;
   if (!data) data = &kNothing;
   switch (family) {
-    case EBackupFamily::kOx: return FeedItems<COxBackupReader>(IsWholeOxBackup, true, data, size);
-    case EBackupFamily::kPx: return FeedItems<CPxBackupReader>(IsWholePxBackup, false, data, size);
-    case EBackupFamily::kCx: return FeedItems<CCxBackupReader>(IsWholeCxBackup, false, data, size);
+    case EBackupFamily::kOx: return FeedItems<COxBackupReader>(IsWholeOxBackup, OxModel, data, size);
+    case EBackupFamily::kPx: return FeedItems<CPxBackupReader>(IsWholePxBackup, PxModel, data, size);
+    case EBackupFamily::kCx: return FeedItems<CCxBackupReader>(IsWholeCxBackup, CxModel, data, size);
     case EBackupFamily::kTx: return FeedTx(data, size);
   }
   return "no such family";

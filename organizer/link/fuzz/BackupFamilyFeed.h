@@ -11,8 +11,12 @@
 //   - the check takes the input exactly when the backup side, sent the
 //     input, writes the input itself;
 //   - whatever the backup side writes, the check takes;
-//   - OX: the backup side agrees with a plain model of the family's header
-//     rule that reads the gathered header again at every block.
+//   - OX, PX and CX: the backup side writes exactly what a plain model of
+//     the family's block rules writes (BackupFamilyModels.h), and nothing
+//     where the model writes nothing. The restore check reads a file with
+//     the backup side's own reader, so the two rules above hold for a
+//     reader that gets its family's rule wrong: the model is what holds
+//     the rule itself.
 // A crash or undefined behaviour is the sanitizers' to catch.
 #include <cstddef>
 #include <cstdint>
