@@ -127,14 +127,17 @@ TEST_F(Periods, ADeleteOfManyGoesInOnePassOverTheWindow) {
   items.emplace_back(m_db, FUKURO_PERIODSCHEDULE, shorter);
   gone.insert(shorter);
   CTipIDList g = ListOf(items);
+  const size_t looked = list.EntryLooks();
   EXPECT_EQ(list.Delete(&g), 0);
+  const size_t looks = list.EntryLooks() - looked;
   std::vector<int32_t> left;
   for (int32_t id : before)
     if (gone.count(id) == 0) left.push_back(id);
   list.SearchCondition(T(2025, 12, 1), T(2027, 2, 28));
   EXPECT_EQ(Ids(list), left);
-  // Each entry the window held looked at once, not once per record listed.
-  EXPECT_LE(list.RemovalLooks(), before.size());
+  // Each entry the window held looked at once or twice (its id read, moved when it stays), not once per
+  // record listed: counted where the window holds its entries, however the removal walks.
+  EXPECT_LE(looks, 2 * before.size());
 }
 
 // A change list of many records finds the entries it names in one pass over
@@ -172,12 +175,15 @@ TEST_F(Periods, AChangeListOfManyFindsItsEntriesInOnePassOverTheWindow) {
   ASSERT_EQ(m_obj.FukuroClose(m_db, FUKURO_PERIODSCHEDULE), KIT_OK);
   for (int i = 1; i <= kMany / 2; ++i) items.emplace_back(m_db, FUKURO_PERIODSCHEDULE, 0x7FFF0000 + i);
   CTipIDList c = ListOf(items);
+  const size_t looked = list.EntryLooks();
   EXPECT_EQ(list.UpDate(&c), 0);
+  const size_t looks = list.EntryLooks() - looked;
   list.SearchCondition(T(2025, 12, 1), T(2027, 2, 28));
   EXPECT_EQ(Ids(list), before);
   for (int32_t id : held) EXPECT_EQ(list[list.SearchData(id)]->memo, changed.count(id) ? "changed" : "many") << id;
-  // Each entry the window held looked at once, not once per record listed.
-  EXPECT_LE(list.UpdateLooks(), before.size());
+  // Each entry the window held looked at once, and those listed once more to take their new text, not once
+  // per record listed: counted where the window holds its entries, however the change list walks.
+  EXPECT_LE(looks, 2 * before.size());
 }
 
 // The window read between events, one record a turn, holds what the read at once holds, in the same order; a

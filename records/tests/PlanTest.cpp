@@ -283,8 +283,10 @@ TEST_F(Plans, ADeleteOfManyGoesInOnePassOverTheRows) {
   items.emplace_back(m_db, FUKURO_PLAN, plans[3]);
   gone.insert(plans[3]);
   CTipIDList list = ListOf(items);
+  const size_t planLooks = held.EntryLooks(), detailLooks = heldDetails.EntryLooks();
   EXPECT_EQ(held.Delete(&list), 0);
   EXPECT_EQ(heldDetails.Delete(&list), 0);
+  const size_t plansLooked = held.EntryLooks() - planLooks, detailsLooked = heldDetails.EntryLooks() - detailLooks;
   for (auto* rows : {&plansLeft, &detailsLeft})
     for (auto& r : *rows) {
       // A plan that goes takes its milestones out of the rows with it.
@@ -298,8 +300,10 @@ TEST_F(Plans, ADeleteOfManyGoesInOnePassOverTheRows) {
     }
   EXPECT_EQ(rowsOf(held, planIds), plansLeft);
   EXPECT_EQ(rowsOf(heldDetails, detailIds), detailsLeft);
-  EXPECT_LE(held.RemovalLooks(), plans.size() + miles.size());
-  EXPECT_LE(heldDetails.RemovalLooks(), details.size());
+  // Each plan and detail plan held looked at a few times (its milestones taken out, its id read, moved when
+  // it stays), not once per record listed: counted where the rows hold them, however the removal walks.
+  EXPECT_LE(plansLooked, 6 * plans.size());
+  EXPECT_LE(detailsLooked, 2 * details.size());
 }
 
 // A change list of many plans, milestones and detail plans finds them in one
@@ -372,11 +376,13 @@ TEST_F(Plans, AChangeListOfManyCostsInProportionToIt) {
       EXPECT_EQ(m_obj.FukuroClose(db, FUKURO_MILESTONE), KIT_OK);
       EXPECT_EQ(m_obj.FukuroClose(db, folder), KIT_OK);
     }
-    size_t read = plans.MilestonesRead();
+    // The looks at what is held, counted where the rows hold it, and the milestone records read.
+    auto held = [&] { return plans.EntryLooks() + plans.MilestonesRead() + details.EntryLooks(); };
+    size_t before = held();
     CTipIDList changed = ListOf(planItems), changedDetails = ListOf(detailItems);
     EXPECT_EQ(plans.UpDate(&changed), 0);
     EXPECT_EQ(details.UpDate(&changedDetails), 0);
-    size_t work = plans.ChangeLooks() + (plans.MilestonesRead() - read) + details.UpdateLooks();
+    size_t work = held() - before;
     EXPECT_THAT(plans.Row(0), IsEmpty());
     EXPECT_EQ(plans.Row(1).size(), static_cast<size_t>(n));
     for (const auto& p : plans.Row(1)) {
@@ -390,10 +396,10 @@ TEST_F(Plans, AChangeListOfManyCostsInProportionToIt) {
     EXPECT_EQ(details.Row(1).size(), static_cast<size_t>(n));
 
     putPlans(n, 2, addedItems);
-    read = plans.MilestonesRead();
+    before = held();
     CTipIDList added = ListOf(addedItems);
     EXPECT_EQ(plans.Insert(&added), 0);
-    work += plans.ChangeLooks() + (plans.MilestonesRead() - read);
+    work += held() - before;
     EXPECT_EQ(plans.Row(2).size(), static_cast<size_t>(n));
     for (const auto& p : plans.Row(2)) EXPECT_EQ(p->milestones.size(), 2u);  // each once
     return work;
