@@ -972,9 +972,9 @@ TEST_F(PlanerWindow, AYearJumpOverManyPeriodSchedulesPutsThemInOnce) {
   const std::vector<int32_t> after = HeldIds(cache);
   EXPECT_EQ(std::set<int32_t>(after.begin(), after.end()).size(), after.size()) << "a schedule held twice";
   // The jump and the strip's fill look at each schedule a few times (read into the window and put in order,
-  // walked for the rows), counted where the cache holds them, whichever walk it is; each read put in its
-  // place moved the schedules behind it, hundreds of looks each.
-  EXPECT_LE(looks, 16 * after.size()) << "the schedules read were put in one by one";
+  // walked for the rows), counted where the cache holds them, whichever walk it is; a read that put each in
+  // its place, or put the whole window in order again for each, looked at hundreds for each.
+  EXPECT_LE(looks, 16 * after.size()) << "the schedules read were put in order one by one";
 
   ASSERT_TRUE(userway::ChooseMenuCommand(m_frame, PlanerCmd_PlanYearAhead, &why)) << why.toStdString();
   EXPECT_EQ(Pane()->Axis().RangeStart().GetYear(), year);
