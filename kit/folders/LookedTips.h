@@ -23,6 +23,9 @@ class CLookedTips {
     return *this;
   }
 
+  // Takes tips over whole (left empty): the ids change hands unread.
+  void Take(CSelectTips&& tips) { m_tips = std::move(tips); }
+
   // How many there are: no look at any of them.
   int GetSize() const { return m_tips.GetSize(); }
   bool IsEmpty() const { return m_tips.IsEmpty(); }
