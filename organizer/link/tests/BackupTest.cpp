@@ -108,6 +108,18 @@ class Backup : public ::testing::Test {
     const int32_t when = 0;
     EXPECT_EQ(Restore(nullptr, &path, &when), 0);
   }
+  // Restores path over an organizer that holds "as it was", with no box of the link's (the caller tells a
+  // result): its result, and the bytes of files read on the way in *read.
+  int RestoreOverAsItWas(const std::string& path, uint64_t* read = nullptr) {
+    WriteFile(organizer, "as it was");
+    boxes.clear();
+    const int32_t when = 0;
+    const uint64_t before = CInputFile::BytesRead();
+    const int result = Restore(nullptr, &path, &when);
+    if (read) *read = CInputFile::BytesRead() - before;
+    EXPECT_TRUE(boxes.empty()) << boxes[0];
+    return result;
+  }
 
   std::string root, organizer;
   std::vector<std::string> boxes;
@@ -237,11 +249,7 @@ TEST_F(Backup, ARestoreOfAFileItCannotTakeAnswersWhyWithoutABox) {
   SetTarget(1);
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
-    WriteFile(organizer, "as it was");
-    boxes.clear();
-    const int32_t when = 0;
-    EXPECT_EQ(Restore(nullptr, &r.path, &when), r.result);
-    EXPECT_TRUE(boxes.empty()) << boxes[0];
+    EXPECT_EQ(RestoreOverAsItWas(r.path), r.result);
     EXPECT_EQ(ReadFile(organizer), "as it was");
   }
 }
@@ -279,13 +287,9 @@ TEST_F(Backup, APxRestoreFileIsRefusedFromItsHeaderBeforeItsBodyIsRead) {
   SetTarget(4);
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
-    WriteFile(organizer, "as it was");
-    boxes.clear();
-    const int32_t when = 0;
-    const uint64_t before = CInputFile::BytesRead();
-    EXPECT_EQ(Restore(nullptr, &r.path, &when), r.result);
-    EXPECT_LE(CInputFile::BytesRead() - before, r.mostRead);
-    EXPECT_TRUE(boxes.empty()) << boxes[0];
+    uint64_t read = 0;
+    EXPECT_EQ(RestoreOverAsItWas(r.path, &read), r.result);
+    EXPECT_LE(read, r.mostRead);
     EXPECT_EQ(ReadFile(organizer), r.result == 0 ? whole : "as it was");
   }
 }
