@@ -3,9 +3,8 @@
 #include "KitStatus.h"
 #include "Ostra.h"
 #include "ULDAObj.h"
+#include "WorkBox.h"
 
-#include <QCloseEvent>
-#include <QDialog>
 #include <QEventLoop>
 #include <QLabel>
 #include <QProgressBar>
@@ -57,10 +56,10 @@ std::function<void(int64_t, int64_t)> CRemovalRun::Progress() {
 namespace {
 
 // The box: what is done and how far it has come. Nothing closes it but the
-// end of the removal.
-class CRemovalBox : public QDialog {
+// end of the removal: it has no button, so Esc and its close are refused.
+class CRemovalBox : public CWorkBox {
  public:
-  CRemovalBox(QWidget* window, int64_t total) : QDialog(window) {
+  CRemovalBox(QWidget* window, int64_t total) : CWorkBox(window) {
     setObjectName(QStringLiteral("removalBox"));
     setWindowTitle(window ? window->window()->windowTitle() : QString());
     setWindowModality(Qt::ApplicationModal);
@@ -81,10 +80,6 @@ class CRemovalBox : public QDialog {
     m_bar->setValue(static_cast<int>(done * kSteps / total));
     m_text->setText(QStringLiteral("削除しています。（%1 / %2 件）").arg(done).arg(total));
   }
-
- protected:
-  void reject() override {}
-  void closeEvent(QCloseEvent* e) override { e->ignore(); }
 
  private:
   static constexpr int kSteps = 1000;  // the bar's length: a bar's range is an int
