@@ -1,0 +1,495 @@
+// Every way out of a box of running work does what its button does. For
+// each box the work is started as a person starts it and held at one moment
+// (by the simulated organizer or its engine, or taken at the box's first
+// turn); there the box is left once by its button, pressed with the
+// pointer, once by Esc typed into it, and once by its title bar's close as
+// the window manager sends it. What the work leaves (records stored, files,
+// the organizer's data, the link's state, what the suite said, whether the
+// run had to be rescued from a wait without end) is the same all three ways.
+#include "BackupChooser.h"
+#include "BackupSteps.h"
+#include "CodePage.h"
+#include "FamilyData.h"
+#include "Fukuro.h"
+#include "HostMainWindow.h"
+#include "OrganizerSteps.h"
+#include "Registry.h"
+#include "Rescue.h"
+#include "SuiteRun.h"
+#include "SyndrelEngine.h"
+#include "TestBytes.h"
+#include "TestEnv.h"
+#include "TruvelProp.h"
+#include "UserWay.h"
+#include "WaitFor.h"
+#include "WhenModal.h"
+#include "WhenShown.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+using korvtest::WaitFor;
+
+enum class EWay { kButton, kEscape, kClose };
+
+const char* NameOf(EWay way) {
+  switch (way) {
+    case EWay::kButton: return "its button";
+    case EWay::kEscape: return "Esc";
+    case EWay::kClose: return "the title bar's close";
+  }
+  return "";
+}
+
+// Leaves box by way, as a person does; false (with a failure) when the
+// gesture did not reach the box.
+bool Leave(EWay way, QWidget* box, QAbstractButton* button) {
+  QString why;
+  bool reached = false;
+  switch (way) {
+    case EWay::kButton:
+      reached = button && userway::Click(button, button->rect().center(), Qt::LeftButton, {}, &why);
+      break;
+    case EWay::kEscape: reached = userway::PressKeys(box, QKeySequence(Qt::Key_Escape), &why); break;
+    case EWay::kClose: reached = userway::CloseWindow(box, &why); break;
+  }
+  // What the gesture posted is handed out at once, as after the pointer's
+  // events: each way meets the work at the same point.
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(reached) << NameOf(way) << ": " << why.toStdString();
+  return reached;
+}
+
+// The shown top-level window titled title, or null.
+QWidget* ShownTitled(const QString& title) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->windowTitle() == title) return w;
+  return nullptr;
+}
+
+// The button of box named text, or null.
+QAbstractButton* ButtonOf(QWidget* box, const QString& text) {
+  if (!box) return nullptr;
+  for (QAbstractButton* b : box->findChildren<QAbstractButton*>())
+    if (b->text() == text) return b;
+  return nullptr;
+}
+
+// Once find() gives a shown box (polled from the event loop the work runs),
+// leaves it by way. then() runs once after what the box posted as it was
+// left: queued as its button is pressed (the stop may wait inside the
+// press, for what then() lets happen), or else as the gesture returns.
+struct CLeaving {
+  bool given = false;
+};
+void LeaveWhenShown(std::function<QWidget*()> find, std::function<QAbstractButton*(QWidget*)> button, EWay way,
+                    std::function<void()> then, CLeaving* leaving) {
+  korvtest::WhenShown(std::move(find),
+                      [button = std::move(button), way, then = std::move(then), leaving](QWidget* box) {
+                        QAbstractButton* pressed = button(box);
+                        auto once = std::make_shared<std::function<void()>>(then);
+                        auto queue = [once] {
+                          if (!*once) return;
+                          QMetaObject::invokeMethod(qApp, *once, Qt::QueuedConnection);
+                          *once = nullptr;
+                        };
+                        if (pressed) QObject::connect(pressed, &QAbstractButton::clicked, qApp, queue);
+                        leaving->given = Leave(way, box, pressed);
+                        queue();
+                      },
+                      60000);
+}
+
+// Leaves the first window that match() takes as it shows, at the first
+// turn of the event loop after it shows: the work has then done as much as
+// it does before it first lets events through, whichever way is taken.
+class CLeaveAtFirstTurn : public QObject {
+ public:
+  CLeaveAtFirstTurn(std::function<bool(QWidget*)> match, std::function<QAbstractButton*(QWidget*)> button, EWay way)
+      : m_match(std::move(match)), m_button(std::move(button)), m_way(way) {
+    qApp->installEventFilter(this);
+  }
+  ~CLeaveAtFirstTurn() override { qApp->removeEventFilter(this); }
+  bool given = false;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (m_armed && e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow() &&
+        m_match(static_cast<QWidget*>(o))) {
+      m_armed = false;
+      QPointer<QWidget> box = static_cast<QWidget*>(o);
+      QTimer::singleShot(0, this, [this, box] {
+        if (box) given = Leave(m_way, box, m_button(box));
+      });
+    }
+    return false;
+  }
+
+ private:
+  std::function<bool(QWidget*)> m_match;
+  std::function<QAbstractButton*(QWidget*)> m_button;
+  EWay m_way;
+  bool m_armed = true;
+};
+
+// What a run left, as one text that a failure shows whole.
+class CLeft {
+ public:
+  CLeft& operator()(const char* what, const std::string& value) {
+    m_text << what << ": " << value << "\n";
+    return *this;
+  }
+  CLeft& operator()(const char* what, long long value) { return (*this)(what, std::to_string(value)); }
+  CLeft& operator()(const char* what, const std::vector<std::string>& said) {
+    return (*this)(what, testing::PrintToString(said));
+  }
+  std::string Text() const { return m_text.str(); }
+
+ private:
+  std::ostringstream m_text;
+};
+
+// ---- the organizer link's boxes
+
+class CLinkRun {
+ public:
+  explicit CLinkRun(size_t chunk = 65535) {
+    m_options.socketPath = korvtest::TestDir() + "/syd.sock";
+    m_options.chunkSize = chunk;
+    setenv("KORVASTEL_SYNDREL_SOCKET", m_options.socketPath.c_str(), 1);
+  }
+  ~CLinkRun() { unsetenv("KORVASTEL_SYNDREL_SOCKET"); }
+  CSyndrelEngine::Options m_options;
+};
+
+// 「データ受信」's 中断 half-way through a long text (the engine stops as the
+// link takes its first chunk, and runs again once the box was left): what
+// the text stored, what was said, and whether the next text is received.
+std::string LeaveReceiving(EWay way) {
+  using namespace organizersteps;
+  CLinkRun link(4096);
+  SetStopBound(kAnswerBoundMs);
+  CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
+  if (!run.Start()) return "no suite";
+  COrganizerSteps steps(run);
+  const int32_t memo = steps.PutMemo("牛乳とパン");
+  if (!steps.OpenList()) return "no memo list";
+  CSyndrelEngine engine(link.m_options);
+  if (!engine.Start()) return "no engine";
+  if (!steps.Send(memo)) return "no send";  // the line opens with the first send
+  const int32_t memos = steps.Count(FUKURO_MEMO);
+  const size_t boxes = run.boxes.size();
+
+  engine.PauseOnRequest(5);
+  CLeaving leaving;
+  LeaveWhenShown([&] { return engine.Paused() ? ShownTitled(QStringLiteral("データ受信")) : nullptr; },
+                 [](QWidget* box) { return ButtonOf(box, QStringLiteral("中断")); }, way, [&] { engine.Resume(); },
+                 &leaving);
+  engine.Deliver(MemoText(2000, "MB-N"));
+  if (!WaitFor([&] { return leaving.given; }, 30000)) return "no 「データ受信」 to leave";
+  // Each run's next text its own: the runs share one database.
+  const std::string later = "後の受信" + std::to_string(static_cast<int>(way)) + "-";
+  engine.Deliver(Utf8ToCp932(MemoText(1, later)));
+  const bool next =
+      WaitFor([&] { return steps.FindByMemo(FUKURO_MEMO, later + "0 " + std::string(200, 'x')) != 0; }, 30000);
+  WaitFor([] { return !ShownTitled(QStringLiteral("データ受信")); });
+  CLeft left;
+  left("left", leaving.given ? "yes" : "no")("memos stored", steps.Count(FUKURO_MEMO) - memos)(
+      "the next text received", next ? "yes" : "no")("said", run.BoxesSince(boxes));
+  run.Close();
+  return left.Text();
+}
+
+// 「受信登録」's 中止 at its first turn, part-way through 2,000 memos: how
+// many stayed, and what was said.
+std::string LeaveRegistering(EWay way) {
+  using namespace organizersteps;
+  CLinkRun link;
+  SetStopBound(kAnswerBoundMs);
+  CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
+  if (!run.Start()) return "no suite";
+  COrganizerSteps steps(run);
+  const int32_t memo = steps.PutMemo("牛乳とパン");
+  if (!steps.OpenList()) return "no memo list";
+  CSyndrelEngine engine(link.m_options);
+  if (!engine.Start()) return "no engine";
+  if (!steps.Send(memo)) return "no send";
+  const int32_t memos = steps.Count(FUKURO_MEMO);
+  const size_t boxes = run.boxes.size();
+
+  CLeaveAtFirstTurn leave([](QWidget* w) { return w->windowTitle() == QStringLiteral("受信登録"); },
+                          [](QWidget* box) { return ButtonOf(box, QStringLiteral("中止")); }, way);
+  engine.Deliver(MemoText(2000, "MB-N"));
+  if (!WaitFor([&] { return leave.given && !ShownTitled(QStringLiteral("受信登録")); }, 60000))
+    return "no 「受信登録」 to leave";
+  CLeft left;
+  left("left", leave.given ? "yes" : "no")("memos stored", steps.Count(FUKURO_MEMO) - memos)(
+      "said", run.BoxesSince(boxes));
+  run.Close();
+  return left.Text();
+}
+
+// 「送信準備」's 中止 at its first turn: what reached the organizer, what was
+// said, and whether the next send reaches it.
+std::string LeavePreparing(EWay way) {
+  using namespace organizersteps;
+  CLinkRun link;
+  SetStopBound(kAnswerBoundMs);
+  CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
+  if (!run.Start()) return "no suite";
+  COrganizerSteps steps(run);
+  const int32_t kept = steps.PutMemo("牛乳とパン");
+  const int32_t stopped = steps.PutMemo("止めた送信");
+  if (!steps.OpenList()) return "no memo list";
+  CSyndrelEngine engine(link.m_options);
+  if (!engine.Start()) return "no engine";
+  const size_t boxes = run.boxes.size();
+
+  CLeaveAtFirstTurn leave([](QWidget* w) { return w->windowTitle() == QStringLiteral("送信準備"); },
+                          [](QWidget* box) { return ButtonOf(box, QStringLiteral("中止")); }, way);
+  if (!steps.Send(stopped)) return "no send";
+  const std::vector<std::string> said = run.BoxesSince(boxes);
+  const size_t reached = engine.Received().size();
+  const bool next = steps.Send(kept) && WaitFor([&] { return engine.Received().size() > reached; });
+  CLeft left;
+  left("left", leave.given ? "yes" : "no")("sends the organizer took", static_cast<long long>(reached))("said", said)(
+      "the next send reached the organizer", next ? "yes" : "no");
+  run.Close();
+  return left.Text();
+}
+
+// 「データ通信」's 中断 while the engine, stopped, holds the data block: what
+// was said, what the organizer took once the engine ran again, and whether
+// the next send reaches it; a send that waited without end is rescued after
+// a minute by the engine running again.
+std::string LeaveSending(EWay way) {
+  using namespace organizersteps;
+  CLinkRun link;
+  SetStopBound(kNoAnswerBoundMs);
+  CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
+  if (!run.Start()) return "no suite";
+  COrganizerSteps steps(run);
+  const int32_t kept = steps.PutMemo("牛乳とパン");
+  const int32_t stopped = steps.PutMemo("止めた送信");
+  if (!steps.OpenList()) return "no memo list";
+  CSyndrelEngine engine(link.m_options);
+  if (!engine.Start()) return "no engine";
+  if (!steps.Send(kept) || !WaitFor([&] { return engine.Received().size() == 1; })) return "no first send";
+  const size_t boxes = run.boxes.size();
+
+  engine.PauseOnRequest(4);
+  CLeaving leaving;
+  LeaveWhenShown([&] { return engine.Paused() ? ShownTitled(QStringLiteral("データ通信")) : nullptr; },
+                 [](QWidget* box) { return ButtonOf(box, QStringLiteral("中断")); }, way, {}, &leaving);
+  korvtest::CRescue rescue(60000, [&] { engine.Resume(); });
+  if (!steps.Send(stopped)) return "no send";
+  rescue.Stop();
+  const std::vector<std::string> said = run.BoxesSince(boxes);
+  engine.Resume();
+  // The engine hands blocks on in turn: once the next send's is there, a
+  // block the stop let through would be there before it.
+  const auto taken = [&](const char* memo) {
+    int n = 0;
+    for (const std::string& block : engine.Received())
+      if (block.find(Utf8ToCp932(memo)) != std::string::npos) ++n;
+    return n;
+  };
+  const bool next = steps.Send(kept) && WaitFor([&] { return taken("牛乳とパン") == 2; });
+  const int stoppedTaken = taken("止めた送信");
+  CLeft left;
+  left("left", leaving.given ? "yes" : "no")("rescued from a wait without end", rescue.Fired() ? "yes" : "no")(
+      "said", said)("the stopped send taken by the organizer", stoppedTaken)(
+      "the next send reached the organizer", next ? "yes" : "no");
+  run.Close();
+  return left.Text();
+}
+
+// ---- the organizer's full backup and restore
+
+// The backup folder in the test's data folder, the family set and the
+// organizer's data in a file of the test.
+class CBackupRun {
+ public:
+  explicit CBackupRun(int family) : m_organizer(KORV_TEST_MODULE_DIR) {
+    EXPECT_TRUE(Registry::WriteString("Software\\Velto\\KORVSTL", "ROOTDIR", korvtest::DataDir() + "/"));
+    organizer = korvtest::TestDir() + "/organizer.dat";
+    setenv("KORVASTEL_ORGANIZER_DATA", organizer.c_str(), 1);
+    TRUVELPROP prop;
+    GetCommProp(&prop);
+    prop.BupTarget = family;
+    EXPECT_EQ(SetCommProp(&prop), 1);
+  }
+  ~CBackupRun() { unsetenv("KORVASTEL_ORGANIZER_DATA"); }
+
+  // The backup files of the data folder.
+  static QStringList Files() {
+    return QDir(QString::fromStdString(korvtest::DataDir() + "/Backup")).entryList(QDir::Files | QDir::Hidden);
+  }
+  // Presses a button of the program's window with the pointer; the run it
+  // starts ends inside the press.
+  static bool Press(CSuiteRun& run, const QString& text) {
+    for (auto* b : run.MainWindow().findChildren<QPushButton*>()) {
+      if (b->text() != text) continue;
+      QString why;
+      const bool pressed = userway::Click(b, b->rect().center(), Qt::LeftButton, {}, &why);
+      EXPECT_TRUE(pressed) << why.toStdString();
+      return pressed;
+    }
+    ADD_FAILURE() << "no button " << text.toStdString();
+    return false;
+  }
+  // A run whose box went without its button would wait for ever: after a
+  // minute its button is pressed, though hidden, and the test fails on it.
+  static std::unique_ptr<korvtest::CRescue> Rescue() {
+    return std::make_unique<korvtest::CRescue>(60000, [] {
+      if (CBackupDialog* box = backupsteps::ProgressBox(false)) box->Button()->click();
+    });
+  }
+
+  std::string organizer;
+  backupsteps::CSimulatedOrganizer m_organizer;
+};
+
+QAbstractButton* BackupButton(QWidget* box) { return static_cast<CBackupDialog*>(box)->Button(); }
+
+CLeft LeftByBackup(CSuiteRun& run, size_t boxes, const QStringList& filesBefore, const std::string& organizerBefore,
+                   const std::string& organizer, const korvtest::CRescue& rescue) {
+  CLeft left;
+  left("rescued from a wait without end", rescue.Fired() ? "yes" : "no")("said", run.BoxesSince(boxes))(
+      "backup files made", static_cast<long long>(CBackupRun::Files().size() - filesBefore.size()))(
+      "the organizer's data changed", testbytes::ReadBytes(organizer) == organizerBefore ? "no" : "yes")(
+      "the program's window usable", run.MainWindow().isEnabled() ? "yes" : "no")(
+      "the progress box left", backupsteps::ProgressBox(false) ? "yes" : "no");
+  return left;
+}
+
+// The backup's 中止 while the organizer, gone silent after two blocks, is
+// waited for.
+std::string LeaveBackup(EWay way) {
+  CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
+  if (!run.Start()) return "no suite";
+  CBackupRun backup(4);
+  const std::string data = backupsteps::PxOrganizer(4, "山田 太郎");
+  testbytes::WriteBytes(backup.organizer, data);
+  const QStringList files = CBackupRun::Files();
+  const size_t boxes = run.boxes.size();
+  struct CMoment {
+    EWay way;
+    bool given = false;
+  } moment{way};
+  backup.m_organizer.After(2, kQlaSimHold, [](void* context) {
+    QTimer::singleShot(0, [m = static_cast<CMoment*>(context)] {
+      if (CBackupDialog* box = backupsteps::ProgressBox()) m->given = Leave(m->way, box, box->Button());
+    });
+  }, &moment);
+  const auto rescue = CBackupRun::Rescue();
+  if (!CBackupRun::Press(run, QStringLiteral("バックアップ..."))) return "no backup";
+  rescue->Stop();
+  CLeft left = LeftByBackup(run, boxes, files, data, backup.organizer, *rescue);
+  left("left", moment.given ? "yes" : "no");
+  run.Close();
+  return left.Text();
+}
+
+// The backup's end: its 確認.
+std::string LeaveBackupEnd(EWay way) {
+  CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
+  if (!run.Start()) return "no suite";
+  CBackupRun backup(4);
+  const std::string data = backupsteps::PxOrganizer(4, "山田 太郎");
+  testbytes::WriteBytes(backup.organizer, data);
+  const QStringList files = CBackupRun::Files();
+  const size_t boxes = run.boxes.size();
+  CLeaving leaving;
+  LeaveWhenShown(
+      [] {
+        CBackupDialog* box = backupsteps::ProgressBox();
+        return static_cast<QWidget*>(box && box->IsFinished() ? box : nullptr);
+      },
+      BackupButton, way, {}, &leaving);
+  const auto rescue = CBackupRun::Rescue();
+  if (!CBackupRun::Press(run, QStringLiteral("バックアップ..."))) return "no backup";
+  rescue->Stop();
+  CLeft left = LeftByBackup(run, boxes, files, data, backup.organizer, *rescue);
+  left("left", leaving.given ? "yes" : "no");
+  run.Close();
+  return left.Text();
+}
+
+// A restore of an OX backup left as its box first shows, the organizer
+// emptied before.
+std::string LeaveRestore(EWay way) {
+  using namespace familydata;
+  CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
+  if (!run.Start()) return "no suite";
+  CBackupRun backup(0);
+  const std::string folder = korvtest::DataDir() + "/Backup";
+  mkdir(folder.c_str(), 0700);
+  testbytes::WriteBytes(folder + "/OX20310801003000.buf",
+                        OxHeader(3) + OxItem("000", "a") + OxItem("001", "b") + OxItem("002", "c"));
+  testbytes::WriteBytes(backup.organizer, "");
+  const QStringList files = CBackupRun::Files();
+  const size_t boxes = run.boxes.size();
+  korvtest::WhenModal<CBackupChooser>([](CBackupChooser* chooser) {
+    auto* list = chooser->findChild<QListWidget*>();
+    QString why;
+    if (list && list->count() == 1)
+      EXPECT_TRUE(userway::Click(list->viewport(), list->visualItemRect(list->item(0)).center(), Qt::LeftButton, {},
+                                 &why))
+          << why.toStdString();
+    if (QAbstractButton* restore = ButtonOf(chooser, QStringLiteral("リストア")))
+      EXPECT_TRUE(userway::Click(restore, restore->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
+  });
+  CLeaveAtFirstTurn leave([](QWidget* w) { return qobject_cast<CBackupDialog*>(w) != nullptr; }, BackupButton, way);
+  const auto rescue = CBackupRun::Rescue();
+  if (!CBackupRun::Press(run, QStringLiteral("リストア..."))) return "no restore";
+  rescue->Stop();
+  CLeft left = LeftByBackup(run, boxes, files, "", backup.organizer, *rescue);
+  left("left", leave.given ? "yes" : "no");
+  run.Close();
+  return left.Text();
+}
+
+// ---- the table
+
+struct CBoxRow {
+  const char* name;
+  std::function<std::string(EWay)> run;
+};
+
+void PrintTo(const CBoxRow& row, std::ostream* out) { *out << row.name; }
+
+class WorkBoxClose : public testing::TestWithParam<CBoxRow> {};
+
+TEST_P(WorkBoxClose, EscAndTheTitleBarsCloseLeaveWhatTheButtonLeaves) {
+  const std::string byButton = GetParam().run(EWay::kButton);
+  ASSERT_NE(byButton.find("left: yes"), std::string::npos) << byButton;
+  for (const EWay way : {EWay::kEscape, EWay::kClose}) EXPECT_EQ(GetParam().run(way), byButton) << NameOf(way);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, WorkBoxClose,
+    testing::Values(CBoxRow{"Receiving", LeaveReceiving}, CBoxRow{"Registering", LeaveRegistering},
+                    CBoxRow{"Preparing", LeavePreparing}, CBoxRow{"Sending", LeaveSending},
+                    CBoxRow{"Backup", LeaveBackup}, CBoxRow{"BackupEnd", LeaveBackupEnd},
+                    CBoxRow{"Restore", LeaveRestore}),
+    [](const testing::TestParamInfo<CBoxRow>& info) { return std::string(info.param.name); });
+
+}  // namespace
