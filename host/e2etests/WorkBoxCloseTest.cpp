@@ -11,31 +11,48 @@
 #include "CodePage.h"
 #include "FamilyData.h"
 #include "Fukuro.h"
+#include "Host.h"
+#include "HostIds.h"
 #include "HostMainWindow.h"
+#include "HostWindowControl.h"
+#include "ImportDialog.h"
+#include "ImportPages.h"
+#include "MemoCommands.h"
 #include "OrganizerSteps.h"
+#include "PIMListCtrl.h"
+#include "PIMListWaitBox.h"
+#include "PrintProgress.h"
+#include "PrintProgressBox.h"
 #include "Registry.h"
 #include "Rescue.h"
 #include "SuiteRun.h"
 #include "SyndrelEngine.h"
 #include "TestBytes.h"
 #include "TestEnv.h"
+#include "TipFlag.h"
 #include "TruvelProp.h"
+#include "ULDAObj.h"
 #include "UserWay.h"
 #include "WaitFor.h"
 #include "WhenModal.h"
 #include "WhenShown.h"
+#include "WindowsInTurn.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -149,6 +166,30 @@ class CLeaveAtFirstTurn : public QObject {
   bool m_armed = true;
 };
 
+// Each way's run on a suite of its own (a data folder and a registry file
+// of its own, as a new user's), so that what one run left is not another's.
+class COwnSuite {
+ public:
+  explicit COwnSuite(EWay way) {
+    const std::string folder = korvtest::TestDir() + "/way" + std::to_string(static_cast<int>(way));
+    s_data = folder + "/data";
+    std::filesystem::create_directories(s_data);
+    setenv(korvtest::kDataDirEnv, s_data.c_str(), 1);
+    setenv(korvtest::kRegistryEnv, (folder + "/registry.ini").c_str(), 1);
+  }
+  ~COwnSuite() {
+    setenv(korvtest::kDataDirEnv, korvtest::DataDir().c_str(), 1);
+    setenv(korvtest::kRegistryEnv, korvtest::RegistryFile().c_str(), 1);
+  }
+  COwnSuite(const COwnSuite&) = delete;
+  COwnSuite& operator=(const COwnSuite&) = delete;
+  // The run's data folder.
+  static const std::string& DataDir() { return s_data; }
+
+ private:
+  static inline std::string s_data;
+};
+
 // What a run left, as one text that a failure shows whole.
 class CLeft {
  public:
@@ -183,6 +224,7 @@ class CLinkRun {
 // link takes its first chunk, and runs again once the box was left): what
 // the text stored, what was said, and whether the next text is received.
 std::string LeaveReceiving(EWay way) {
+  const COwnSuite own(way);
   using namespace organizersteps;
   CLinkRun link(4096);
   SetStopBound(kAnswerBoundMs);
@@ -204,11 +246,9 @@ std::string LeaveReceiving(EWay way) {
                  &leaving);
   engine.Deliver(MemoText(2000, "MB-N"));
   if (!WaitFor([&] { return leaving.given; }, 30000)) return "no 「データ受信」 to leave";
-  // Each run's next text its own: the runs share one database.
-  const std::string later = "後の受信" + std::to_string(static_cast<int>(way)) + "-";
-  engine.Deliver(Utf8ToCp932(MemoText(1, later)));
+  engine.Deliver(Utf8ToCp932(MemoText(1, "後の受信")));
   const bool next =
-      WaitFor([&] { return steps.FindByMemo(FUKURO_MEMO, later + "0 " + std::string(200, 'x')) != 0; }, 30000);
+      WaitFor([&] { return steps.FindByMemo(FUKURO_MEMO, "後の受信0 " + std::string(200, 'x')) != 0; }, 30000);
   WaitFor([] { return !ShownTitled(QStringLiteral("データ受信")); });
   CLeft left;
   left("left", leaving.given ? "yes" : "no")("memos stored", steps.Count(FUKURO_MEMO) - memos)(
@@ -220,6 +260,7 @@ std::string LeaveReceiving(EWay way) {
 // 「受信登録」's 中止 at its first turn, part-way through 2,000 memos: how
 // many stayed, and what was said.
 std::string LeaveRegistering(EWay way) {
+  const COwnSuite own(way);
   using namespace organizersteps;
   CLinkRun link;
   SetStopBound(kAnswerBoundMs);
@@ -249,6 +290,7 @@ std::string LeaveRegistering(EWay way) {
 // 「送信準備」's 中止 at its first turn: what reached the organizer, what was
 // said, and whether the next send reaches it.
 std::string LeavePreparing(EWay way) {
+  const COwnSuite own(way);
   using namespace organizersteps;
   CLinkRun link;
   SetStopBound(kAnswerBoundMs);
@@ -280,6 +322,7 @@ std::string LeavePreparing(EWay way) {
 // the next send reaches it; a send that waited without end is rescued after
 // a minute by the engine running again.
 std::string LeaveSending(EWay way) {
+  const COwnSuite own(way);
   using namespace organizersteps;
   CLinkRun link;
   SetStopBound(kNoAnswerBoundMs);
@@ -328,8 +371,8 @@ std::string LeaveSending(EWay way) {
 class CBackupRun {
  public:
   explicit CBackupRun(int family) : m_organizer(KORV_TEST_MODULE_DIR) {
-    EXPECT_TRUE(Registry::WriteString("Software\\Velto\\KORVSTL", "ROOTDIR", korvtest::DataDir() + "/"));
-    organizer = korvtest::TestDir() + "/organizer.dat";
+    EXPECT_TRUE(Registry::WriteString("Software\\Velto\\KORVSTL", "ROOTDIR", COwnSuite::DataDir() + "/"));
+    organizer = COwnSuite::DataDir() + "/../organizer.dat";
     setenv("KORVASTEL_ORGANIZER_DATA", organizer.c_str(), 1);
     TRUVELPROP prop;
     GetCommProp(&prop);
@@ -340,7 +383,7 @@ class CBackupRun {
 
   // The backup files of the data folder.
   static QStringList Files() {
-    return QDir(QString::fromStdString(korvtest::DataDir() + "/Backup")).entryList(QDir::Files | QDir::Hidden);
+    return QDir(QString::fromStdString(COwnSuite::DataDir() + "/Backup")).entryList(QDir::Files | QDir::Hidden);
   }
   // Presses a button of the program's window with the pointer; the run it
   // starts ends inside the press.
@@ -356,10 +399,14 @@ class CBackupRun {
     return false;
   }
   // A run whose box went without its button would wait for ever: after a
-  // minute its button is pressed, though hidden, and the test fails on it.
+  // minute the box is shown again and its button pressed, and the test
+  // fails on it.
   static std::unique_ptr<korvtest::CRescue> Rescue() {
     return std::make_unique<korvtest::CRescue>(60000, [] {
-      if (CBackupDialog* box = backupsteps::ProgressBox(false)) box->Button()->click();
+      if (CBackupDialog* box = backupsteps::ProgressBox(false)) {
+        box->show();
+        box->Button()->click();
+      }
     });
   }
 
@@ -383,6 +430,7 @@ CLeft LeftByBackup(CSuiteRun& run, size_t boxes, const QStringList& filesBefore,
 // The backup's 中止 while the organizer, gone silent after two blocks, is
 // waited for.
 std::string LeaveBackup(EWay way) {
+  const COwnSuite own(way);
   CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
   if (!run.Start()) return "no suite";
   CBackupRun backup(4);
@@ -410,6 +458,7 @@ std::string LeaveBackup(EWay way) {
 
 // The backup's end: its 確認.
 std::string LeaveBackupEnd(EWay way) {
+  const COwnSuite own(way);
   CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
   if (!run.Start()) return "no suite";
   CBackupRun backup(4);
@@ -436,11 +485,12 @@ std::string LeaveBackupEnd(EWay way) {
 // A restore of an OX backup left as its box first shows, the organizer
 // emptied before.
 std::string LeaveRestore(EWay way) {
+  const COwnSuite own(way);
   using namespace familydata;
   CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
   if (!run.Start()) return "no suite";
   CBackupRun backup(0);
-  const std::string folder = korvtest::DataDir() + "/Backup";
+  const std::string folder = COwnSuite::DataDir() + "/Backup";
   mkdir(folder.c_str(), 0700);
   testbytes::WriteBytes(folder + "/OX20310801003000.buf",
                         OxHeader(3) + OxItem("000", "a") + OxItem("001", "b") + OxItem("002", "c"));
@@ -467,6 +517,143 @@ std::string LeaveRestore(EWay way) {
   return left.Text();
 }
 
+// ---- the suite's other boxes of running work
+
+// The memo list's steps, as a person takes them.
+class CMemoListSteps : public COrganizerSteps {
+ public:
+  using COrganizerSteps::COrganizerSteps;
+  using CWindowSteps::ClickRow;
+  using CWindowSteps::Keys;
+  using CWindowSteps::Menu;
+  using CWindowSteps::PrintedPages;
+  using CWindowSteps::PutRecords;
+  using CWindowSteps::Window;
+
+  // count memos, "記録" and their number.
+  std::vector<int32_t> PutMemos(int count) {
+    std::vector<int32_t> ids;
+    PutRecords(FUKURO_MEMO, count, [](CULDAObj& obj, int i) {
+      return obj.SetTipFlag(TIPFLAG_MEMO) && obj.SetMemo(Utf8ToCp932("記録" + std::to_string(i)));
+    }, &ids);
+    return ids;
+  }
+  // Every row of the memo list selected: the first clicked, then Ctrl+A.
+  bool SelectAll(int32_t first) {
+    return OpenList() && ClickRow(Rows(), first) &&
+           Keys(Window(WindowKind_MemoList), QKeySequence(Qt::CTRL | Qt::Key_A), "すべて選択");
+  }
+  // The memo windows open and shown now.
+  int MemoWindows() const {
+    int n = 0;
+    for (const CHostWindowControl* w : m_run.Host().Windows())
+      if (w->Kind() == WindowKind_Memo && !w->Closed() && w->Owner() && w->Owner()->isVisible()) ++n;
+    return n;
+  }
+};
+
+// The opening of 25 memo windows one a turn, left once two have opened
+// (the opening held there).
+std::string LeaveOpening(EWay way) {
+  const COwnSuite own(way);
+  CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
+  if (!run.Start()) return "no suite";
+  CMemoListSteps steps(run);
+  const std::vector<int32_t> ids = steps.PutMemos(25);
+  if (!steps.SelectAll(ids.front())) return "no selection";
+  const size_t boxes = run.boxes.size();
+  bool released = false;
+  SetWindowsInTurnGate([&] { return released || steps.MemoWindows() < 2; });
+  CLeaving leaving;
+  korvtest::WhenModal<CPIMListWaitBox>([&](CPIMListWaitBox* box) {
+    if (WaitFor([&] { return steps.MemoWindows() == 2; })) leaving.given = Leave(way, box, box->StopButton());
+    released = true;
+  });
+  steps.Menu(steps.Window(WindowKind_MemoList), MemoListCmd_Open, "開く");
+  SetWindowsInTurnGate(nullptr);
+  QCoreApplication::processEvents();
+  CLeft left;
+  left("left", leaving.given ? "yes" : "no")("memo windows open", steps.MemoWindows())("said", run.BoxesSince(boxes));
+  run.Close();
+  return left.Text();
+}
+
+// The print of 200 memos as a list to a PDF file, its box up from the
+// start and left at the second page.
+std::string LeavePrint(EWay way) {
+  const COwnSuite own(way);
+  CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
+  if (!run.Start()) return "no suite";
+  CMemoListSteps steps(run);
+  const std::vector<int32_t> ids = steps.PutMemos(200);
+  if (!steps.SelectAll(ids.front())) return "no selection";
+  const size_t boxes = run.boxes.size();
+  bool given = false;
+  SetPrintBoxMoment(0);
+  SetPrintProgressHook([&](int page) {
+    if (page != 2) return;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<CPrintProgressBox*>(w); box && box->isVisible())
+        given = Leave(way, box, box->StopButton());
+  });
+  const int pages = steps.PrintedPages(
+      [&] { steps.Menu(steps.Window(WindowKind_MemoList), MemoListCmd_PrintList, "選択ﾃﾞｰﾀ(ﾘｽﾄ)印刷"); }, "memos");
+  SetPrintProgressHook(nullptr);
+  SetPrintBoxMoment(-1);
+  bool boxLeft = false;
+  for (QWidget* w : QApplication::topLevelWidgets()) boxLeft = boxLeft || qobject_cast<CPrintProgressBox*>(w);
+  CLeft left;
+  left("left", given ? "yes" : "no")("pages printed (-1: no file)", pages)("said", run.BoxesSince(boxes))(
+      "the print box left", boxLeft ? "yes" : "no");
+  run.Close();
+  return left.Text();
+}
+
+// The end of an import of a suite CSV file from the memo list: its result
+// page left (where Cancel is greyed, 完了 is its button).
+std::string LeaveImportResult(EWay way) {
+  const COwnSuite own(way);
+  CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
+  if (!run.Start()) return "no suite";
+  CMemoListSteps steps(run);
+  if (!steps.OpenList()) return "no memo list";
+  const std::string path = korvtest::TestDir() + "/actions.kcf";
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << "\"I\",\"SCRT\",\"TCDY\",\"MARK\",\"FNDY\",\"LTDY\",\"ETDY\",\"MEM1\",\"PRTY\",\"tPID\",\"SKIX\"\r\n";
+    for (int i = 0; i < 3; ++i) out << "\"D\",,,,,,,\"" << Utf8ToCp932("用件" + std::to_string(i)) << "\",,,\r\n";
+    out << "\x1A";
+  }
+  const int32_t actions = steps.Count(FUKURO_ACTION);
+  const int windows = steps.MemoWindows();
+  const size_t boxes = run.boxes.size();
+  bool given = false;
+  run.WithModal([&] { steps.Menu(steps.Window(WindowKind_MemoList), MemoListCmd_Import, "ｲﾝﾎﾟｰﾄ"); },
+                [&](QWidget* modal) {
+                  auto* sheet = dynamic_cast<CImportDialog*>(modal);
+                  if (!sheet) return;
+                  static_cast<CImportWaySelectPage*>(sheet->page(CImportDialog::kWayPage))->GetList()->setCurrentRow(1);
+                  sheet->next();
+                  static_cast<CImportFileSelectPage*>(sheet->page(CImportDialog::kFilePage))
+                      ->GetNameEdit()
+                      ->setText(QString::fromStdString(path));
+                  sheet->next();
+                  sheet->next();  // the run starts
+                  if (!WaitFor([&] { return sheet->currentId() == static_cast<int>(CImportDialog::kResultPage); },
+                               60000))
+                    return;
+                  given = Leave(way, sheet, sheet->button(QWizard::FinishButton));
+                  // A wizard that stayed is ended as 完了 ends it.
+                  if (sheet->isVisible()) sheet->button(QWizard::FinishButton)->click();
+                });
+  QCoreApplication::processEvents();
+  CLeft left;
+  left("left", given ? "yes" : "no")("actions stored", steps.Count(FUKURO_ACTION) - actions)(
+      "memo windows opened", steps.MemoWindows() - windows)("said", run.BoxesSince(boxes));
+  run.Close();
+  return left.Text();
+}
+
 // ---- the table
 
 struct CBoxRow {
@@ -489,7 +676,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(CBoxRow{"Receiving", LeaveReceiving}, CBoxRow{"Registering", LeaveRegistering},
                     CBoxRow{"Preparing", LeavePreparing}, CBoxRow{"Sending", LeaveSending},
                     CBoxRow{"Backup", LeaveBackup}, CBoxRow{"BackupEnd", LeaveBackupEnd},
-                    CBoxRow{"Restore", LeaveRestore}),
+                    CBoxRow{"Restore", LeaveRestore}, CBoxRow{"Opening", LeaveOpening},
+                    CBoxRow{"Print", LeavePrint}, CBoxRow{"ImportResult", LeaveImportResult}),
     [](const testing::TestParamInfo<CBoxRow>& info) { return std::string(info.param.name); });
 
 }  // namespace
