@@ -6,9 +6,11 @@
 // the window manager sends it. What the work leaves (records stored, files,
 // the organizer's data, the link's state, what the suite said, whether the
 // run had to be rescued from a wait without end) is the same all three ways.
+#include "AddressListCommands.h"
 #include "BackupChooser.h"
 #include "BackupSteps.h"
 #include "CodePage.h"
+#include "EachPass.h"
 #include "FamilyData.h"
 #include "Fukuro.h"
 #include "Host.h"
@@ -25,6 +27,8 @@
 #include "PrintProgressBox.h"
 #include "Registry.h"
 #include "Rescue.h"
+#include "SearchCommands.h"
+#include "SearchRun.h"
 #include "SuiteRun.h"
 #include "SyndrelEngine.h"
 #include "TestBytes.h"
@@ -41,6 +45,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -654,6 +660,158 @@ std::string LeaveImportResult(EWay way) {
   return left.Text();
 }
 
+// The shown window holding a label of that text (the window itself, not
+// one it stands over).
+QWidget* ShownWithLabel(const QString& text) {
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (!top->isVisible()) continue;
+    for (const QLabel* label : top->findChildren<QLabel*>())
+      if (label->text() == text && label->window() == top) return top;
+  }
+  return nullptr;
+}
+
+// The steps of the program's window and the lists, as a person takes them.
+class CRunSteps : public CWindowSteps {
+ public:
+  using CWindowSteps::CWindowSteps;
+  using CWindowSteps::ClickOpenInHost;
+  using CWindowSteps::Count;
+  using CWindowSteps::Menu;
+  using CWindowSteps::OpenFromHost;
+  using CWindowSteps::PutRecords;
+  using CWindowSteps::Type;
+  using CWindowSteps::Window;
+  // The windows of kind the host holds open now.
+  int Open(int32_t kind) const {
+    int n = 0;
+    for (const CHostWindowControl* w : m_run.Host().Windows())
+      if (w->Kind() == kind && !w->Closed()) ++n;
+    return n;
+  }
+};
+
+// The duplicate check of 2,048 equal address cards, left at the search's
+// first turn (it gives one every 256 cards).
+std::string LeaveDupCheck(EWay way) {
+  const COwnSuite own(way);
+  CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
+  if (!run.Start()) return "no suite";
+  CRunSteps steps(run);
+  steps.PutRecords(FUKURO_ADDRESS, 256 * 8, [](CULDAObj& o, int) {
+    return o.SetTipFlag(TIPFLAG_ADDRESS) && o.SetName(Utf8ToCp932("佐藤")) && o.SetNameYomi(Utf8ToCp932("さとう"));
+  });
+  const size_t boxes = run.boxes.size();
+  bool answered = false, given = false;
+  korvtest::CEachPass pass([&](int) {
+    if (!answered) {
+      // The conditions, once up: only the address book, then 実行.
+      QWidget* dialog = QApplication::activeModalWidget();
+      QAbstractButton* start = dialog ? ButtonOf(dialog, QStringLiteral("実行")) : nullptr;
+      if (!start) return;
+      QString why;
+      for (auto* box : dialog->findChildren<QCheckBox*>())
+        if (box->isChecked() != (box->text() == QStringLiteral("ｱﾄﾞﾚｽ帳")))
+          EXPECT_TRUE(userway::Click(box, QPoint(6, box->height() / 2), Qt::LeftButton, {}, &why)) << why.toStdString();
+      answered = userway::Click(start, start->rect().center(), Qt::LeftButton, {}, &why);
+      EXPECT_TRUE(answered) << why.toStdString();
+      return;
+    }
+    QWidget* box = ShownWithLabel(QStringLiteral("重複チェック中！"));
+    if (given || !box) return;
+    given = Leave(way, box, ButtonOf(box, QStringLiteral("中止")));
+  });
+  steps.ClickOpenInHost(WindowKind_DupCheck);
+  WaitFor([&] { return given && !ShownWithLabel(QStringLiteral("重複チェック中！")); }, 60000);
+  pass.Stop();
+  QCoreApplication::processEvents();
+  bool results = false;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    results = results || (top->isVisible() && top->windowTitle().startsWith(QStringLiteral("重複ﾁｪｯｸ結果ﾘｽﾄ")));
+  CLeft left;
+  left("left", given ? "yes" : "no")("a result list shown", results ? "yes" : "no")(
+      "the check still open", steps.Open(WindowKind_DupCheck))("cards", steps.Count(FUKURO_ADDRESS))(
+      "said", run.BoxesSince(boxes));
+  run.Close();
+  return left.Text();
+}
+
+// The address list's postal-code batch over 300 cards, left once the
+// first card is written (the batch gives a turn before each card).
+std::string LeaveZipBatch(EWay way) {
+  const COwnSuite own(way);
+  CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
+  if (!run.Start()) return "no suite";
+  CRunSteps steps(run);
+  std::vector<int32_t> ids;
+  steps.PutRecords(FUKURO_ADDRESS, 300, [](CULDAObj& o, int i) {
+    return o.SetTipFlag(TIPFLAG_ADDRESS) && o.SetName(Utf8ToCp932("阿部" + std::to_string(i))) &&
+           o.SetNameYomi(Utf8ToCp932("あべ")) && o.SetPersonalAddress(Utf8ToCp932("東京都千代田区丸の内１－１"));
+  }, &ids);
+  QMainWindow* list = steps.OpenFromHost(WindowKind_AddressList);
+  if (!list) return "no address list";
+  const auto zipOf = [&](int32_t id) {
+    std::string zip;
+    if (run.Outside().GetTip(run.Db(), FUKURO_ADDRESS, id) == 0) run.Outside().GetPersonalZip(zip);
+    return zip;
+  };
+  const size_t boxes = run.boxes.size();
+  bool given = false;
+  korvtest::CEachPass pass([&](int) {
+    QWidget* box = ShownWithLabel(QStringLiteral("住所から郵便番号に一括変換中"));
+    if (given || !box || zipOf(ids.front()).empty()) return;
+    given = Leave(way, box, ButtonOf(box, QStringLiteral("中止")));
+  });
+  steps.Menu(list, AddrListCmd_ZipBatch, "住所から郵便番号に一括変換");
+  pass.Stop();
+  int converted = 0;
+  for (const int32_t id : ids) converted += zipOf(id).empty() ? 0 : 1;
+  CLeft left;
+  left("left", given ? "yes" : "no")("cards given their code", converted)("said", run.BoxesSince(boxes));
+  run.Close();
+  return left.Text();
+}
+
+// A search for a word that 384 memos hold, left once its first part of
+// hits has landed: what it kept, and what opened. How far a search has
+// read when it hears its stop hangs on its turns, which come with time:
+// what it kept is told as a share.
+std::string LeaveSearch(EWay way) {
+  const COwnSuite own(way);
+  CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
+  if (!run.Start()) return "no suite";
+  CRunSteps steps(run);
+  constexpr int kMemos = 3 * kSearchStorePart;
+  steps.PutRecords(FUKURO_MEMO, kMemos, [](CULDAObj& o, int i) {
+    return o.SetTipFlag(TIPFLAG_MEMO) && o.SetMemo(Utf8ToCp932("牛乳 " + std::to_string(i)));
+  });
+  QMainWindow* search = steps.OpenFromHost(WindowKind_Search);
+  if (!search) return "no search window";
+  QWidget* keyword = search->findChild<QWidget*>(QString::number(SearchCtl_Keyword1));
+  auto* start = search->findChild<QPushButton*>(QString::number(SearchCtl_Start));
+  if (!keyword || !start) return "no keyword or start";
+  QString why;
+  EXPECT_TRUE(userway::Click(keyword, keyword->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
+  steps.Type(search, QStringLiteral("牛乳"));
+  const size_t boxes = run.boxes.size();
+  bool given = false;
+  korvtest::CEachPass pass([&](int) {
+    QWidget* box = ShownWithLabel(QStringLiteral("検索中です"));
+    if (given || !box || steps.Count(FUKURO_SEARCHRESULT) <= 0) return;
+    given = Leave(way, box, ButtonOf(box, QStringLiteral("中止")));
+  });
+  EXPECT_TRUE(userway::Click(start, start->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
+  WaitFor([&] { return given && !ShownWithLabel(QStringLiteral("検索を中止します。お待ちください")); }, 60000);
+  pass.Stop();
+  QCoreApplication::processEvents();
+  const int32_t kept = steps.Count(FUKURO_SEARCHRESULT);
+  CLeft left;
+  left("left", given ? "yes" : "no")("hits kept: some, not all", kept > 0 && kept < kMemos ? "yes" : "no")(
+      "file-box lists open", steps.Open(WindowKind_FileBoxList))("said", run.BoxesSince(boxes));
+  run.Close();
+  return left.Text();
+}
+
 // ---- the table
 
 struct CBoxRow {
@@ -677,7 +835,9 @@ INSTANTIATE_TEST_SUITE_P(
                     CBoxRow{"Preparing", LeavePreparing}, CBoxRow{"Sending", LeaveSending},
                     CBoxRow{"Backup", LeaveBackup}, CBoxRow{"BackupEnd", LeaveBackupEnd},
                     CBoxRow{"Restore", LeaveRestore}, CBoxRow{"Opening", LeaveOpening},
-                    CBoxRow{"Print", LeavePrint}, CBoxRow{"ImportResult", LeaveImportResult}),
+                    CBoxRow{"Print", LeavePrint}, CBoxRow{"ImportResult", LeaveImportResult},
+                    CBoxRow{"DupCheck", LeaveDupCheck}, CBoxRow{"ZipBatch", LeaveZipBatch},
+                    CBoxRow{"Search", LeaveSearch}),
     [](const testing::TestParamInfo<CBoxRow>& info) { return std::string(info.param.name); });
 
 }  // namespace
