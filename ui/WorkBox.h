@@ -33,9 +33,10 @@ class CWorkBox : public QDialog {
   // running work does (a wizard's run page too, which cannot be a CWorkBox).
   static bool PressIfUsable(QAbstractButton* button);
 
- protected:
   // Esc, reject() and accept() come here.
   void done(int result) override;
+
+ protected:
   void closeEvent(QCloseEvent* e) override;
 
  private:
