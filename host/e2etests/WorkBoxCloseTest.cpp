@@ -196,6 +196,14 @@ class COwnSuite {
   static inline std::string s_data;
 };
 
+// A suite of its own for one way's run, started as a person starts it.
+struct COwnRun {
+  explicit COwnRun(EWay way) : own(way), run(CPIMTime(2030, 6, 3, 8, 0, 0)) { ready = run.Start(); }
+  COwnSuite own;
+  CSuiteRun run;
+  bool ready = false;  // false: the failure was said
+};
+
 // What a run left, as one text that a failure shows whole.
 class CLeft {
  public:
@@ -215,35 +223,52 @@ class CLeft {
 
 // ---- the organizer link's boxes
 
-class CLinkRun {
+// A suite of its own for one way's run, with the memo list open on two
+// memos, "牛乳とパン" (kept) and "止めた送信" (stopped), and the engine
+// started: the link's stop bound bound, its text chunks chunk bytes.
+class CLinkedSuite : public COwnRun {
  public:
-  explicit CLinkRun(size_t chunk = 65535) {
-    m_options.socketPath = korvtest::TestDir() + "/syd.sock";
-    m_options.chunkSize = chunk;
-    setenv("KORVASTEL_SYNDREL_SOCKET", m_options.socketPath.c_str(), 1);
+  CLinkedSuite(EWay way, DWORD bound, size_t chunk = 65535)
+      : COwnRun(way), m_socket(korvtest::TestDir() + "/syd.sock"), steps(run) {
+    setenv("KORVASTEL_SYNDREL_SOCKET", m_socket.c_str(), 1);
+    organizersteps::SetStopBound(bound);
+    if (!ready) return;
+    kept = steps.PutMemo("牛乳とパン");
+    stopped = steps.PutMemo("止めた送信");
+    CSyndrelEngine::Options options;
+    options.socketPath = m_socket;
+    options.chunkSize = chunk;
+    engine = std::make_unique<CSyndrelEngine>(options);
+    ready = steps.OpenList() && engine->Start();
   }
-  ~CLinkRun() { unsetenv("KORVASTEL_SYNDREL_SOCKET"); }
-  CSyndrelEngine::Options m_options;
+  ~CLinkedSuite() {
+    run.Close();
+    engine.reset();
+    unsetenv("KORVASTEL_SYNDREL_SOCKET");
+  }
+  CLinkedSuite(const CLinkedSuite&) = delete;
+  CLinkedSuite& operator=(const CLinkedSuite&) = delete;
+
+ private:
+  std::string m_socket;
+
+ public:
+  COrganizerSteps steps;
+  int32_t kept = 0, stopped = 0;
+  std::unique_ptr<CSyndrelEngine> engine;
 };
 
 // 「データ受信」's 中断 half-way through a long text (the engine stops as the
 // link takes its first chunk, and runs again once the box was left): what
 // the text stored, what was said, and whether the next text is received.
 std::string LeaveReceiving(EWay way) {
-  const COwnSuite own(way);
   using namespace organizersteps;
-  CLinkRun link(4096);
-  SetStopBound(kAnswerBoundMs);
-  CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
-  if (!run.Start()) return "no suite";
-  COrganizerSteps steps(run);
-  const int32_t memo = steps.PutMemo("牛乳とパン");
-  if (!steps.OpenList()) return "no memo list";
-  CSyndrelEngine engine(link.m_options);
-  if (!engine.Start()) return "no engine";
-  if (!steps.Send(memo)) return "no send";  // the line opens with the first send
-  const int32_t memos = steps.Count(FUKURO_MEMO);
-  const size_t boxes = run.boxes.size();
+  CLinkedSuite s(way, kAnswerBoundMs, 4096);
+  if (!s.ready) return "no suite";
+  CSyndrelEngine& engine = *s.engine;
+  if (!s.steps.Send(s.kept)) return "no send";  // the line opens with the first send
+  const int32_t memos = s.steps.Count(FUKURO_MEMO);
+  const size_t boxes = s.run.boxes.size();
 
   engine.PauseOnRequest(5);
   CLeaving leaving;
@@ -254,72 +279,53 @@ std::string LeaveReceiving(EWay way) {
   if (!WaitFor([&] { return leaving.given; }, 30000)) return "no 「データ受信」 to leave";
   engine.Deliver(Utf8ToCp932(MemoText(1, "後の受信")));
   const bool next =
-      WaitFor([&] { return steps.FindByMemo(FUKURO_MEMO, "後の受信0 " + std::string(200, 'x')) != 0; }, 30000);
+      WaitFor([&] { return s.steps.FindByMemo(FUKURO_MEMO, "後の受信0 " + std::string(200, 'x')) != 0; }, 30000);
   WaitFor([] { return !ShownTitled(QStringLiteral("データ受信")); });
   CLeft left;
-  left("left", leaving.given ? "yes" : "no")("memos stored", steps.Count(FUKURO_MEMO) - memos)(
-      "the next text received", next ? "yes" : "no")("said", run.BoxesSince(boxes));
-  run.Close();
+  left("left", leaving.given ? "yes" : "no")("memos stored", s.steps.Count(FUKURO_MEMO) - memos)(
+      "the next text received", next ? "yes" : "no")("said", s.run.BoxesSince(boxes));
   return left.Text();
 }
 
 // 「受信登録」's 中止 at its first turn, part-way through 2,000 memos: how
 // many stayed, and what was said.
 std::string LeaveRegistering(EWay way) {
-  const COwnSuite own(way);
   using namespace organizersteps;
-  CLinkRun link;
-  SetStopBound(kAnswerBoundMs);
-  CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
-  if (!run.Start()) return "no suite";
-  COrganizerSteps steps(run);
-  const int32_t memo = steps.PutMemo("牛乳とパン");
-  if (!steps.OpenList()) return "no memo list";
-  CSyndrelEngine engine(link.m_options);
-  if (!engine.Start()) return "no engine";
-  if (!steps.Send(memo)) return "no send";
-  const int32_t memos = steps.Count(FUKURO_MEMO);
-  const size_t boxes = run.boxes.size();
+  CLinkedSuite s(way, kAnswerBoundMs);
+  if (!s.ready) return "no suite";
+  if (!s.steps.Send(s.kept)) return "no send";
+  const int32_t memos = s.steps.Count(FUKURO_MEMO);
+  const size_t boxes = s.run.boxes.size();
 
   CLeaveAtFirstTurn leave([](QWidget* w) { return w->windowTitle() == QStringLiteral("受信登録"); },
                           [](QWidget* box) { return ButtonOf(box, QStringLiteral("中止")); }, way);
-  engine.Deliver(MemoText(2000, "MB-N"));
+  s.engine->Deliver(MemoText(2000, "MB-N"));
   if (!WaitFor([&] { return leave.given && !ShownTitled(QStringLiteral("受信登録")); }, 60000))
     return "no 「受信登録」 to leave";
   CLeft left;
-  left("left", leave.given ? "yes" : "no")("memos stored", steps.Count(FUKURO_MEMO) - memos)(
-      "said", run.BoxesSince(boxes));
-  run.Close();
+  left("left", leave.given ? "yes" : "no")("memos stored", s.steps.Count(FUKURO_MEMO) - memos)(
+      "said", s.run.BoxesSince(boxes));
   return left.Text();
 }
 
 // 「送信準備」's 中止 at its first turn: what reached the organizer, what was
 // said, and whether the next send reaches it.
 std::string LeavePreparing(EWay way) {
-  const COwnSuite own(way);
   using namespace organizersteps;
-  CLinkRun link;
-  SetStopBound(kAnswerBoundMs);
-  CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
-  if (!run.Start()) return "no suite";
-  COrganizerSteps steps(run);
-  const int32_t kept = steps.PutMemo("牛乳とパン");
-  const int32_t stopped = steps.PutMemo("止めた送信");
-  if (!steps.OpenList()) return "no memo list";
-  CSyndrelEngine engine(link.m_options);
-  if (!engine.Start()) return "no engine";
-  const size_t boxes = run.boxes.size();
+  CLinkedSuite s(way, kAnswerBoundMs);
+  if (!s.ready) return "no suite";
+  CSyndrelEngine& engine = *s.engine;
+  const size_t boxes = s.run.boxes.size();
 
   CLeaveAtFirstTurn leave([](QWidget* w) { return w->windowTitle() == QStringLiteral("送信準備"); },
                           [](QWidget* box) { return ButtonOf(box, QStringLiteral("中止")); }, way);
-  if (!steps.Send(stopped)) return "no send";
-  const std::vector<std::string> said = run.BoxesSince(boxes);
+  if (!s.steps.Send(s.stopped)) return "no send";
+  const std::vector<std::string> said = s.run.BoxesSince(boxes);
   const size_t reached = engine.Received().size();
-  const bool next = steps.Send(kept) && WaitFor([&] { return engine.Received().size() > reached; });
+  const bool next = s.steps.Send(s.kept) && WaitFor([&] { return engine.Received().size() > reached; });
   CLeft left;
   left("left", leave.given ? "yes" : "no")("sends the organizer took", static_cast<long long>(reached))("said", said)(
       "the next send reached the organizer", next ? "yes" : "no");
-  run.Close();
   return left.Text();
 }
 
@@ -328,29 +334,21 @@ std::string LeavePreparing(EWay way) {
 // the next send reaches it; a send that waited without end is rescued after
 // a minute by the engine running again.
 std::string LeaveSending(EWay way) {
-  const COwnSuite own(way);
   using namespace organizersteps;
-  CLinkRun link;
-  SetStopBound(kNoAnswerBoundMs);
-  CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
-  if (!run.Start()) return "no suite";
-  COrganizerSteps steps(run);
-  const int32_t kept = steps.PutMemo("牛乳とパン");
-  const int32_t stopped = steps.PutMemo("止めた送信");
-  if (!steps.OpenList()) return "no memo list";
-  CSyndrelEngine engine(link.m_options);
-  if (!engine.Start()) return "no engine";
-  if (!steps.Send(kept) || !WaitFor([&] { return engine.Received().size() == 1; })) return "no first send";
-  const size_t boxes = run.boxes.size();
+  CLinkedSuite s(way, kNoAnswerBoundMs);
+  if (!s.ready) return "no suite";
+  CSyndrelEngine& engine = *s.engine;
+  if (!s.steps.Send(s.kept) || !WaitFor([&] { return engine.Received().size() == 1; })) return "no first send";
+  const size_t boxes = s.run.boxes.size();
 
   engine.PauseOnRequest(4);
   CLeaving leaving;
   LeaveWhenShown([&] { return engine.Paused() ? ShownTitled(QStringLiteral("データ通信")) : nullptr; },
                  [](QWidget* box) { return ButtonOf(box, QStringLiteral("中断")); }, way, {}, &leaving);
   korvtest::CRescue rescue(60000, [&] { engine.Resume(); });
-  if (!steps.Send(stopped)) return "no send";
+  if (!s.steps.Send(s.stopped)) return "no send";
   rescue.Stop();
-  const std::vector<std::string> said = run.BoxesSince(boxes);
+  const std::vector<std::string> said = s.run.BoxesSince(boxes);
   engine.Resume();
   // The engine hands blocks on in turn: once the next send's is there, a
   // block the stop let through would be there before it.
@@ -360,13 +358,12 @@ std::string LeaveSending(EWay way) {
       if (block.find(Utf8ToCp932(memo)) != std::string::npos) ++n;
     return n;
   };
-  const bool next = steps.Send(kept) && WaitFor([&] { return taken("牛乳とパン") == 2; });
+  const bool next = s.steps.Send(s.kept) && WaitFor([&] { return taken("牛乳とパン") == 2; });
   const int stoppedTaken = taken("止めた送信");
   CLeft left;
   left("left", leaving.given ? "yes" : "no")("rescued from a wait without end", rescue.Fired() ? "yes" : "no")(
       "said", said)("the stopped send taken by the organizer", stoppedTaken)(
       "the next send reached the organizer", next ? "yes" : "no");
-  run.Close();
   return left.Text();
 }
 
@@ -422,56 +419,68 @@ class CBackupRun {
 
 QAbstractButton* BackupButton(QWidget* box) { return static_cast<CBackupDialog*>(box)->Button(); }
 
-CLeft LeftByBackup(CSuiteRun& run, size_t boxes, const QStringList& filesBefore, const std::string& organizerBefore,
-                   const std::string& organizer, const korvtest::CRescue& rescue) {
-  CLeft left;
-  left("rescued from a wait without end", rescue.Fired() ? "yes" : "no")("said", run.BoxesSince(boxes))(
-      "backup files made", static_cast<long long>(CBackupRun::Files().size() - filesBefore.size()))(
-      "the organizer's data changed", testbytes::ReadBytes(organizer) == organizerBefore ? "no" : "yes")(
-      "the program's window usable", run.MainWindow().isEnabled() ? "yes" : "no")(
-      "the progress box left", backupsteps::ProgressBox(false) ? "yes" : "no");
-  return left;
-}
+// A suite of its own for one way's run, its organizer of family holding
+// data: a run started from the program's window, and what it left.
+class CBackupSuite : public COwnRun {
+ public:
+  CBackupSuite(EWay way, int family, const std::string& data, std::function<void()> arrange = {})
+      : COwnRun(way), m_data(data) {
+    if (!ready) return;
+    backup = std::make_unique<CBackupRun>(family);
+    testbytes::WriteBytes(backup->organizer, data);
+    if (arrange) arrange();
+    m_files = CBackupRun::Files();
+    m_boxes = run.boxes.size();
+  }
+  ~CBackupSuite() { run.Close(); }
+  CBackupSuite(const CBackupSuite&) = delete;
+  CBackupSuite& operator=(const CBackupSuite&) = delete;
+  // The program's button text pressed; what the run left (the rescue
+  // looked at whatever else it left).
+  CLeft Press(const QString& text) {
+    const auto rescue = CBackupRun::Rescue();
+    CBackupRun::Press(run, text);
+    rescue->Stop();
+    CLeft left;
+    left("rescued from a wait without end", rescue->Fired() ? "yes" : "no")("said", run.BoxesSince(m_boxes))(
+        "backup files made", static_cast<long long>(CBackupRun::Files().size() - m_files.size()))(
+        "the organizer's data changed", testbytes::ReadBytes(backup->organizer) == m_data ? "no" : "yes")(
+        "the program's window usable", run.MainWindow().isEnabled() ? "yes" : "no")(
+        "the progress box left", backupsteps::ProgressBox(false) ? "yes" : "no");
+    return left;
+  }
+
+  std::unique_ptr<CBackupRun> backup;
+
+ private:
+  std::string m_data;
+  QStringList m_files;
+  size_t m_boxes = 0;
+};
 
 // The backup's 中止 while the organizer, gone silent after two blocks, is
 // waited for.
 std::string LeaveBackup(EWay way) {
-  const COwnSuite own(way);
-  CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
-  if (!run.Start()) return "no suite";
-  CBackupRun backup(4);
-  const std::string data = backupsteps::PxOrganizer(4, "山田 太郎");
-  testbytes::WriteBytes(backup.organizer, data);
-  const QStringList files = CBackupRun::Files();
-  const size_t boxes = run.boxes.size();
+  CBackupSuite s(way, 4, backupsteps::PxOrganizer(4, "山田 太郎"));
+  if (!s.ready) return "no suite";
   struct CMoment {
     EWay way;
     bool given = false;
   } moment{way};
-  backup.m_organizer.After(2, kQlaSimHold, [](void* context) {
+  s.backup->m_organizer.After(2, kQlaSimHold, [](void* context) {
     QTimer::singleShot(0, [m = static_cast<CMoment*>(context)] {
       if (CBackupDialog* box = backupsteps::ProgressBox()) m->given = Leave(m->way, box, box->Button());
     });
   }, &moment);
-  const auto rescue = CBackupRun::Rescue();
-  if (!CBackupRun::Press(run, QStringLiteral("バックアップ..."))) return "no backup";
-  rescue->Stop();
-  CLeft left = LeftByBackup(run, boxes, files, data, backup.organizer, *rescue);
+  CLeft left = s.Press(QStringLiteral("バックアップ..."));
   left("left", moment.given ? "yes" : "no");
-  run.Close();
   return left.Text();
 }
 
 // The backup's end: its 確認.
 std::string LeaveBackupEnd(EWay way) {
-  const COwnSuite own(way);
-  CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
-  if (!run.Start()) return "no suite";
-  CBackupRun backup(4);
-  const std::string data = backupsteps::PxOrganizer(4, "山田 太郎");
-  testbytes::WriteBytes(backup.organizer, data);
-  const QStringList files = CBackupRun::Files();
-  const size_t boxes = run.boxes.size();
+  CBackupSuite s(way, 4, backupsteps::PxOrganizer(4, "山田 太郎"));
+  if (!s.ready) return "no suite";
   CLeaving leaving;
   LeaveWhenShown(
       [] {
@@ -479,30 +488,22 @@ std::string LeaveBackupEnd(EWay way) {
         return static_cast<QWidget*>(box && box->IsFinished() ? box : nullptr);
       },
       BackupButton, way, {}, &leaving);
-  const auto rescue = CBackupRun::Rescue();
-  if (!CBackupRun::Press(run, QStringLiteral("バックアップ..."))) return "no backup";
-  rescue->Stop();
-  CLeft left = LeftByBackup(run, boxes, files, data, backup.organizer, *rescue);
+  CLeft left = s.Press(QStringLiteral("バックアップ..."));
   left("left", leaving.given ? "yes" : "no");
-  run.Close();
   return left.Text();
 }
 
 // A restore of an OX backup left as its box first shows, the organizer
 // emptied before.
 std::string LeaveRestore(EWay way) {
-  const COwnSuite own(way);
   using namespace familydata;
-  CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
-  if (!run.Start()) return "no suite";
-  CBackupRun backup(0);
-  const std::string folder = COwnSuite::DataDir() + "/Backup";
-  mkdir(folder.c_str(), 0700);
-  testbytes::WriteBytes(folder + "/OX20310801003000.buf",
-                        OxHeader(3) + OxItem("000", "a") + OxItem("001", "b") + OxItem("002", "c"));
-  testbytes::WriteBytes(backup.organizer, "");
-  const QStringList files = CBackupRun::Files();
-  const size_t boxes = run.boxes.size();
+  CBackupSuite s(way, 0, "", [] {
+    const std::string folder = COwnSuite::DataDir() + "/Backup";
+    mkdir(folder.c_str(), 0700);
+    testbytes::WriteBytes(folder + "/OX20310801003000.buf",
+                          OxHeader(3) + OxItem("000", "a") + OxItem("001", "b") + OxItem("002", "c"));
+  });
+  if (!s.ready) return "no suite";
   korvtest::WhenModal<CBackupChooser>([](CBackupChooser* chooser) {
     auto* list = chooser->findChild<QListWidget*>();
     QString why;
@@ -514,26 +515,25 @@ std::string LeaveRestore(EWay way) {
       EXPECT_TRUE(userway::Click(restore, restore->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
   });
   CLeaveAtFirstTurn leave([](QWidget* w) { return qobject_cast<CBackupDialog*>(w) != nullptr; }, BackupButton, way);
-  const auto rescue = CBackupRun::Rescue();
-  if (!CBackupRun::Press(run, QStringLiteral("リストア..."))) return "no restore";
-  rescue->Stop();
-  CLeft left = LeftByBackup(run, boxes, files, "", backup.organizer, *rescue);
+  CLeft left = s.Press(QStringLiteral("リストア..."));
   left("left", leave.given ? "yes" : "no");
-  run.Close();
   return left.Text();
 }
 
 // ---- the suite's other boxes of running work
 
-// The memo list's steps, as a person takes them.
-class CMemoListSteps : public COrganizerSteps {
+// The steps of the program's window and its lists, as a person takes them.
+class CRunSteps : public COrganizerSteps {
  public:
   using COrganizerSteps::COrganizerSteps;
+  using CWindowSteps::ClickOpenInHost;
   using CWindowSteps::ClickRow;
   using CWindowSteps::Keys;
   using CWindowSteps::Menu;
+  using CWindowSteps::OpenFromHost;
   using CWindowSteps::PrintedPages;
   using CWindowSteps::PutRecords;
+  using CWindowSteps::Type;
   using CWindowSteps::Window;
 
   // count memos, "記録" and their number.
@@ -549,11 +549,11 @@ class CMemoListSteps : public COrganizerSteps {
     return OpenList() && ClickRow(Rows(), first) &&
            Keys(Window(WindowKind_MemoList), QKeySequence(Qt::CTRL | Qt::Key_A), "すべて選択");
   }
-  // The memo windows open and shown now.
-  int MemoWindows() const {
+  // The windows of kind the host holds open (and shown, when shown says so).
+  int Open(int32_t kind, bool shown = false) const {
     int n = 0;
     for (const CHostWindowControl* w : m_run.Host().Windows())
-      if (w->Kind() == WindowKind_Memo && !w->Closed() && w->Owner() && w->Owner()->isVisible()) ++n;
+      if (w->Kind() == kind && !w->Closed() && (!shown || (w->Owner() && w->Owner()->isVisible()))) ++n;
     return n;
   }
 };
@@ -561,25 +561,25 @@ class CMemoListSteps : public COrganizerSteps {
 // The opening of 25 memo windows one a turn, left once two have opened
 // (the opening held there).
 std::string LeaveOpening(EWay way) {
-  const COwnSuite own(way);
-  CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
-  if (!run.Start()) return "no suite";
-  CMemoListSteps steps(run);
+  COwnRun own(way);
+  if (!own.ready) return "no suite";
+  CSuiteRun& run = own.run;
+  CRunSteps steps(run);
   const std::vector<int32_t> ids = steps.PutMemos(25);
   if (!steps.SelectAll(ids.front())) return "no selection";
   const size_t boxes = run.boxes.size();
   bool released = false;
-  SetWindowsInTurnGate([&] { return released || steps.MemoWindows() < 2; });
+  SetWindowsInTurnGate([&] { return released || steps.Open(WindowKind_Memo, true) < 2; });
   CLeaving leaving;
   korvtest::WhenModal<CPIMListWaitBox>([&](CPIMListWaitBox* box) {
-    if (WaitFor([&] { return steps.MemoWindows() == 2; })) leaving.given = Leave(way, box, box->StopButton());
+    if (WaitFor([&] { return steps.Open(WindowKind_Memo, true) == 2; })) leaving.given = Leave(way, box, box->StopButton());
     released = true;
   });
   steps.Menu(steps.Window(WindowKind_MemoList), MemoListCmd_Open, "開く");
   SetWindowsInTurnGate(nullptr);
   QCoreApplication::processEvents();
   CLeft left;
-  left("left", leaving.given ? "yes" : "no")("memo windows open", steps.MemoWindows())("said", run.BoxesSince(boxes));
+  left("left", leaving.given ? "yes" : "no")("memo windows open", steps.Open(WindowKind_Memo, true))("said", run.BoxesSince(boxes));
   run.Close();
   return left.Text();
 }
@@ -587,10 +587,10 @@ std::string LeaveOpening(EWay way) {
 // The print of 200 memos as a list to a PDF file, its box up from the
 // start and left at the second page.
 std::string LeavePrint(EWay way) {
-  const COwnSuite own(way);
-  CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
-  if (!run.Start()) return "no suite";
-  CMemoListSteps steps(run);
+  COwnRun own(way);
+  if (!own.ready) return "no suite";
+  CSuiteRun& run = own.run;
+  CRunSteps steps(run);
   const std::vector<int32_t> ids = steps.PutMemos(200);
   if (!steps.SelectAll(ids.front())) return "no selection";
   const size_t boxes = run.boxes.size();
@@ -618,10 +618,10 @@ std::string LeavePrint(EWay way) {
 // The end of an import of a suite CSV file from the memo list: its result
 // page left (where Cancel is greyed, 完了 is its button).
 std::string LeaveImportResult(EWay way) {
-  const COwnSuite own(way);
-  CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
-  if (!run.Start()) return "no suite";
-  CMemoListSteps steps(run);
+  COwnRun own(way);
+  if (!own.ready) return "no suite";
+  CSuiteRun& run = own.run;
+  CRunSteps steps(run);
   if (!steps.OpenList()) return "no memo list";
   const std::string path = korvtest::TestDir() + "/actions.kcf";
   {
@@ -631,7 +631,7 @@ std::string LeaveImportResult(EWay way) {
     out << "\x1A";
   }
   const int32_t actions = steps.Count(FUKURO_ACTION);
-  const int windows = steps.MemoWindows();
+  const int windows = steps.Open(WindowKind_Memo, true);
   const size_t boxes = run.boxes.size();
   bool given = false;
   run.WithModal([&] { steps.Menu(steps.Window(WindowKind_MemoList), MemoListCmd_Import, "ｲﾝﾎﾟｰﾄ"); },
@@ -655,7 +655,7 @@ std::string LeaveImportResult(EWay way) {
   QCoreApplication::processEvents();
   CLeft left;
   left("left", given ? "yes" : "no")("actions stored", steps.Count(FUKURO_ACTION) - actions)(
-      "memo windows opened", steps.MemoWindows() - windows)("said", run.BoxesSince(boxes));
+      "memo windows opened", steps.Open(WindowKind_Memo, true) - windows)("said", run.BoxesSince(boxes));
   run.Close();
   return left.Text();
 }
@@ -671,32 +671,12 @@ QWidget* ShownWithLabel(const QString& text) {
   return nullptr;
 }
 
-// The steps of the program's window and the lists, as a person takes them.
-class CRunSteps : public CWindowSteps {
- public:
-  using CWindowSteps::CWindowSteps;
-  using CWindowSteps::ClickOpenInHost;
-  using CWindowSteps::Count;
-  using CWindowSteps::Menu;
-  using CWindowSteps::OpenFromHost;
-  using CWindowSteps::PutRecords;
-  using CWindowSteps::Type;
-  using CWindowSteps::Window;
-  // The windows of kind the host holds open now.
-  int Open(int32_t kind) const {
-    int n = 0;
-    for (const CHostWindowControl* w : m_run.Host().Windows())
-      if (w->Kind() == kind && !w->Closed()) ++n;
-    return n;
-  }
-};
-
 // The duplicate check of 2,048 equal address cards, left at the search's
 // first turn (it gives one every 256 cards).
 std::string LeaveDupCheck(EWay way) {
-  const COwnSuite own(way);
-  CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
-  if (!run.Start()) return "no suite";
+  COwnRun own(way);
+  if (!own.ready) return "no suite";
+  CSuiteRun& run = own.run;
   CRunSteps steps(run);
   steps.PutRecords(FUKURO_ADDRESS, 256 * 8, [](CULDAObj& o, int) {
     return o.SetTipFlag(TIPFLAG_ADDRESS) && o.SetName(Utf8ToCp932("佐藤")) && o.SetNameYomi(Utf8ToCp932("さとう"));
@@ -739,9 +719,9 @@ std::string LeaveDupCheck(EWay way) {
 // The address list's postal-code batch over 300 cards, left once the
 // first card is written (the batch gives a turn before each card).
 std::string LeaveZipBatch(EWay way) {
-  const COwnSuite own(way);
-  CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
-  if (!run.Start()) return "no suite";
+  COwnRun own(way);
+  if (!own.ready) return "no suite";
+  CSuiteRun& run = own.run;
   CRunSteps steps(run);
   std::vector<int32_t> ids;
   steps.PutRecords(FUKURO_ADDRESS, 300, [](CULDAObj& o, int i) {
@@ -777,9 +757,9 @@ std::string LeaveZipBatch(EWay way) {
 // read when it hears its stop hangs on its turns, which come with time:
 // what it kept is told as a share.
 std::string LeaveSearch(EWay way) {
-  const COwnSuite own(way);
-  CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
-  if (!run.Start()) return "no suite";
+  COwnRun own(way);
+  if (!own.ready) return "no suite";
+  CSuiteRun& run = own.run;
   CRunSteps steps(run);
   constexpr int kMemos = 3 * kSearchStorePart;
   steps.PutRecords(FUKURO_MEMO, kMemos, [](CULDAObj& o, int i) {
