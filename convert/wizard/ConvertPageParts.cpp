@@ -23,6 +23,7 @@
 #include "ProgressPercent.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
+#include "WorkBox.h"
 
 CConvertSummary::CConvertSummary(QWidget* parent, const char* kindLabel, const char* nameLabel) : QWidget(parent) {
   auto* form = new QFormLayout(this);
@@ -139,6 +140,14 @@ void CConvertProgressPage::ShowStep(const char* what, int percent) {
 void CConvertProgressPage::ReleaseRun() {
   ReleaseJob();
   m_converter.reset();
+}
+
+bool CancelClosesWizard(QWizard& wizard, CConvertProgressPage* runPage) {
+  if (!wizard.button(QWizard::CancelButton)->isEnabled()) {
+    CWorkBox::PressIfUsable(wizard.button(QWizard::FinishButton));
+    return false;
+  }
+  return !runPage || runPage->QueryCancel();
 }
 
 bool CConvertProgressPage::QueryCancel() {

@@ -12,6 +12,7 @@
 class CConversionRunner;
 class CPIMPopCal;
 class CPelmarConv;
+class CConvertProgressPage;
 class CULDAObj;
 class QBoxLayout;
 class QLabel;
@@ -46,6 +47,13 @@ QString GetUserDocumentsFolderText();
 // The file dialog of a file page's browse button for a way, starting in the
 // folder of what is typed; true when a file was chosen (into name).
 bool BrowseConvertFile(QWidget* page, int way, bool save, QLineEdit* name);
+
+// What the wizard's Esc, its title bar's close and its Cancel do: what
+// Cancel does as it stands. Where Cancel is greyed (the result page, or
+// while the run's question is up) they press 完了 when it is there, and
+// are refused otherwise; on the run page Cancel asks (QueryCancel). True
+// when the wizard may close as cancelled.
+bool CancelClosesWizard(QWizard& wizard, CConvertProgressPage* runPage);
 
 class CConvertProgressPage : public QWizardPage {
  public:
