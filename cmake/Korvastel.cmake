@@ -22,13 +22,14 @@ endfunction()
 # under each zone named (a TZ value such as Europe/Berlin; the test names get
 # the zone as a suffix, "/" written as "_"). A test whose name begins with
 # "Child" is the half that a test runs in a process of its own: CTest does
-# not list it. THREADS names the tests that start threads of the suite's own
-# (GoogleTest patterns: Suite.Name, * and ? as wildcards): they get the label
+# not list it. The tests that start threads of the suite's own are named in
+# threads.txt beside them (<dir>/threads.txt: one GoogleTest pattern a line,
+# Suite.Name with * and ? as wildcards, # for a comment): they get the label
 # "threads" too, which `make tsan` runs under ThreadSanitizer. A test run by
 # CTest that starts such a thread without the label fails and says so
 # (testsupport/ThreadStartWatch.h).
 function(korv_add_tests target)
-  cmake_parse_arguments(T "WIDGET;ALSO_UTC" "LABEL;DIR" "LIBS;ALSO_TZ;THREADS" ${ARGN})
+  cmake_parse_arguments(T "WIDGET;ALSO_UTC" "LABEL;DIR" "LIBS;ALSO_TZ" ${ARGN})
   if(NOT T_DIR)
     set(T_DIR tests)
   endif()
@@ -96,8 +97,18 @@ function(korv_add_tests target)
         PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "KORV_TEST_TZ=${_zone}")
     list(APPEND _runs "${target}_${_id}_TESTS|KORV_TEST_TZ=${_zone}")
   endforeach()
-  if(T_THREADS)
-    korv_label_thread_tests(${target} ${T_LABEL} "${T_THREADS}" "${_runs}")
+  set(_threads_file ${CMAKE_CURRENT_SOURCE_DIR}/${T_DIR}/threads.txt)
+  if(EXISTS ${_threads_file})
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_threads_file})
+    file(STRINGS ${_threads_file} _lines)
+    set(_patterns)
+    foreach(_line ${_lines})
+      string(STRIP "${_line}" _line)
+      if(_line AND NOT _line MATCHES "^#")
+        list(APPEND _patterns "${_line}")
+      endif()
+    endforeach()
+    korv_label_thread_tests(${target} ${T_LABEL} "${_patterns}" "${_runs}")
   endif()
 endfunction()
 
@@ -107,20 +118,21 @@ endfunction()
 # script of CTest's own does it after the listing (each run's list, with the
 # environment that run's tests get).
 function(korv_label_thread_tests target label patterns runs)
-  set(_regex "")
+  # One regular expression a pattern: CMake's cannot take a long alternation.
+  set(_tests "")
+  set(_word "if")
   foreach(_p ${patterns})
     if(NOT _p MATCHES "^[A-Za-z0-9_./*?]+$")
-      message(FATAL_ERROR "korv_add_tests(${target}): THREADS pattern \"${_p}\" is not a test name pattern")
+      message(FATAL_ERROR "${target}: \"${_p}\" in threads.txt is not a test name pattern")
     endif()
     string(REPLACE "." "[.]" _r "${_p}")
     string(REPLACE "*" ".*" _r "${_r}")
     string(REPLACE "?" "." _r "${_r}")
-    if(_regex)
-      string(APPEND _regex "|")
-    endif()
     # A zone re-run's name carries its zone after one more dot.
-    string(APPEND _regex "^${_r}([.].*)?$")
+    string(APPEND _tests "  ${_word}(_t MATCHES \"^${_r}([.].*)?$\")\n    set(_threads TRUE)\n")
+    set(_word "elseif")
   endforeach()
+  string(APPEND _tests "  endif()\n")
   set(_script "${CMAKE_CURRENT_BINARY_DIR}/${target}_threads.cmake")
   set(_text "# Written by korv_label_thread_tests (cmake/Korvastel.cmake).\n")
   foreach(_run ${runs})
@@ -129,7 +141,9 @@ function(korv_label_thread_tests target label patterns runs)
     list(GET _parts 1 _env)
     string(APPEND _text
         "foreach(_t IN LISTS ${_list})\n"
-        "  if(_t MATCHES \"${_regex}\")\n"
+        "  set(_threads FALSE)\n"
+        "${_tests}"
+        "  if(_threads)\n"
         "    set_tests_properties(\"\${_t}\" PROPERTIES LABELS \"${label};threads\" ENVIRONMENT \"${_env}\")\n"
         "  endif()\n"
         "endforeach()\n")

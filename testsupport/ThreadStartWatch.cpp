@@ -49,8 +49,8 @@ class CThreadStartCheck : public ::testing::EmptyTestEventListener {
     if (g_started.load() == m_before || !std::getenv("KORV_TEST_LABELS") || LabelledThreads()) return;
     g_unlabelled = true;
     std::fprintf(stderr,
-                 "\n%s.%s starts a thread of the suite's own (%s) but has no CTest label \"threads\": name it "
-                 "under THREADS of its korv_add_tests, so that make tsan runs it.\n",
+                 "\n%s.%s starts a thread of the suite's own (%s) but has no CTest label \"threads\": name it in "
+                 "threads.txt beside it, so that make tsan runs it.\n",
                  test.test_suite_name(), test.name(), g_starter);
   }
   int m_before = 0;
@@ -88,12 +88,16 @@ bool OursAt(void* address, std::string* name) {
   return object == self || object.rfind(KORV_TEST_BUILD_LIB_DIR "/", 0) == 0;
 }
 
-void NoteStart() {
-  void* frames[12];
-  const int n = backtrace(frames, 12);
-  // Frame 0 is pthread_create here; the C++ runtime's thread start is
-  // passed over, and the first caller past it decides.
-  for (int i = 1; i < n; ++i) {
+// caller: the return address of pthread_create, where the frames of the
+// code that started the thread begin.
+void NoteStart(void* caller) {
+  void* frames[16];
+  const int n = backtrace(frames, 16);
+  int i = 0;
+  while (i < n && frames[i] != caller) ++i;
+  // The C++ runtime's thread start is passed over; the first caller past it
+  // decides.
+  for (; i < n; ++i) {
     Dl_info info{};
     if (dladdr(frames[i], &info) && info.dli_fname && std::strstr(info.dli_fname, "libstdc++")) continue;
     std::string name;
@@ -110,7 +114,7 @@ void NoteStart() {
 extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attr, void* (*start)(void*), void* arg) noexcept {
   using Create = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
   static const auto next = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "pthread_create"));
-  korvtest::NoteStart();
+  korvtest::NoteStart(__builtin_return_address(0));
   return next(thread, attr, start, arg);
 }
 #else

@@ -3,9 +3,9 @@
 // every one of them under ThreadSanitizer.
 //
 // A test that starts a thread of ours (a worker, a drain, the picture
-// thread, a thread of its own) carries the CTest label "threads": its test
-// program's korv_add_tests names it under THREADS (cmake/Korvastel.cmake),
-// and CTest then tells the test through KORV_TEST_LABELS. In a plain build
+// thread, a thread of its own) carries the CTest label "threads": the
+// threads.txt beside it names it (cmake/Korvastel.cmake), and CTest then
+// tells the test through KORV_TEST_LABELS. In a plain build
 // the test programs watch every thread started (pthread_create is answered
 // here first) and take a thread for ours when the first caller outside the
 // C++ runtime lies in the test program or in a library of this build; Qt's,
