@@ -10,14 +10,11 @@
 
 #include <sqlite3.h>
 
-#include <condition_variable>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <set>
 #include <thread>
 
-#include "BufferSeam.h"
 #include "ConvertRun.h"
 #include "CsvFieldNames.h"
 #include "CsvLineFile.h"
@@ -25,54 +22,12 @@
 #include "FukuroScope.h"
 #include "ImportWorker.h"
 #include "TestEnv.h"
+#include "WorkerGate.h"
 #include "WorkerTestDb.h"
 
 using namespace csvtest;
 
 namespace {
-
-// Parks the worker at one step of the buffer seam, each time it gets there,
-// until this thread has had its turn.
-class CWorkerGate {
- public:
-  explicit CWorkerGate(EBufferStep at) : m_at(at), m_window(std::this_thread::get_id()) {
-    SetBufferSeam([this](EBufferStep step) { Park(step); });
-  }
-  ~CWorkerGate() { SetBufferSeam({}); }
-  CWorkerGate(const CWorkerGate&) = delete;
-  CWorkerGate& operator=(const CWorkerGate&) = delete;
-
-  // When the worker stands at the gate: runs turn on this thread, lets the
-  // worker go on and answers true.
-  bool TakeTurn(const std::function<void()>& turn) {
-    {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      if (!m_parked) return false;
-    }
-    turn();
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_parked = false;
-    ++m_turns;
-    m_changed.notify_all();
-    return true;
-  }
-  int Turns() const { return m_turns; }
-
- private:
-  void Park(EBufferStep step) {
-    if (step != m_at || std::this_thread::get_id() == m_window) return;
-    std::unique_lock<std::mutex> lock(m_mutex);
-    m_parked = true;
-    m_changed.wait(lock, [this] { return !m_parked; });
-  }
-
-  const EBufferStep m_at;
-  const std::thread::id m_window;
-  std::mutex m_mutex;
-  std::condition_variable m_changed;
-  bool m_parked = false;
-  int m_turns = 0;  // this thread's alone
-};
 
 // Runs work on a thread while this thread handles the page's notices and,
 // each time the worker stands at the gate, reads as a window would.
@@ -351,4 +306,39 @@ TEST_F(WorkerBesideWindow, APlanImportsUndoWhileTheWindowReadsPlansTakesBackOnly
   EXPECT_EQ(Differences(stored, StoredBodies(m_obj, m_db), true), std::vector<std::string>{});
   EXPECT_EQ(FolderIds(m_db, FUKURO_PLAN), earlierPlans);
   for (const auto& [folder, members] : earlierFolders) EXPECT_EQ(FolderIds(m_db, folder), members) << folder;
+}
+
+// The window's buffer still holds a record its own database object read
+// before the wizard began, and the window reads it on while the worker reads
+// through that same object; then the window reads another record and lets
+// its hold go. The worker's next read never lays a record out in memory the
+// window read after the worker began (ThreadSanitizer would see the write
+// after the window's read, with nothing between them).
+TEST_F(WorkerBesideWindow, AWorkersReadsNeverReuseARecordTheWindowReadBesideIt) {
+  StoreMemos(6);
+  const int32_t first = m_before.begin()->first, last = m_before.rbegin()->first;
+  ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_MEMO, first), 0);  // the window's own object, before the run
+  CSelectTips ids;
+  for (const auto& [id, text] : m_before) ids.Add(static_cast<uint32_t>(id));
+  ExportJob job;
+  job.page = &m_page;
+  job.database = &m_obj;
+  job.databaseId = m_db;
+  job.recordIds = ids;
+  job.fileName = korvtest::TestDir() + "/memos.csv";
+  job.way = 1;
+  job.attribute = CSVKIND_MEMO;
+  job.run = &m_run;
+  int result = -1, count = 0;
+  std::vector<std::string> shown;
+  CWorkerGate gate(EBufferStep::kLoaded);
+  RunBesideWindow([&] { result = ExportThreadProc(&job, &count); }, gate, [&] {
+    std::string text;
+    if (m_window.GetMemo(text)) shown.push_back(text);  // what the window's buffer holds
+    ASSERT_EQ(m_window.GetTip(m_db, FUKURO_MEMO, last), 0);
+  });
+  EXPECT_EQ(result, EXPORT_DONE);
+  EXPECT_EQ(count, 6);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.front(), m_before.begin()->second);
 }

@@ -2,6 +2,7 @@
 // entry point answers what the test's SyncScript says and logs the call.
 #include "SyncScript.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -13,8 +14,11 @@ void Log(const std::string& call) {
 }
 
 void Copy(char* to, size_t capacity, const char* from) {
-  std::strncpy(to, from, capacity - 1);
-  to[capacity - 1] = 0;
+  // Cut to the capacity, ended by a NUL (memcpy: strncpy's cut is what the
+  // compiler warns of under ThreadSanitizer's inlining).
+  const size_t n = std::min(std::strlen(from), capacity - 1);
+  std::memcpy(to, from, n);
+  to[n] = 0;
 }
 }  // namespace
 
