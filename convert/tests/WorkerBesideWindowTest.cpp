@@ -151,6 +151,20 @@ class WorkerBesideWindow : public WorkerDb {
     }
   }
 
+  // A plain export of every memo stored before, on the worker's object.
+  ExportJob MemoExport() {
+    ExportJob job;
+    job.page = &m_page;
+    job.database = &m_obj;
+    job.databaseId = m_db;
+    for (const auto& [id, text] : m_before) job.recordIds.Add(static_cast<uint32_t>(id));
+    job.fileName = korvtest::TestDir() + "/memos.csv";
+    job.way = 1;
+    job.attribute = CSVKIND_MEMO;
+    job.run = &m_run;
+    return job;
+  }
+
   CULDAObj m_window;  // the window's own database object, on this thread
   std::unique_ptr<CFukuroScope> m_walk;  // the window's walk of the memo folder, between turns
   std::map<int32_t, std::string> m_before;
@@ -205,17 +219,7 @@ TEST_F(WorkerBesideWindow, AnImportWhileTheWindowReadsTheFolderWritesEveryLineOn
 
 TEST_F(WorkerBesideWindow, AnExportWhileTheWindowReadsTheFolderWritesEachRecordAsStored) {
   StoreMemos(12);
-  CSelectTips ids;
-  for (const auto& [id, text] : m_before) ids.Add(static_cast<uint32_t>(id));
-  ExportJob job;
-  job.page = &m_page;
-  job.database = &m_obj;
-  job.databaseId = m_db;
-  job.recordIds = ids;
-  job.fileName = korvtest::TestDir() + "/memos.csv";
-  job.way = 1;
-  job.attribute = CSVKIND_MEMO;
-  job.run = &m_run;
+  ExportJob job = MemoExport();
 
   int result = -1, count = 0;
   CWorkerGate gate(EBufferStep::kLoaded);
@@ -318,17 +322,7 @@ TEST_F(WorkerBesideWindow, AWorkersReadsNeverReuseARecordTheWindowReadBesideIt) 
   StoreMemos(6);
   const int32_t first = m_before.begin()->first, last = m_before.rbegin()->first;
   ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_MEMO, first), 0);  // the window's own object, before the run
-  CSelectTips ids;
-  for (const auto& [id, text] : m_before) ids.Add(static_cast<uint32_t>(id));
-  ExportJob job;
-  job.page = &m_page;
-  job.database = &m_obj;
-  job.databaseId = m_db;
-  job.recordIds = ids;
-  job.fileName = korvtest::TestDir() + "/memos.csv";
-  job.way = 1;
-  job.attribute = CSVKIND_MEMO;
-  job.run = &m_run;
+  ExportJob job = MemoExport();
   int result = -1, count = 0;
   std::vector<std::string> shown;
   CWorkerGate gate(EBufferStep::kLoaded);
