@@ -44,7 +44,9 @@ UINT RegisterWindowMessage(const char* name) {
 }
 
 CWinMessageEvent::CWinMessageEvent(UINT message, WPARAM wParam, LPARAM lParam)
-    : QEvent(eventType()), m_message(message), m_wParam(wParam), m_lParam(lParam) {}
+    : QEvent(eventType()), m_message(message), m_wParam(wParam), m_lParam(lParam) {
+  ThreadHandOff(this);
+}
 
 QEvent::Type CWinMessageEvent::eventType() {
   static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType());

@@ -2,7 +2,6 @@
 // entry point answers what the test's SyncScript says and logs the call.
 #include "SyncScript.h"
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -14,11 +13,8 @@ void Log(const std::string& call) {
 }
 
 void Copy(char* to, size_t capacity, const char* from) {
-  // Cut to the capacity, ended by a NUL (memcpy: strncpy's cut is what the
-  // compiler warns of under ThreadSanitizer's inlining).
-  const size_t n = std::min(std::strlen(from), capacity - 1);
-  std::memcpy(to, from, n);
-  to[n] = 0;
+  std::strncpy(to, from, capacity - 1);
+  to[capacity - 1] = 0;
 }
 }  // namespace
 
