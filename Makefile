@@ -43,8 +43,11 @@ sanitize:
 
 # The tests that start threads (CTest label "threads") under ThreadSanitizer,
 # built in build-tsan/. Qt is not built for it: cmake/tsan.supp leaves out
-# what it reports inside Qt alone. The first report fails its test.
-TSAN_OPTIONS ?= suppressions=$(CURDIR)/cmake/tsan.supp halt_on_error=1 second_deadlock_stack=1 history_size=4
+# what it reports inside Qt alone. The first report fails its test. A child
+# process that Qt forks to start a program (a document opened with its
+# application) may start a thread before its exec: die_after_fork=0 lets it.
+TSAN_OPTIONS ?= suppressions=$(CURDIR)/cmake/tsan.supp halt_on_error=1 second_deadlock_stack=1 history_size=4 \
+	die_after_fork=0
 tsan:
 	@$(MAKE) build BUILD_DIR=build-tsan CMAKE_FLAGS="-DKORV_TSAN=ON -DKORV_BENCH=OFF"
 	@cd build-tsan && QT_QPA_PLATFORM=offscreen TSAN_OPTIONS="$(TSAN_OPTIONS)" \

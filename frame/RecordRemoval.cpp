@@ -3,6 +3,7 @@
 #include "KitStatus.h"
 #include "Ostra.h"
 #include "ULDAObj.h"
+#include "WindowMessages.h"
 
 #include <QCloseEvent>
 #include <QDialog>
@@ -92,6 +93,28 @@ class CRemovalBox : public QDialog {
   QProgressBar* m_bar = nullptr;
 };
 
+// Ends the window thread's wait when the removal's thread says it is done:
+// a posted message, handed from thread to thread as every window message is.
+class CWaitEnd : public QObject {
+ public:
+  explicit CWaitEnd(QEventLoop& wait) : m_wait(wait) {}
+
+ protected:
+  bool event(QEvent* e) override {
+    if (e->type() != CWinMessageEvent::eventType()) return QObject::event(e);
+    m_wait.quit();
+    return true;
+  }
+
+ private:
+  QEventLoop& m_wait;
+};
+
+UINT RemovalEndMessage() {
+  static const UINT id = RegisterWindowMessage("KORVASTEL_REMOVAL_END");
+  return id;
+}
+
 }  // namespace
 
 bool RunRemoval(COstra& ostra, QWidget* window, int64_t records, const RemovalWork& work,
@@ -112,10 +135,11 @@ bool RunRemoval(COstra& ostra, QWidget* window, int64_t records, const RemovalWo
   {
     CModalBracket bracket(ostra, window);
     QEventLoop wait;
+    CWaitEnd end(wait);
     std::thread worker([&] {
       answer = work(*obj, run);
       finished = true;
-      QMetaObject::invokeMethod(&wait, &QEventLoop::quit, Qt::QueuedConnection);
+      PostMessage(&end, RemovalEndMessage(), 0, 0);
     });
     std::unique_ptr<CRemovalBox> box;
     QTimer progress;

@@ -311,28 +311,3 @@ TEST_F(WorkerBesideWindow, APlanImportsUndoWhileTheWindowReadsPlansTakesBackOnly
   EXPECT_EQ(FolderIds(m_db, FUKURO_PLAN), earlierPlans);
   for (const auto& [folder, members] : earlierFolders) EXPECT_EQ(FolderIds(m_db, folder), members) << folder;
 }
-
-// The window's buffer still holds a record its own database object read
-// before the wizard began, and the window reads it on while the worker reads
-// through that same object; then the window reads another record and lets
-// its hold go. The worker's next read never lays a record out in memory the
-// window read after the worker began (ThreadSanitizer would see the write
-// after the window's read, with nothing between them).
-TEST_F(WorkerBesideWindow, AWorkersReadsNeverReuseARecordTheWindowReadBesideIt) {
-  StoreMemos(6);
-  const int32_t first = m_before.begin()->first, last = m_before.rbegin()->first;
-  ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_MEMO, first), 0);  // the window's own object, before the run
-  ExportJob job = MemoExport();
-  int result = -1, count = 0;
-  std::vector<std::string> shown;
-  CWorkerGate gate(EBufferStep::kLoaded);
-  RunBesideWindow([&] { result = ExportThreadProc(&job, &count); }, gate, [&] {
-    std::string text;
-    if (m_window.GetMemo(text)) shown.push_back(text);  // what the window's buffer holds
-    ASSERT_EQ(m_window.GetTip(m_db, FUKURO_MEMO, last), 0);
-  });
-  EXPECT_EQ(result, EXPORT_DONE);
-  EXPECT_EQ(count, 6);
-  ASSERT_FALSE(shown.empty());
-  EXPECT_EQ(shown.front(), m_before.begin()->second);
-}

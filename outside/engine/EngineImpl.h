@@ -11,7 +11,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -42,15 +41,7 @@ struct ULDAENGINE_HIDDEN CULDAEngine::Impl {
   // Records handed out to keep (CSharedTip). One that only this pool still
   // holds is laid out again for the next, so a list read record after
   // record allocates nothing; the caller's hold keeps its own alive.
-  // The pool belongs to the thread that last used the instance
-  // (poolThread): a worker may use an instance the window's thread used
-  // before it, and a record that thread's buffer still holds is let go of
-  // whenever that thread reads again, in no order with the worker. Its
-  // count falling to the pool's own says nothing of that thread's reads
-  // being over, so a pool is never taken over by another thread: it starts
-  // anew.
   std::vector<std::shared_ptr<CHandedRecord>> sharedPool;
-  std::thread::id poolThread;
   static constexpr size_t kSharedPool = 4;
   std::map<int32_t, std::vector<int32_t>> folderIdArrays;  // GetAllFukuroID
   // Notices of committed writes, until BeginAdviseData hands them on.

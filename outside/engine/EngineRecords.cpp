@@ -68,10 +68,6 @@ int32_t CULDAEngine::Impl::HandOut(std::string_view body, TIPRECORD* out) {
 }
 
 int32_t CULDAEngine::Impl::HandOut(std::string_view body, CSharedTip* out) {
-  if (poolThread != std::this_thread::get_id()) {
-    sharedPool.clear();  // what another thread may still hold goes with its last holder
-    poolThread = std::this_thread::get_id();
-  }
   std::shared_ptr<CHandedRecord> record;
   auto free = std::find_if(sharedPool.begin(), sharedPool.end(),
                            [](const std::shared_ptr<CHandedRecord>& r) { return r.use_count() == 1; });
