@@ -4,6 +4,7 @@
 #include "Ostra.h"
 #include "ULDAObj.h"
 #include "WorkProgressBox.h"
+#include "WindowMessages.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -61,6 +62,28 @@ void ShowRemoval(CWorkProgressBox& box, int64_t done, int64_t total) {
   box.SetText(QStringLiteral("削除しています。（%1 / %2 件）").arg(done).arg(total));
 }
 
+// Ends the window thread's wait when the removal's thread says it is done:
+// a posted message, handed from thread to thread as every window message is.
+class CWaitEnd : public QObject {
+ public:
+  explicit CWaitEnd(QEventLoop& wait) : m_wait(wait) {}
+
+ protected:
+  bool event(QEvent* e) override {
+    if (e->type() != CWinMessageEvent::eventType()) return QObject::event(e);
+    m_wait.quit();
+    return true;
+  }
+
+ private:
+  QEventLoop& m_wait;
+};
+
+UINT RemovalEndMessage() {
+  static const UINT id = RegisterWindowMessage("KORVASTEL_REMOVAL_END");
+  return id;
+}
+
 }  // namespace
 
 bool RunRemoval(COstra& ostra, QWidget* window, int64_t records, const RemovalWork& work,
@@ -81,10 +104,11 @@ bool RunRemoval(COstra& ostra, QWidget* window, int64_t records, const RemovalWo
   {
     CModalBracket bracket(ostra, window);
     QEventLoop wait;
+    CWaitEnd end(wait);
     std::thread worker([&] {
       answer = work(*obj, run);
       finished = true;
-      QMetaObject::invokeMethod(&wait, &QEventLoop::quit, Qt::QueuedConnection);
+      PostMessage(&end, RemovalEndMessage(), 0, 0);
     });
     std::unique_ptr<CWorkProgressBox> box;
     QTimer progress;

@@ -622,7 +622,10 @@ void CExportProgressPage::StartWorker() {
   } else if (const CSelectTips* selection = m_choices.GetSelection()) {
     for (int i = 0; i < selection->GetSize(); ++i) job->recordIds.Add(selection->GetAt(i));
   }
-  job->database = db;
+  // The window's object read the selection above, here; the worker reads
+  // the records through one of its own.
+  CULDAObj* reader = MakeWorkerDatabase();
+  job->database = reader;
   job->databaseId = m_choices.GetDatabaseId();
   job->fileName = m_choices.GetFileName();
   job->way = way;
@@ -643,12 +646,12 @@ void CExportProgressPage::StartWorker() {
     const int secretMode = m_choices.GetSecretMode();
     const int faces = m_choices.GetFaceImages();
     ExportJob* prepared = job.get();
-    job->suitePrepare = [conv, db, settings, databaseId, secretMode, faces, prepared](int* lineCount) {
+    job->suitePrepare = [conv, reader, settings, databaseId, secretMode, faces, prepared](int* lineCount) {
       // A large selection's placing and its links take a while: キャンセル
       // is heard there too.
       conv->SetWriteCancelCheck([prepared] { return prepared->run && prepared->run->IsCancelled(); });
-      return conv->SetWriteCSVLineInfo(nullptr, db, &settings, databaseId, prepared->recordIds, lineCount, secretMode,
-                                       faces);
+      return conv->SetWriteCSVLineInfo(nullptr, reader, &settings, databaseId, prepared->recordIds, lineCount,
+                                       secretMode, faces);
     };
     job->suiteStep = [conv](int32_t* id) { return conv->WriteCSVLineToBuffer(id); };
     job->suiteText = [conv]() -> const char* { return conv->GetCSVDataBuffer(); };

@@ -376,7 +376,7 @@ int CKcfReader::WriteSummaryMemos(int32_t* summaryId) {
     int32_t id = 0;
     const bool ok = db.SetTipID(0) && db.SetTipFlag(TIPFLAG_MEMO) && db.SetFilename(title) && db.SetMemo(text) &&
                     (parts[i].IsEmpty() || db.SetLinkData(parts[i])) &&
-                    db.PutTip(m_databaseId, FUKURO_MEMO, &id) == 0;
+                    db.PutNewTip(m_databaseId, FUKURO_MEMO, &id) == 0;
     if (!ok) rc = PELMAR_ERR_DATABASE;
     if (ok && i == 0 && summaryId) *summaryId = id;
   }
