@@ -308,6 +308,11 @@ void CPlanMDIFrame::NextStage(int generation, const CPIMTime& today) {
         m_stage = m_planPage->BeginReload(m_planView, m_planFolder, m_db) ? EStage::PlanRows : EStage::Days;
         break;
       case EStage::PlanRows:
+        // The plans are read a slice a turn; the rows are laid out on the turn after the last.
+        if (m_planPage->ReadingPlans()) {
+          m_planPage->ReloadOn();
+          break;
+        }
         m_planPage->FinishReload();
         m_stage = EStage::Days;
         break;
@@ -329,6 +334,7 @@ void CPlanMDIFrame::NextStage(int generation, const CPIMTime& today) {
 void CPlanMDIFrame::StopLoading() {
   ++m_loadGeneration;
   m_stage = EStage::Done;
+  if (m_planPage) m_planPage->StopReload();
   if (m_periodPage) m_periodPage->StopReload();
 }
 
@@ -341,7 +347,7 @@ void CPlanMDIFrame::ReleaseReads() {
 }
 
 bool CPlanMDIFrame::Loading() const {
-  return m_stage != EStage::Done || (m_planPage && m_planPage->MilestonesDue()) ||
+  return m_stage != EStage::Done || (m_planPage && (m_planPage->MilestonesDue() || m_planPage->ReadingPlans())) ||
          (m_periodPage && m_periodPage->Reading());
 }
 

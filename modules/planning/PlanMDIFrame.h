@@ -69,7 +69,7 @@ class CPlanMDIFrame : public QWidget, public IPlanPaneLink {
   void SetWindowMode(int mode);
   // The plans, the day lists and the period strip, each on a turn of the event loop of its own.
   void Reload();
-  // True while a reload's pages or the plans' milestones are still being read.
+  // True while a reload's pages, the plans or their milestones, or the period strip are still being read.
   bool Loading() const;
   // True while a reload's pages are still being read.
   bool StagesDue() const { return m_stage != EStage::Done; }
