@@ -384,7 +384,8 @@ int CPIMPlanData::LoadOn(int budgetMs) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(budgetMs);
   CLoad& load = *m_load;
   try {
-    for (;;) {
+    for (bool first = true;; first = false) {
+      if (!first && std::chrono::steady_clock::now() >= until) return 1;
       int32_t id = 0;
       const EWalkStep step = WalkStepBefore(load.obj, load.db, FUKURO_PLAN, until, &id);
       if (step == EWalkStep::SliceOver) return 1;

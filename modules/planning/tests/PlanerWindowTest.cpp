@@ -441,6 +441,93 @@ TEST_F(PlanerWindow, AYearsJumpThatBringsACrowdedMonthReadsItBetweenEvents) {
   EXPECT_TRUE(HasItem(Pane()->PeriodPage()->Rows()[0], CPIMPlannerRow::kPeriod, crowd.back()));
 }
 
+// The plan rows' read held on its turns while gate answers false.
+struct CHeldPlanRead {
+  bool open = false, asked = false;
+  CHeldPlanRead() {
+    CPIMPlanPage::SetReloadGate([this] {
+      asked = true;
+      return open;
+    });
+  }
+  ~CHeldPlanRead() { CPIMPlanPage::SetReloadGate(nullptr); }
+};
+
+// The plan rows' months are read between events, at the opening and after a year's jump that brings months
+// of many plans in. The plan folder is kept in the order the plans were made, so the read passes every plan
+// that ends before the months (20,000 here, a million for some): the opening's turns and the command return
+// having looked at next to none of them (the read passed them all inside one turn, the window frozen), the
+// window answers while the read is held, and once it goes on the rows show the plans of the months.
+TEST_F(PlanerWindow, AYearsJumpThatBringsManyPlansReadsThemBetweenEvents) {
+  constexpr int kBefore = 20000;
+  // More than the engine reads as the candidates of a date filter (a few thousand), so that it walks the
+  // plan folder's order and its filter decides.
+  constexpr int kAhead = 5000;
+  ASSERT_EQ(korvfill::FillSchedules(m_obj, m_db, FUKURO_PLAN, kBefore, [](int i) {
+              korvfill::CScheduleFields f;
+              f.kind = TIPFLAG_PLAN;
+              f.timeMode = 1;
+              f.start = D(2020, 1 + i % 12, 1 + i % 28);
+              f.end = f.start.CalculateDate(i % 3);
+              return f;
+            }),
+            KIT_OK);
+  std::vector<int32_t> ahead;
+  ASSERT_EQ(korvfill::FillSchedules(m_obj, m_db, FUKURO_PLAN, kAhead, [](int i) {
+              korvfill::CScheduleFields f;
+              f.kind = TIPFLAG_PLAN;
+              f.timeMode = 1;
+              f.start = D(2028, 1 + i % 4, 1 + i % 28);
+              f.end = f.start.CalculateDate(i % 3);
+              return f;
+            }, &ahead),
+            KIT_OK);
+  CHeldPlanRead held;
+  QString why;
+  {
+    SCOPED_TRACE("the opening");
+    const uint64_t before = CULDAEngine::MembersLooked();
+    m_frame = dynamic_cast<CMainFrame*>(NewPlanerFrame());
+    ASSERT_NE(m_frame, nullptr);
+    m_frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame));
+    ASSERT_TRUE(WaitFor([&held] { return held.asked; }));
+    // The window's redraws read the holidays of the months shown meanwhile, a few thousand records: the
+    // plans' read has looked at none yet.
+    EXPECT_LT(CULDAEngine::MembersLooked() - before, static_cast<uint64_t>(kBefore) / 2);
+    auto* spin = m_frame->findChild<QToolButton*>(QStringLiteral("rightSpin"));
+    ASSERT_NE(spin, nullptr);
+    const QString title = Pane()->Title();
+    ASSERT_TRUE(userway::Click(spin, spin->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
+    EXPECT_NE(Pane()->Title(), title);
+    auto* back = m_frame->findChild<QToolButton*>(QStringLiteral("leftSpin"));
+    ASSERT_NE(back, nullptr);
+    ASSERT_TRUE(userway::Click(back, back->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
+    held.open = true;
+    ASSERT_TRUE(WaitFor([&] { return !Pane()->Loading() && !m_frame->PicturePane()->DocumentsDue(); }, 60000));
+  }
+  CPIMPlanner* row0 = Pane()->PlanPage()->Rows()[0];
+  ASSERT_TRUE(HasItem(row0, CPIMPlannerRow::kPlan, m_plan));
+  ASSERT_FALSE(HasItem(row0, CPIMPlannerRow::kPlan, ahead.front())) << "the months lie beyond the rows' months";
+  held.open = false;
+  const uint64_t before = CULDAEngine::MembersLooked();
+  ASSERT_TRUE(userway::ChooseMenuCommand(m_frame, PlanerCmd_PlanYearAhead, &why)) << why.toStdString();
+  EXPECT_LT(CULDAEngine::MembersLooked() - before, static_cast<uint64_t>(kBefore) / 10);
+  EXPECT_TRUE(Pane()->Loading());
+  auto* spin = m_frame->findChild<QToolButton*>(QStringLiteral("rightSpin"));
+  ASSERT_NE(spin, nullptr);
+  const QString title = Pane()->Title();
+  ASSERT_TRUE(userway::Click(spin, spin->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
+  EXPECT_NE(Pane()->Title(), title);
+
+  held.open = true;
+  ASSERT_TRUE(WaitFor([&] { return !Pane()->Loading(); }, 60000));
+  row0 = Pane()->PlanPage()->Rows()[0];
+  EXPECT_TRUE(HasItem(row0, CPIMPlannerRow::kPlan, ahead.front()));
+  EXPECT_TRUE(HasItem(row0, CPIMPlannerRow::kPlan, ahead.back()));
+  EXPECT_GE(CULDAEngine::MembersLooked() - before, static_cast<uint64_t>(kBefore)) << "the read passed them all";
+}
+
 // A print chosen while the strip still reads a crowded month starts at once: its box's first ask comes before
 // the strip has read the month (its read was finished first, with no box), and the strip reads its months
 // again once the print is over.
