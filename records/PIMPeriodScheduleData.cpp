@@ -88,6 +88,7 @@ bool CPIMPeriodScheduleData::TakeWindowRecord(CULDAObj& obj, int32_t id, std::un
 }
 
 void CPIMPeriodScheduleData::SortFrom(size_t first) {
+  first = std::min(first, m_entries.size());
   std::stable_sort(m_entries.begin() + static_cast<std::ptrdiff_t>(first), m_entries.end(),
                    [](const auto& a, const auto& b) { return a->start < b->start || (a->start == b->start && a->end < b->end); });
   m_windowSorted = m_entries.size();
@@ -260,14 +261,10 @@ int CPIMPeriodScheduleData::SearchData(int32_t id) const {
 
 int CPIMPeriodScheduleData::DataInit(int32_t db, CPIMTime date) {
   m_load.reset();
-  RemoveAllData();
   const windowrange::CWindow w = windowrange::FifteenMonths(date);
-  m_windowStart = w.start;
-  m_windowEnd = w.end;
-  m_viewStart = w.start;
-  m_viewEnd = w.end;
+  // A window of its own: its entries are put in order from its first (SetWindow).
+  SetWindow(w.start, w.end);
   m_db = db;
-  m_readPos = 0;
   return ReadWholeWindow(db);
 }
 

@@ -453,6 +453,31 @@ struct CHeldPlanRead {
   ~CHeldPlanRead() { CPIMPlanPage::SetReloadGate(nullptr); }
 };
 
+// A notice that every record may have moved (one that names no records: no mover sends one today, each names
+// what it moved) reads the strip's months again between events: the notice returns having looked at next to
+// none of a crowded month (it read fifteen months inside the call, then the layout widened them to the rows'
+// months there too), and once the read goes on the strip shows the month.
+TEST_F(PlanerWindow, ANoticeThatEverythingMovedReadsTheStripBetweenEvents) {
+  constexpr int kCrowd = 20000;
+  std::vector<int32_t> crowd;
+  ASSERT_NO_FATAL_FAILURE(FillCrowdedMonth(m_obj, m_db, 2026, 6, kCrowd, &crowd));
+  CHeldStripRead held;
+  held.open = true;
+  ASSERT_NE(Open(), nullptr);
+  ASSERT_TRUE(HasItem(Pane()->PeriodPage()->Rows()[0], CPIMPlannerRow::kPeriod, crowd.front()));
+  held.open = false;
+  const uint64_t before = CULDAEngine::MembersLooked();
+  const CSelectTips none;
+  static_cast<IPlanPaneLink*>(Pane())->RecordsMoved(0, &none);
+  EXPECT_LT(CULDAEngine::MembersLooked() - before, static_cast<uint64_t>(kCrowd) / 10);
+  EXPECT_TRUE(Pane()->Loading());
+  held.open = true;
+  ASSERT_TRUE(WaitFor([&] { return !Pane()->Loading(); }, 60000));
+  EXPECT_TRUE(HasItem(Pane()->PeriodPage()->Rows()[0], CPIMPlannerRow::kPeriod, crowd.front()));
+  EXPECT_TRUE(HasItem(Pane()->PeriodPage()->Rows()[0], CPIMPlannerRow::kPeriod, crowd.back()));
+  EXPECT_TRUE(HasItem(Pane()->PeriodPage()->Rows()[0], CPIMPlannerRow::kPeriod, m_period));
+}
+
 // The plan rows' months are read between events, at the opening and after a year's jump that brings months
 // of many plans in. The plan folder is kept in the order the plans were made, so the read passes every plan
 // that ends before the months (20,000 here, a million for some): the opening's turns and the command return
