@@ -1012,7 +1012,8 @@ TEST_F(PlanerWindow, BothPanesFollowEachOtherAndAPictureMovesToAnotherDay) {
   ASSERT_EQ(other.GetTip(m_db, 0, picture), KIT_OK);
   ASSERT_TRUE(other.GetDisplayDate(shown));
   EXPECT_EQ(L(shown), 20260509);
-  // The window handed the notice back to its own picture pane.
+  // The window handed the notice back to its own picture pane, which reads the day between events.
+  ASSERT_TRUE(WaitFor([&] { return !frame->PicturePane()->DocumentsDue(); }));
   ASSERT_NE(mayWindow(), nullptr);
   const CPIMDayItems* day9 = mayWindow()->DayItems(9);
   ASSERT_NE(day9, nullptr);
