@@ -35,6 +35,7 @@
 #include <QWheelEvent>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -283,6 +284,10 @@ void CPlanMDIFrame::SetWindowMode(int mode) {
 }
 
 void CPlanMDIFrame::Reload() {
+  if (m_held) {
+    m_reloadDue = true;
+    return;
+  }
   const CPIMTime today = Today();
   m_axis.SetCurrentDate(today);
   m_dayPage->SetCurrentDate(today);
@@ -339,10 +344,27 @@ void CPlanMDIFrame::StopLoading() {
 }
 
 void CPlanMDIFrame::HoldReads() {
+  m_held = true;
+  if (m_stage != EStage::Done) {
+    // A reload's turns under way end; it is made again afterwards.
+    ++m_loadGeneration;
+    m_stage = EStage::Done;
+    m_reloadDue = true;
+  }
   if (m_periodPage) m_periodPage->HoldReads();
 }
 
 void CPlanMDIFrame::ReleaseReads() {
+  m_held = false;
+  if (std::exchange(m_reloadDue, false)) {
+    // Every page is read again, the strip among them on the reload's turns.
+    if (m_periodPage) {
+      m_periodPage->StopReload();
+      m_periodPage->ReleaseReads();
+    }
+    Reload();
+    return;
+  }
   if (m_periodPage) m_periodPage->ReleaseReads();
 }
 
@@ -390,6 +412,10 @@ void CPlanMDIFrame::OnSecretModeChange() {
 
 void CPlanMDIFrame::OnRecordsChanged(int kind, const CTipIDList* list) {
   if (!list || !m_planPage) return;
+  if (m_held) {
+    m_reloadDue = true;
+    return;
+  }
   CChangeCopy plans, periods, days;
   for (const CChkItem* item : *list) {
     if (!item) continue;

@@ -592,6 +592,60 @@ TEST_F(PlanerWindow, APrintChosenWhileTheStripReadsDoesNotWaitForIt) {
   EXPECT_TRUE(HasItem(Pane()->PeriodPage()->Rows()[0], CPIMPlannerRow::kPeriod, m_period));
 }
 
+// A change notice that a send's box lets in while the send walks the month's one-day schedules (one of a batch
+// another program wrote, which names the schedule folder as a whole) is kept until the send is over: the plan
+// pane read its pages again there and then, its day lists searching the folder the walk held open through the
+// window's database object, so that the send lost its place and left out most of the month. The send hands
+// over every one-day schedule of the month, and the pane reads its pages once the send is over.
+TEST_F(PlanerWindow, ANoticeInTheMiddleOfASendsWalkLeavesTheWalkWhole) {
+  constexpr int kMonth = 20000;
+  std::vector<int32_t> may;
+  ASSERT_EQ(korvfill::FillSchedules(m_obj, m_db, FUKURO_DAYSCHEDULE, kMonth, [](int i) {
+              korvfill::CScheduleFields f;
+              f.start = D(2026, 5, 1 + i % 31, 8 + i % 10, 0);
+              return f;
+            }, &may),
+            KIT_OK);
+  may.push_back(m_day);
+  GetPartsApp()->WriteProfileInt("CommProp", "Target", 3);
+  GetPartsApp()->WriteProfileInt("CommProp", "LineType", 1);
+  ASSERT_NE(Open(), nullptr);
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  SetWorkBoxMoment(0);
+  const uint64_t before = CULDAEngine::MembersLooked();
+  bool written = false;
+  SetWorkStepHook([&](CPIMListWaitBox*) {
+    if (written || CULDAEngine::MembersLooked() - before < kMonth / 4) return;
+    written = true;
+    // Another program's batch of September schedules: its notice names the folder as a whole.
+    ASSERT_EQ(korvfill::FillSchedules(other, m_db, FUKURO_DAYSCHEDULE, 300, [](int i) {
+                korvfill::CScheduleFields f;
+                f.start = D(2026, 9, 1 + i % 28, 9, 0);
+                return f;
+              }),
+              KIT_OK);
+    other.BeginAdviseData();
+  });
+  QString why;
+  EXPECT_TRUE(userway::ChooseMenuCommand(m_frame, PlanerCmd_SendMonthOneDay, &why)) << why.toStdString();
+  SetWorkStepHook(nullptr);
+  SetWorkBoxMoment(-1);
+  GetPartsApp()->WriteProfileInt("CommProp", "Target", 0);
+  GetPartsApp()->WriteProfileInt("CommProp", "LineType", 0);
+  ASSERT_TRUE(written) << "the notice came in the middle of the walk";
+  ASSERT_EQ(m_log.sent.size(), 1u);
+  std::vector<uint32_t> sent = m_log.sent.front();
+  std::sort(sent.begin(), sent.end());
+  std::vector<uint32_t> expected(may.begin(), may.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(sent.size(), expected.size());
+  EXPECT_TRUE(sent == expected);
+  EXPECT_TRUE(Pane()->Loading());
+  ASSERT_TRUE(WaitFor([&] { return !Pane()->Loading(); }, 60000));
+  EXPECT_TRUE(m_boxes.empty());
+}
+
 // A send of the day's one-day schedules walks the one-day folder from its start: its wait box comes while the
 // walk goes through those before the day, and 中止 (Esc) a quarter of the way sends nothing and says nothing
 // (the walk ran inside the command, with no box and no way out).
