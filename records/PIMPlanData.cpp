@@ -168,6 +168,7 @@ void CPIMPlanData::FillMilestones(T_planData& p) {
 }
 
 bool CPIMPlanData::DeferMilestones(int32_t db) {
+  m_milesBetweenEvents = true;
   if (m_milesWalk && m_milesWalk->db == db) return true;
   m_milesWalk.reset();
   m_db = db;
@@ -411,8 +412,9 @@ void CPIMPlanData::EndedLoad(CLoad& load) {
   m_viewEnd = load.to;
   m_curRow = kNoRow;
   m_readPos = m_curPlan = m_milePos = 0;
-  // A walk under way gives every plan held its milestones when it ends; else one begins for them.
-  if (m_milesWalk || BeginMilestoneWalk()) return;
+  // A walk under way gives every plan held its milestones when it ends; else one begins for them, for a
+  // client that walks them.
+  if (m_milesWalk || (m_milesBetweenEvents && BeginMilestoneWalk())) return;
   CBulkMilestones miles(*this);
   for (auto& r : m_rows)
     for (auto& p : r)

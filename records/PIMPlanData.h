@@ -16,10 +16,10 @@
 // database object of its own (its place in the plan folder is its alone);
 // until it ends the rows hold what they held (a SearchCondition meanwhile
 // reads nothing), then what DataInit and SearchCondition to the same months
-// give. Its plans come without their milestones: a walk between events
-// (MilestonesDue) gives them, or, where none can begin, one read of the
-// milestone folder at the load's end. A change list meanwhile begins the
-// load again.
+// give. Its plans come without their milestones: for a client that walks
+// them between events (DeferMilestones) a walk gives them, else (or where
+// no walk can begin) one read of the milestone folder at the load's end. A
+// change list meanwhile begins the load again.
 //
 // GetData walks the plans of the chosen row that overlap the view range;
 // after each, GetMilstonData walks that plan's milestones.
@@ -185,6 +185,7 @@ class CPIMPlanData {
   bool BeginMilestoneWalk();
   void RestartMilestoneWalk();
   std::unique_ptr<CMilestoneWalk> m_milesWalk;
+  bool m_milesBetweenEvents = false;  // the client walks the milestones (DeferMilestones)
   struct CLoad;
   std::unique_ptr<CLoad> m_load;
   // A change list that comes while the window is read: the load begins again.

@@ -472,6 +472,7 @@ TEST_F(Plans, AWindowReadBetweenEventsLooksAtAFewHundredRecordsATurnAndEndsAsARe
 
   CPIMPlanData plans;
   plans.Create(&m_obj, nullptr);
+  ASSERT_TRUE(plans.DeferMilestones(m_db));  // as a window does: the milestones by a walk
   ASSERT_TRUE(plans.BeginLoad(m_db, T(2026, 1, 10), T(2026, 12, 10)));
   uint64_t last = CULDAEngine::MembersLooked(), longest = 0, all = 0;
   int turns = 0;
@@ -514,6 +515,20 @@ TEST_F(Plans, AWindowReadBetweenEventsLooksAtAFewHundredRecordsATurnAndEndsAsARe
   const auto at = std::find(row0.begin(), row0.end(), withMilestone);
   ASSERT_NE(at, row0.end());
   EXPECT_EQ(miles[static_cast<size_t>(at - row0.begin())].size(), 1u);
+
+  // A reader that walks no milestones (a print) has them at the load's end.
+  CPIMPlanData printed;
+  printed.Create(&m_obj, nullptr);
+  ASSERT_TRUE(printed.BeginLoad(m_db, T(2026, 1, 10), T(2026, 12, 10)));
+  while (printed.LoadOn(0) == 1) {
+  }
+  EXPECT_FALSE(printed.MilestonesDue());
+  printed.SearchCondition(0, T(2026, 1, 10), T(2026, 12, 10));
+  miles.clear();
+  const std::vector<int32_t> printedRow0 = RowPlans(printed, &miles);
+  const auto there = std::find(printedRow0.begin(), printedRow0.end(), withMilestone);
+  ASSERT_NE(there, printedRow0.end());
+  EXPECT_EQ(miles[static_cast<size_t>(there - printedRow0.begin())].size(), 1u);
 }
 
 }  // namespace

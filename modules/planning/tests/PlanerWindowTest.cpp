@@ -771,6 +771,61 @@ TEST_F(PlanerWindow, AStripPastWhatARowHoldsSaysSoOnceAndShowsWhatItHolds) {
   EXPECT_EQ(m_boxes.size(), 1u);
 }
 
+// The plan print reads the plans of its months from a plan folder kept in the order the plans were made: the
+// engine passes every plan that ends before them (20,000 here, a million for some). Its box answers all along:
+// 中止 pressed a quarter of the way through them ends the job there, with no file written (the read passed
+// them all inside the job before its first ask).
+TEST_F(PlanerWindow, ThePlanPrintsBoxAnswersWhileItsReadPassesThePlansBeforeItsMonths) {
+  constexpr int kBefore = 20000;
+  ASSERT_EQ(korvfill::FillSchedules(m_obj, m_db, FUKURO_PLAN, kBefore, [](int i) {
+              korvfill::CScheduleFields f;
+              f.kind = TIPFLAG_PLAN;
+              f.timeMode = 1;
+              f.start = D(2020, 1 + i % 12, 1 + i % 28);
+              f.end = f.start.CalculateDate(i % 3);
+              return f;
+            }),
+            KIT_OK);
+  // More than the engine reads as the candidates of a date filter, so that it walks the folder's order.
+  ASSERT_EQ(korvfill::FillSchedules(m_obj, m_db, FUKURO_PLAN, 5000, [](int i) {
+              korvfill::CScheduleFields f;
+              f.kind = TIPFLAG_PLAN;
+              f.timeMode = 1;
+              f.start = D(2026, 5, 1 + i % 28);
+              f.end = f.start.CalculateDate(1);
+              return f;
+            }),
+            KIT_OK);
+  ASSERT_NE(Open(), nullptr);
+  SetPrintBoxMoment(0);
+  const uint64_t before = CULDAEngine::MembersLooked();
+  uint64_t stoppedAt = 0;
+  SetPrintWorkHook([&] {
+    const uint64_t looked = CULDAEngine::MembersLooked() - before;
+    if (stoppedAt != 0 || looked < kBefore / 4) return;
+    stoppedAt = looked;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<CPrintProgressBox*>(w); box && box->isVisible()) {
+        QString why;
+        EXPECT_TRUE(userway::Click(box->StopButton(), box->StopButton()->rect().center(), Qt::LeftButton, {}, &why))
+            << why.toStdString();
+      }
+  });
+  const std::string pdf = korvtest::TestDir() + "/plans.pdf";
+  {
+    CPdfChoice choice(pdf);
+    QString why;
+    EXPECT_TRUE(userway::ChooseMenuCommand(m_frame, PlanerCmd_PrintPlans, &why)) << why.toStdString();
+    EXPECT_TRUE(choice.warnings.empty());
+  }
+  SetPrintWorkHook(nullptr);
+  SetPrintBoxMoment(-1);
+  EXPECT_GT(stoppedAt, 0u);
+  EXPECT_LT(CULDAEngine::MembersLooked() - before, static_cast<uint64_t>(kBefore) / 2) << "stopped at " << stoppedAt;
+  EXPECT_FALSE(std::filesystem::exists(pdf));
+  EXPECT_TRUE(m_boxes.empty());
+}
+
 TEST_F(PlanerWindow, PlanPrintsEndInPdfPages) {
   CMainFrame* frame = Open();
   ASSERT_NE(frame, nullptr);
