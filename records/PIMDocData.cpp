@@ -24,7 +24,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <cstdio>
 #include <iterator>
@@ -292,23 +291,18 @@ int CPIMDocData::ReadDaysAgain(const std::vector<std::string>& keys) {
 }
 
 int CPIMDocData::DayReadOn(int budgetMs, std::vector<std::string>& days) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(budgetMs);
   CDayRead& read = *m_dayRead;
   try {
-    for (bool first = true;; first = false) {
-      if (!first && std::chrono::steady_clock::now() >= until) return 1;
-      int32_t id = 0, status = KIT_OK;
-      const EWalkStep step = WalkStepBefore(read.obj, m_db, FUKURO_DOCUMENT, until, &id, &status);
-      if (step == EWalkStep::SliceOver) return 1;
-      if (step == EWalkStep::End) {
-        if (status != KIT_OK) m_readFailed = true;
-        break;
-      }
+    int32_t status = KIT_OK;
+    const EWalkStep step = WalkSlice(read.obj, m_db, FUKURO_DOCUMENT, budgetMs, [&](int32_t id) {
       ++m_documentsRead;
       CDocument doc;
       if (ReadDocument(read.obj, id, read.documentFolder, read.from, read.to, &doc) && read.days.count(doc.key))
         read.found[doc.key].push_back(std::move(doc));
-    }
+      return true;
+    }, &status);
+    if (step == EWalkStep::SliceOver) return 1;
+    if (status != KIT_OK) m_readFailed = true;
   } catch (const std::bad_alloc&) {
     m_readFailed = true;
   }

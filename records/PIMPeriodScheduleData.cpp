@@ -14,7 +14,6 @@
 #include "WindowRange.h"
 
 #include <algorithm>
-#include <chrono>
 #include <new>
 #include <unordered_set>
 
@@ -149,21 +148,14 @@ bool CPIMPeriodScheduleData::BeginRangeLoad(int32_t db, CPIMTime from, CPIMTime 
 
 int CPIMPeriodScheduleData::LoadOn(int budgetMs) {
   if (!m_load) return 0;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(budgetMs);
   CULDAObj& obj = *m_obj;
   try {
-    for (bool first = true;; first = false) {
-      if (!first && std::chrono::steady_clock::now() >= until) return 1;
-      int32_t id = 0;
-      int32_t status = KIT_OK;
-      const EWalkStep step = WalkStepBefore(obj, m_db, FUKURO_PERIODSCHEDULE, until, &id, &status);
-      if (step == EWalkStep::SliceOver) return 1;
-      if (step == EWalkStep::End) {
-        m_readFailed = status != KIT_OK;
-        break;
-      }
-      if (!(m_load->range ? TakeRangeRecord() : TakeWindowRecord(obj, id, m_load->held))) break;
-    }
+    int32_t status = KIT_OK;
+    const EWalkStep step = WalkSlice(obj, m_db, FUKURO_PERIODSCHEDULE, budgetMs, [&](int32_t id) {
+      return m_load->range ? TakeRangeRecord() : TakeWindowRecord(obj, id, m_load->held);
+    }, &status);
+    if (step == EWalkStep::SliceOver) return 1;
+    m_readFailed = status != KIT_OK;
   } catch (const std::bad_alloc&) {
     m_readFailed = true;
   }

@@ -15,7 +15,6 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
-#include <chrono>
 #include <new>
 #include <unordered_map>
 #include <unordered_set>
@@ -382,17 +381,15 @@ bool CPIMPlanData::BeginLoad(int32_t db, CPIMTime from, CPIMTime to) {
 
 int CPIMPlanData::LoadOn(int budgetMs) {
   if (!m_load) return 0;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(budgetMs);
   CLoad& load = *m_load;
   try {
-    for (bool first = true;; first = false) {
-      if (!first && std::chrono::steady_clock::now() >= until) return 1;
-      int32_t id = 0;
-      const EWalkStep step = WalkStepBefore(load.obj, load.db, FUKURO_PLAN, until, &id);
-      if (step == EWalkStep::SliceOver) return 1;
-      if (step == EWalkStep::End) break;
+    int32_t status = KIT_OK;
+    const EWalkStep step = WalkSlice(load.obj, load.db, FUKURO_PLAN, budgetMs, [&](int32_t id) {
       TakePlan(load.obj, id, load.start, load.end, load.added, load.held, true);
-    }
+      return true;
+    }, &status);
+    // A read that failed ends the load with what it read, as DataInit's does.
+    if (step == EWalkStep::SliceOver) return 1;
   } catch (const std::bad_alloc&) {
     // The plans read so far are the rows, as after DataInit's.
   }

@@ -107,8 +107,6 @@ TEST_F(TolvenPrint, ANoticeInTheMiddleOfASendsWalkLeavesTheWalkWhole) {
   CTolvenView* view = Open();
   ASSERT_NE(view, nullptr);
   ASSERT_TRUE(korvtest::WaitFor([view] { return !view->PeriodStrip()->Loading(); }, 60000));
-  CULDAObj other;
-  ASSERT_TRUE(other.Init(nullptr));
   SetWorkBoxMoment(0);
   const uint64_t before = CULDAEngine::MembersLooked();
   bool written = false;
@@ -116,13 +114,12 @@ TEST_F(TolvenPrint, ANoticeInTheMiddleOfASendsWalkLeavesTheWalkWhole) {
     if (written || CULDAEngine::MembersLooked() - before < kMonth / 4) return;
     written = true;
     // Another program's batch of September schedules: its notice names the folder as a whole.
-    ASSERT_EQ(korvfill::FillSchedules(other, m_db, FUKURO_DAYSCHEDULE, 300, [](int i) {
+    EXPECT_EQ(korvfill::FillSchedulesElsewhere(m_db, FUKURO_DAYSCHEDULE, 300, [](int i) {
                 korvfill::CScheduleFields f;
                 f.start = CPIMTime(2025, 9, 1 + i % 28, 9, 0, 0);
                 return f;
               }),
               KIT_OK);
-    other.BeginAdviseData();
   });
   QString why;
   EXPECT_TRUE(userway::ChooseMenuCommand(FrameOf(view), DayCmd_SendMonthOneDay, &why)) << why.toStdString();
@@ -131,13 +128,10 @@ TEST_F(TolvenPrint, ANoticeInTheMiddleOfASendsWalkLeavesTheWalkWhole) {
   GetPartsApp()->WriteProfileInt("CommProp", "Target", 0);
   GetPartsApp()->WriteProfileInt("CommProp", "LineType", 0);
   ASSERT_TRUE(written) << "the notice came in the middle of the walk";
-  ASSERT_EQ(m_log.sent.size(), 1u);
-  std::vector<uint32_t> sent = m_log.sent.front();
-  std::sort(sent.begin(), sent.end());
   std::vector<uint32_t> expected(june.begin(), june.end());
   std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(sent.size(), expected.size());
-  EXPECT_TRUE(sent == expected);
+  const std::vector<uint32_t> sent = SentOnce();
+  EXPECT_TRUE(sent == expected) << sent.size() << " records sent of " << expected.size();
   // The list shows the shown day's schedules, read once the send was over.
   ASSERT_TRUE(korvtest::WaitFor([view] { return !view->PeriodStrip()->Loading(); }, 60000));
   int onTheDay = 0;

@@ -9,6 +9,7 @@
 #include "PlanerCommands.h"
 #include "PlanerWindowFixture.h"
 #include "RecordFill.h"
+#include "HeldRead.h"
 #include "HostControl.h"
 #include "ScannedPage.h"
 #include "ThumbnailMaker.h"
@@ -268,21 +269,14 @@ TEST_F(PicturePaneWindow, TheDaysInViewAndADayAPictureGoesToAreReadBetweenEvents
               return f;
             }),
             KIT_OK);
-  bool open = false, asked = false;
-  struct CGate {
-    ~CGate() { CPIMDocMonth::SetWalkGate(nullptr); }
-  } gate;
-  CPIMDocMonth::SetWalkGate([&] {
-    asked = true;
-    return open;
-  });
+  korvtest::CHeldRead<&CPIMDocMonth::SetWalkGate> held;
   ASSERT_TRUE(m_obj.EstFileWriteLong(m_db, "MainFrame", "windowMode", 2));
   const uint64_t before = CULDAEngine::MembersLooked();
   m_frame = dynamic_cast<CMainFrame*>(NewPlanerFrame());
   ASSERT_NE(m_frame, nullptr);
   m_frame->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame));
-  ASSERT_TRUE(WaitFor([&] { return asked; }));
+  ASSERT_TRUE(WaitFor([&] { return held.asked; }));
   // The window's redraws read the holidays of the months shown, a few thousand records: the days' reading
   // has looked at none yet.
   EXPECT_LT(CULDAEngine::MembersLooked() - before, static_cast<uint64_t>(kElsewhere) / 2);
@@ -295,14 +289,14 @@ TEST_F(PicturePaneWindow, TheDaysInViewAndADayAPictureGoesToAreReadBetweenEvents
                              Qt::LeftButton, {}, &why))
       << why.toStdString();
   EXPECT_EQ(L(Pictures()->Axis().CurrentDate()), 20260507);
-  open = true;
+  held.open = true;
   ASSERT_TRUE(WaitFor([&] { return !Pictures()->Loading(); }, 60000));
   may = MayWindow();
   ASSERT_NE(may, nullptr);
   EXPECT_THAT(Shown(may, 6), ElementsAre(picture));
 
   // The picture dragged from the 6th to the 8th.
-  open = false;
+  held.open = false;
   const int y = may->RowHeight() / 2;
   QTest::mousePress(may, Qt::LeftButton, {}, QPoint(may->ColumnLeft(6) + 10, y));
   ASSERT_EQ(may->SelectedId(), static_cast<int32_t>(picture));
@@ -313,7 +307,7 @@ TEST_F(PicturePaneWindow, TheDaysInViewAndADayAPictureGoesToAreReadBetweenEvents
   EXPECT_LT(CULDAEngine::MembersLooked() - drop, static_cast<uint64_t>(kElsewhere) / 10);
   EXPECT_TRUE(Pictures()->DocumentsDue());
   EXPECT_THAT(Shown(MayWindow(), 6), ElementsAre());
-  open = true;
+  held.open = true;
   ASSERT_TRUE(WaitFor([&] { return !Pictures()->Loading(); }, 60000));
   EXPECT_THAT(Shown(MayWindow(), 8), ElementsAre(picture));
   EXPECT_TRUE(m_boxes.empty());

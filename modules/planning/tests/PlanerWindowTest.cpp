@@ -12,6 +12,7 @@
 #include "PIMPeriodScheduleData.h"
 #include "PIMPeriodSchedulePage.h"
 #include "PIMPlanData.h"
+#include "HeldRead.h"
 #include "PIMPlanPage.h"
 #include "PIMPlanner.h"
 #include "PlanMDIFrame.h"
@@ -339,16 +340,24 @@ TEST_F(PlanerWindow, ManySchedulesDeletedElsewhereLeaveTheStrip) {
 
 // The period strip's read held until open: the strip asks on every turn it
 // would read.
-struct CHeldStripRead {
-  bool open = false, asked = false;
-  CHeldStripRead() {
-    CPIMPeriodSchedulePage::SetReloadGate([this] {
-      asked = true;
-      return open;
-    });
-  }
-  ~CHeldStripRead() { CPIMPeriodSchedulePage::SetReloadGate(nullptr); }
-};
+using CHeldStripRead = korvtest::CHeldRead<&CPIMPeriodSchedulePage::SetReloadGate>;
+
+// A year's jump ahead chosen through the menu while what it brings in is held: what the command itself looked
+// at. The window answers a press on its spin meanwhile.
+uint64_t JumpAYearAheadWhileHeld(CMainFrame* frame) {
+  const uint64_t before = CULDAEngine::MembersLooked();
+  QString why;
+  EXPECT_TRUE(userway::ChooseMenuCommand(frame, PlanerCmd_PlanYearAhead, &why)) << why.toStdString();
+  const uint64_t looked = CULDAEngine::MembersLooked() - before;
+  EXPECT_TRUE(frame->PlanPane()->Loading());
+  auto* spin = frame->findChild<QToolButton*>(QStringLiteral("rightSpin"));
+  EXPECT_NE(spin, nullptr);
+  if (!spin) return looked;
+  const QString title = frame->PlanPane()->Title();
+  EXPECT_TRUE(userway::Click(spin, spin->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
+  EXPECT_NE(frame->PlanPane()->Title(), title);
+  return looked;
+}
 
 // The window opened and shown, up to the strip's first ask to read.
 void OpenWithStripReadHeld(QPointer<CMainFrame>& frame, const CHeldStripRead& held) {
@@ -423,17 +432,7 @@ TEST_F(PlanerWindow, AYearsJumpThatBringsACrowdedMonthReadsItBetweenEvents) {
   ASSERT_FALSE(HasItem(Pane()->PeriodPage()->Rows()[0], CPIMPlannerRow::kPeriod, crowd.front()))
       << "the month lies beyond the strip's months";
   held.open = false;
-  const uint64_t before = CULDAEngine::MembersLooked();
-  QString why;
-  ASSERT_TRUE(userway::ChooseMenuCommand(m_frame, PlanerCmd_PlanYearAhead, &why)) << why.toStdString();
-  EXPECT_LT(CULDAEngine::MembersLooked() - before, static_cast<uint64_t>(kCrowd) / 10);
-  EXPECT_TRUE(Pane()->Loading());
-  auto* spin = m_frame->findChild<QToolButton*>(QStringLiteral("rightSpin"));
-  ASSERT_NE(spin, nullptr);
-  const QString title = Pane()->Title();
-  ASSERT_TRUE(userway::Click(spin, spin->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
-  EXPECT_NE(Pane()->Title(), title);
-
+  EXPECT_LT(JumpAYearAheadWhileHeld(m_frame), static_cast<uint64_t>(kCrowd) / 10);
   held.open = true;
   ASSERT_TRUE(WaitFor([&] { return !Pane()->Loading(); }, 60000));
   ASSERT_FALSE(Pane()->PeriodPage()->Rows().empty());
@@ -441,17 +440,9 @@ TEST_F(PlanerWindow, AYearsJumpThatBringsACrowdedMonthReadsItBetweenEvents) {
   EXPECT_TRUE(HasItem(Pane()->PeriodPage()->Rows()[0], CPIMPlannerRow::kPeriod, crowd.back()));
 }
 
-// The plan rows' read held on its turns while gate answers false.
-struct CHeldPlanRead {
-  bool open = false, asked = false;
-  CHeldPlanRead() {
-    CPIMPlanPage::SetReloadGate([this] {
-      asked = true;
-      return open;
-    });
-  }
-  ~CHeldPlanRead() { CPIMPlanPage::SetReloadGate(nullptr); }
-};
+// The plan rows' read held until open: the page asks on every turn it would read.
+using CHeldPlanRead = korvtest::CHeldRead<&CPIMPlanPage::SetReloadGate>;
+
 
 // A notice that every record may have moved (one that names no records: no mover sends one today, each names
 // what it moved) reads the strip's months again between events: the notice returns having looked at next to
@@ -536,15 +527,7 @@ TEST_F(PlanerWindow, AYearsJumpThatBringsManyPlansReadsThemBetweenEvents) {
   ASSERT_FALSE(HasItem(row0, CPIMPlannerRow::kPlan, ahead.front())) << "the months lie beyond the rows' months";
   held.open = false;
   const uint64_t before = CULDAEngine::MembersLooked();
-  ASSERT_TRUE(userway::ChooseMenuCommand(m_frame, PlanerCmd_PlanYearAhead, &why)) << why.toStdString();
-  EXPECT_LT(CULDAEngine::MembersLooked() - before, static_cast<uint64_t>(kBefore) / 10);
-  EXPECT_TRUE(Pane()->Loading());
-  auto* spin = m_frame->findChild<QToolButton*>(QStringLiteral("rightSpin"));
-  ASSERT_NE(spin, nullptr);
-  const QString title = Pane()->Title();
-  ASSERT_TRUE(userway::Click(spin, spin->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
-  EXPECT_NE(Pane()->Title(), title);
-
+  EXPECT_LT(JumpAYearAheadWhileHeld(m_frame), static_cast<uint64_t>(kBefore) / 10);
   held.open = true;
   ASSERT_TRUE(WaitFor([&] { return !Pane()->Loading(); }, 60000));
   row0 = Pane()->PlanPage()->Rows()[0];
@@ -610,8 +593,6 @@ TEST_F(PlanerWindow, ANoticeInTheMiddleOfASendsWalkLeavesTheWalkWhole) {
   GetPartsApp()->WriteProfileInt("CommProp", "Target", 3);
   GetPartsApp()->WriteProfileInt("CommProp", "LineType", 1);
   ASSERT_NE(Open(), nullptr);
-  CULDAObj other;
-  ASSERT_TRUE(other.Init(nullptr));
   SetWorkBoxMoment(0);
   const uint64_t before = CULDAEngine::MembersLooked();
   bool written = false;
@@ -619,13 +600,12 @@ TEST_F(PlanerWindow, ANoticeInTheMiddleOfASendsWalkLeavesTheWalkWhole) {
     if (written || CULDAEngine::MembersLooked() - before < kMonth / 4) return;
     written = true;
     // Another program's batch of September schedules: its notice names the folder as a whole.
-    ASSERT_EQ(korvfill::FillSchedules(other, m_db, FUKURO_DAYSCHEDULE, 300, [](int i) {
+    EXPECT_EQ(korvfill::FillSchedulesElsewhere(m_db, FUKURO_DAYSCHEDULE, 300, [](int i) {
                 korvfill::CScheduleFields f;
                 f.start = D(2026, 9, 1 + i % 28, 9, 0);
                 return f;
               }),
               KIT_OK);
-    other.BeginAdviseData();
   });
   QString why;
   EXPECT_TRUE(userway::ChooseMenuCommand(m_frame, PlanerCmd_SendMonthOneDay, &why)) << why.toStdString();
@@ -634,13 +614,10 @@ TEST_F(PlanerWindow, ANoticeInTheMiddleOfASendsWalkLeavesTheWalkWhole) {
   GetPartsApp()->WriteProfileInt("CommProp", "Target", 0);
   GetPartsApp()->WriteProfileInt("CommProp", "LineType", 0);
   ASSERT_TRUE(written) << "the notice came in the middle of the walk";
-  ASSERT_EQ(m_log.sent.size(), 1u);
-  std::vector<uint32_t> sent = m_log.sent.front();
-  std::sort(sent.begin(), sent.end());
   std::vector<uint32_t> expected(may.begin(), may.end());
   std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(sent.size(), expected.size());
-  EXPECT_TRUE(sent == expected);
+  const std::vector<uint32_t> sent = SentOnce();
+  EXPECT_TRUE(sent == expected) << sent.size() << " records sent of " << expected.size();
   EXPECT_TRUE(Pane()->Loading());
   ASSERT_TRUE(WaitFor([&] { return !Pane()->Loading(); }, 60000));
   EXPECT_TRUE(m_boxes.empty());
