@@ -2,6 +2,7 @@
 // the print and the send of a day late in a month crowded with periods that
 // end before it, whose walks pass them all (counted in the members the
 // engine looks at).
+#include "BatchMidWalk.h"
 #include "CommandFrame.h"
 #include "Fukuro.h"
 #include "KitStatus.h"
@@ -107,27 +108,17 @@ TEST_F(TolvenPrint, ANoticeInTheMiddleOfASendsWalkLeavesTheWalkWhole) {
   CTolvenView* view = Open();
   ASSERT_NE(view, nullptr);
   ASSERT_TRUE(korvtest::WaitFor([view] { return !view->PeriodStrip()->Loading(); }, 60000));
-  SetWorkBoxMoment(0);
-  const uint64_t before = CULDAEngine::MembersLooked();
-  bool written = false;
-  SetWorkStepHook([&](CPIMListWaitBox*) {
-    if (written || CULDAEngine::MembersLooked() - before < kMonth / 4) return;
-    written = true;
-    // Another program's batch of September schedules: its notice names the folder as a whole.
-    EXPECT_EQ(korvfill::FillSchedulesElsewhere(m_db, FUKURO_DAYSCHEDULE, 300, [](int i) {
-                korvfill::CScheduleFields f;
-                f.start = CPIMTime(2025, 9, 1 + i % 28, 9, 0, 0);
-                return f;
-              }),
-              KIT_OK);
+  // Another program's batch of September schedules in the middle of the walk.
+  korvtest::CBatchMidWalk batch(m_db, FUKURO_DAYSCHEDULE, 300, kMonth / 4, [](int i) {
+    korvfill::CScheduleFields f;
+    f.start = CPIMTime(2025, 9, 1 + i % 28, 9, 0, 0);
+    return f;
   });
   QString why;
   EXPECT_TRUE(userway::ChooseMenuCommand(FrameOf(view), DayCmd_SendMonthOneDay, &why)) << why.toStdString();
-  SetWorkStepHook(nullptr);
-  SetWorkBoxMoment(-1);
   GetPartsApp()->WriteProfileInt("CommProp", "Target", 0);
   GetPartsApp()->WriteProfileInt("CommProp", "LineType", 0);
-  ASSERT_TRUE(written) << "the notice came in the middle of the walk";
+  ASSERT_TRUE(batch.Written()) << "the notice came in the middle of the walk";
   std::vector<uint32_t> expected(june.begin(), june.end());
   std::sort(expected.begin(), expected.end());
   const std::vector<uint32_t> sent = SentOnce();

@@ -2,6 +2,7 @@
 // dragged, double-clicked, zoomed, switched between modes, closed and
 // opened again, printed; what reached the database is read through
 // another connection and what reached the host through the test host.
+#include "BatchMidWalk.h"
 #include "CodePage.h"
 #include "DBSelect.h"
 #include "DBSelectModel.h"
@@ -440,6 +441,21 @@ TEST_F(PlanerWindow, AYearsJumpThatBringsACrowdedMonthReadsItBetweenEvents) {
   EXPECT_TRUE(HasItem(Pane()->PeriodPage()->Rows()[0], CPIMPlannerRow::kPeriod, crowd.back()));
 }
 
+// n plans of up to three days starting on the 1st to the 28th of `months` months from year's firstMonth,
+// written as a batch (no plan folders of their own: the plan rows read the plan folder alone).
+void FillPlans(CULDAObj& obj, int32_t db, int n, int year, int firstMonth, int months,
+               std::vector<int32_t>* ids = nullptr) {
+  ASSERT_EQ(korvfill::FillSchedules(obj, db, FUKURO_PLAN, n, [=](int i) {
+              korvfill::CScheduleFields f;
+              f.kind = TIPFLAG_PLAN;
+              f.timeMode = 1;
+              f.start = D(year, firstMonth + i % months, 1 + i % 28);
+              f.end = f.start.CalculateDate(i % 3);
+              return f;
+            }, ids),
+            KIT_OK);
+}
+
 // The plan rows' read held until open: the page asks on every turn it would read.
 using CHeldPlanRead = korvtest::CHeldRead<&CPIMPlanPage::SetReloadGate>;
 
@@ -479,25 +495,9 @@ TEST_F(PlanerWindow, AYearsJumpThatBringsManyPlansReadsThemBetweenEvents) {
   // More than the engine reads as the candidates of a date filter (a few thousand), so that it walks the
   // plan folder's order and its filter decides.
   constexpr int kAhead = 5000;
-  ASSERT_EQ(korvfill::FillSchedules(m_obj, m_db, FUKURO_PLAN, kBefore, [](int i) {
-              korvfill::CScheduleFields f;
-              f.kind = TIPFLAG_PLAN;
-              f.timeMode = 1;
-              f.start = D(2020, 1 + i % 12, 1 + i % 28);
-              f.end = f.start.CalculateDate(i % 3);
-              return f;
-            }),
-            KIT_OK);
+  ASSERT_NO_FATAL_FAILURE(FillPlans(m_obj, m_db, kBefore, 2020, 1, 12));
   std::vector<int32_t> ahead;
-  ASSERT_EQ(korvfill::FillSchedules(m_obj, m_db, FUKURO_PLAN, kAhead, [](int i) {
-              korvfill::CScheduleFields f;
-              f.kind = TIPFLAG_PLAN;
-              f.timeMode = 1;
-              f.start = D(2028, 1 + i % 4, 1 + i % 28);
-              f.end = f.start.CalculateDate(i % 3);
-              return f;
-            }, &ahead),
-            KIT_OK);
+  ASSERT_NO_FATAL_FAILURE(FillPlans(m_obj, m_db, kAhead, 2028, 1, 4, &ahead));
   CHeldPlanRead held;
   QString why;
   {
@@ -593,27 +593,17 @@ TEST_F(PlanerWindow, ANoticeInTheMiddleOfASendsWalkLeavesTheWalkWhole) {
   GetPartsApp()->WriteProfileInt("CommProp", "Target", 3);
   GetPartsApp()->WriteProfileInt("CommProp", "LineType", 1);
   ASSERT_NE(Open(), nullptr);
-  SetWorkBoxMoment(0);
-  const uint64_t before = CULDAEngine::MembersLooked();
-  bool written = false;
-  SetWorkStepHook([&](CPIMListWaitBox*) {
-    if (written || CULDAEngine::MembersLooked() - before < kMonth / 4) return;
-    written = true;
-    // Another program's batch of September schedules: its notice names the folder as a whole.
-    EXPECT_EQ(korvfill::FillSchedulesElsewhere(m_db, FUKURO_DAYSCHEDULE, 300, [](int i) {
-                korvfill::CScheduleFields f;
-                f.start = D(2026, 9, 1 + i % 28, 9, 0);
-                return f;
-              }),
-              KIT_OK);
+  // Another program's batch of September schedules in the middle of the walk.
+  korvtest::CBatchMidWalk batch(m_db, FUKURO_DAYSCHEDULE, 300, kMonth / 4, [](int i) {
+    korvfill::CScheduleFields f;
+    f.start = D(2026, 9, 1 + i % 28, 9, 0);
+    return f;
   });
   QString why;
   EXPECT_TRUE(userway::ChooseMenuCommand(m_frame, PlanerCmd_SendMonthOneDay, &why)) << why.toStdString();
-  SetWorkStepHook(nullptr);
-  SetWorkBoxMoment(-1);
   GetPartsApp()->WriteProfileInt("CommProp", "Target", 0);
   GetPartsApp()->WriteProfileInt("CommProp", "LineType", 0);
-  ASSERT_TRUE(written) << "the notice came in the middle of the walk";
+  ASSERT_TRUE(batch.Written()) << "the notice came in the middle of the walk";
   std::vector<uint32_t> expected(may.begin(), may.end());
   std::sort(expected.begin(), expected.end());
   const std::vector<uint32_t> sent = SentOnce();
@@ -754,25 +744,9 @@ TEST_F(PlanerWindow, AStripPastWhatARowHoldsSaysSoOnceAndShowsWhatItHolds) {
 // them all inside the job before its first ask).
 TEST_F(PlanerWindow, ThePlanPrintsBoxAnswersWhileItsReadPassesThePlansBeforeItsMonths) {
   constexpr int kBefore = 20000;
-  ASSERT_EQ(korvfill::FillSchedules(m_obj, m_db, FUKURO_PLAN, kBefore, [](int i) {
-              korvfill::CScheduleFields f;
-              f.kind = TIPFLAG_PLAN;
-              f.timeMode = 1;
-              f.start = D(2020, 1 + i % 12, 1 + i % 28);
-              f.end = f.start.CalculateDate(i % 3);
-              return f;
-            }),
-            KIT_OK);
+  ASSERT_NO_FATAL_FAILURE(FillPlans(m_obj, m_db, kBefore, 2020, 1, 12));
   // More than the engine reads as the candidates of a date filter, so that it walks the folder's order.
-  ASSERT_EQ(korvfill::FillSchedules(m_obj, m_db, FUKURO_PLAN, 5000, [](int i) {
-              korvfill::CScheduleFields f;
-              f.kind = TIPFLAG_PLAN;
-              f.timeMode = 1;
-              f.start = D(2026, 5, 1 + i % 28);
-              f.end = f.start.CalculateDate(1);
-              return f;
-            }),
-            KIT_OK);
+  ASSERT_NO_FATAL_FAILURE(FillPlans(m_obj, m_db, 5000, 2026, 5, 1));
   ASSERT_NE(Open(), nullptr);
   SetPrintBoxMoment(0);
   const uint64_t before = CULDAEngine::MembersLooked();
