@@ -360,6 +360,16 @@ uint64_t JumpAYearAheadWhileHeld(CMainFrame* frame) {
   return looked;
 }
 
+// 中止 pressed, under the pointer, in the print's box that shows.
+void PressPrintStop() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* box = qobject_cast<CPrintProgressBox*>(w); box && box->isVisible()) {
+      QString why;
+      EXPECT_TRUE(userway::Click(box->StopButton(), box->StopButton()->rect().center(), Qt::LeftButton, {}, &why))
+          << why.toStdString();
+    }
+}
+
 // The window opened and shown, up to the strip's first ask to read.
 void OpenWithStripReadHeld(QPointer<CMainFrame>& frame, const CHeldStripRead& held) {
   frame = dynamic_cast<CMainFrame*>(NewPlanerFrame());
@@ -551,12 +561,7 @@ TEST_F(PlanerWindow, APrintChosenWhileTheStripReadsDoesNotWaitForIt) {
   SetPrintWorkHook([&] {
     if (heldAtFirstAsk) return;
     heldAtFirstAsk = Pane()->PeriodPage()->Cache().GetSize();
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* box = qobject_cast<CPrintProgressBox*>(w); box && box->isVisible()) {
-        QString why;
-        EXPECT_TRUE(userway::Click(box->StopButton(), box->StopButton()->rect().center(), Qt::LeftButton, {}, &why))
-            << why.toStdString();
-      }
+    PressPrintStop();
   });
   const std::string pdf = korvtest::TestDir() + "/while-reading.pdf";
   {
@@ -755,12 +760,7 @@ TEST_F(PlanerWindow, ThePlanPrintsBoxAnswersWhileItsReadPassesThePlansBeforeItsM
     const uint64_t looked = CULDAEngine::MembersLooked() - before;
     if (stoppedAt != 0 || looked < kBefore / 4) return;
     stoppedAt = looked;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* box = qobject_cast<CPrintProgressBox*>(w); box && box->isVisible()) {
-        QString why;
-        EXPECT_TRUE(userway::Click(box->StopButton(), box->StopButton()->rect().center(), Qt::LeftButton, {}, &why))
-            << why.toStdString();
-      }
+    PressPrintStop();
   });
   const std::string pdf = korvtest::TestDir() + "/plans.pdf";
   {
