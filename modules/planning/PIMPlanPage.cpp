@@ -246,7 +246,7 @@ bool CPIMPlanPage::FindViewedPlan(int* secret, CPIMTime* start, CPIMTime* end, i
 
 int CPIMPlanPage::LayoutRows(bool reload) {
   // While the plans are read the rows keep what they show; they are laid out when the plans are in.
-  if (!m_layoutAllowed || m_rowHeight <= 0 || m_plans->Loading()) return 0;
+  if (!m_layoutAllowed || m_rowHeight <= 0 || !m_plans || m_plans->Loading()) return 0;
   const int n = height() / m_rowHeight;
   TrimRows(n);
   if (m_scale.rangeStart < m_dataFrom || m_scale.rangeEnd > m_dataTo || m_dataFrom == m_dataTo) {
