@@ -231,17 +231,27 @@ TEST_F(KcfWriterTest, AStartUpSweepLeavesTheDragFileOfARunningSuite) {
   setenv("TMPDIR", ownTmp.c_str(), 1);
 }
 
+// The shortcut is made under a name of its own in the temporary folder
+// every suite of the user shares: a file of the name the line gives it
+// (another suite's, sending the same document at the same moment) is
+// neither overwritten nor removed, and nothing of this one is left.
 TEST_F(KcfWriterTest, DocStatus0SendsAPlainFileAsAShortcutMadeForTheLine) {
   const int32_t doc = PutDocument("report.doc", "DOCBYTES");
   ASSERT_TRUE(Registry::WriteDword("Software\\Velto\\KORVSTL\\Main", "DocStatus", 0));
-  const std::string text = WriteText(m_obj, m_db, CSelectTips{uint32_t(doc)}, 3);
   const std::string name = Sj("reportへのｼｮｰﾄｶｯﾄ.LNK");
+  std::string temp;
+  ASSERT_EQ(CPelmarConv::GetTempFileFolder(temp), 0);
+  WriteBytes(temp + name, "another suite's shortcut");
+  const std::string text = WriteText(m_obj, m_db, CSelectTips{uint32_t(doc)}, 3);
   const size_t at = text.find(",\"" + name + "\",\"");
   ASSERT_NE(at, std::string::npos) << text;
   EXPECT_EQ(text.find(Encode3To4("DOCBYTES")), std::string::npos);  // the shortcut's bytes, not the file's
-  std::string temp;
-  ASSERT_EQ(CPelmarConv::GetTempFileFolder(temp), 0);
-  EXPECT_FALSE(fs::exists(temp + name));
+  EXPECT_EQ(text.find(Encode3To4("another suite's shortcut")), std::string::npos);
+  EXPECT_EQ(ReadBytes(temp + name), "another suite's shortcut");
+  int files = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(temp)) ++files;
+  EXPECT_EQ(files, 1);
+  fs::remove(temp + name);
   ASSERT_TRUE(Registry::WriteDword("Software\\Velto\\KORVSTL\\Main", "DocStatus", 1));
   EXPECT_NE(WriteText(m_obj, m_db, CSelectTips{uint32_t(doc)}, 3).find(Encode3To4("DOCBYTES")), std::string::npos);
 }
