@@ -832,6 +832,9 @@ TEST_F(KcfReaderTest, WhatARefusedLineCouldNotTakeBackKeepsWhatItStandsOnAndIsSa
                                "\"D\",,,,,\"doc.txt\",\"" + Encode3To4("document bytes") + "\",,\r\n\x1A";
   const std::string memo = "\"I\",\"SCRT\",\"TCDY\",\"CLAS\",\"MEM1\",\"IMG1\",\"IMGF\"\r\n\"D\",,,\"pic\",\"text\",\"" +
                            std::string("0102030405") + "\",\"" + Encode3To4("GIF89a-bytes") + "\"\r\n\x1A";
+  // A secret memo that is only a picture: a document, secret too.
+  const std::string picture = "\"I\",\"SCRT\",\"TCDY\",\"CLAS\",\"IMGF\"\r\n\"D\",\"*\",,\"pic\",\"" +
+                              Encode3To4("GIF89a-bytes") + "\"\r\n\x1A";
   const struct {
     const char* name;
     std::string text;
@@ -841,6 +844,7 @@ TEST_F(KcfReaderTest, WhatARefusedLineCouldNotTakeBackKeepsWhatItStandsOnAndIsSa
       {"plan", plan, {FUKURO_PLAN, FUKURO_DETAILPLAN, FUKURO_MILESTONE}, false},
       {"document", document, {FUKURO_DOCUMENT}, true},
       {"memo", memo, {FUKURO_MEMO, FUKURO_DOCUMENT}, false},
+      {"secret picture", picture, {FUKURO_DOCUMENT}, false},
   };
   CULDAObj other;
   ASSERT_TRUE(other.Init(nullptr));
@@ -884,6 +888,10 @@ TEST_F(KcfReaderTest, WhatARefusedLineCouldNotTakeBackKeepsWhatItStandsOnAndIsSa
               EXPECT_EQ(other.GetFukuroName(db, planFolder, name), 0) << "record " << id << " lost its plan's folder";
               planFolders.insert(planFolder);
             }
+            int secret = -1;
+            if (c.text == picture) {
+              EXPECT_TRUE(other.GetSecret(&secret) && secret == 1) << "a secret picture stored open";
+            }
             std::string file;
             if (folder == FUKURO_DOCUMENT && other.GetFilename(file)) {
               EXPECT_TRUE(fs::exists(docs + "/" + file)) << "document " << id << " lost its file";
@@ -909,7 +917,7 @@ TEST_F(KcfReaderTest, WhatARefusedLineCouldNotTakeBackKeepsWhatItStandsOnAndIsSa
         if (HasFailure()) return;
       }
     }
-    if (c.folders.front() != FUKURO_MEMO) {
+    if (c.folders.front() != FUKURO_MEMO && c.text != picture) {
       EXPECT_TRUE(takeBackFailed) << c.name << ": no take-back failed";
     }
   }
