@@ -30,6 +30,8 @@
 #include "ExportSheet.h"
 #include "ExportWays.h"
 #include "ExportWorker.h"
+#include "FukuroScope.h"
+#include "KitStatus.h"
 #include "SelectionKindCheck.h"
 #include "PIMListWaitBox.h"
 #include "PIMPopCal.h"
@@ -613,9 +615,15 @@ void CExportProgressPage::StartWorker() {
   const bool wholeFolder = (way == 1 || way == 2) && attribute <= 5 && start.GetTime() == 0 && end.GetTime() == 0;
   if (wholeFolder) {
     const int32_t folder = static_cast<int32_t>(GetExportAttributeFolder(attribute));
-    db->FukuroOpen(m_choices.GetDatabaseId(), folder);
-    db->GetTipList(m_choices.GetDatabaseId(), folder, job->recordIds);
-    db->FukuroClose(m_choices.GetDatabaseId(), folder);
+    // A folder whose list cannot be read is no empty folder: its export
+    // would write a file of no records and say it was done. It ends as a
+    // failed run ends, with the old file as it was.
+    CFukuroScope open(*db, m_choices.GetDatabaseId(), folder);
+    const int32_t read = open.IsOpen() ? db->GetTipList(m_choices.GetDatabaseId(), folder, job->recordIds) : open.Status();
+    if (read != KIT_OK) {
+      OnEnd(0, EXPORT_READFAILED);
+      return;
+    }
   } else if (way == 1 || way == 2) {
     const CSelectTips& ids = m_choices.GetRecordIds();
     for (int i = 0; i < ids.GetSize(); ++i) job->recordIds.Add(ids.GetAt(i));

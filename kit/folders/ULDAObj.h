@@ -82,7 +82,9 @@ class CULDAObj {
   int32_t GetKeldraVersionInfo(_VERSIONINF& info);
 
   // The modal database choice: lists every database but those in ids.
-  // OK: ids = {chosen id}, 0. Otherwise ids = {0}, KITERR_CANCELLED.
+  // OK: ids = {chosen id}, 0. Closed without a choice: ids = {0},
+  // KITERR_CANCELLED. A database list that cannot be read: no dialog,
+  // ids = {0}, and why it could not be read.
   int32_t DBSelect(CDWordArray& ids, uint32_t okMode, uint32_t cancelMode);
 
   // ---- administration: one engine call each, the result passed on

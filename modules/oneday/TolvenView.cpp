@@ -68,7 +68,6 @@ enum ETolvenPlace : int {
   Place_Notices = 5101002,
   Place_Open = 5101003,
   Place_Send = 5102001,
-  Place_OtherDatabase = 5102002,
 };
 
 struct CWaitCursor {
@@ -673,13 +672,9 @@ void CTolvenView::Export() {
 }
 
 void CTolvenView::OpenOtherDatabase() {
-  int32_t answer = 0;
-  const int32_t chosen = ChooseDatabase(*m_ostra, *m_obj, this, WindowKind_OneDay, m_db, &answer);
-  if (chosen != 0) {
-    m_ostra->AskOpenWindow(chosen, WindowKind_OneDay, 0);
-  } else if (answer != KIT_OK && answer != KITERR_CANCELLED) {
-    ShowDbError(785, Place_OtherDatabase, answer);
-  }
+  // A list that cannot be read is said by the choice.
+  const int32_t chosen = ChooseDatabase(*m_ostra, *m_obj, this, WindowKind_OneDay, m_db);
+  if (chosen != 0) m_ostra->AskOpenWindow(chosen, WindowKind_OneDay, 0);
 }
 
 void CTolvenView::Search() {

@@ -214,12 +214,13 @@ CKcfReader::Imported CKcfReader::ImportMemo() {
       db.FukuroClose(m_databaseId, FUKURO_DOCUMENT);
       return {};
     }
-    if (db.GetTip(m_databaseId, FUKURO_DOCUMENT, doc) == 0) {
-      int32_t same = doc;
-      db.SetSecret(r.secret == 1 ? 1 : 0);
-      db.PutTip(m_databaseId, FUKURO_DOCUMENT, &same);
-    }
-    db.FukuroClose(m_databaseId, FUKURO_DOCUMENT);
+    // A secret picture is never stored as an open one: a mark that could
+    // not be written refuses the line, which takes the document back.
+    int32_t same = doc;
+    const bool marked = db.GetTip(m_databaseId, FUKURO_DOCUMENT, doc) == 0 && db.SetSecret(r.secret == 1 ? 1 : 0) &&
+                        db.PutTip(m_databaseId, FUKURO_DOCUMENT, &same) == 0;
+    const bool closed = db.FukuroClose(m_databaseId, FUKURO_DOCUMENT) == 0;
+    if (!marked || !closed) return {};
     Imported picture;
     picture.id = doc;
     return picture;
