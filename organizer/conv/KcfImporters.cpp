@@ -111,7 +111,7 @@ int32_t CKcfReader::ImportQuickMemo(std::string_view value, size_t& pos) {
   const bool ok = db.SetTipID(0) && db.SetTipFlag(0x503) && db.SetFilename(Utf8ToCp932("クイックメモ")) &&
                   (secret < 0 || db.SetSecret(secret)) && (!hasEntry || db.SetEntryDay(entry)) &&
                   db.SetImageData(picture.data(), picture.size());
-  if (ok && db.PutTipNoEntryDay(m_databaseId, FUKURO_MEMO, &id) != 0) id = 0;
+  if (ok && db.PutNewTipNoEntryDay(m_databaseId, FUKURO_MEMO, &id) != 0) id = 0;
   if (!ok) id = 0;
   if (id != 0) m_lineStored.Add(static_cast<uint32_t>(id));
   if (ownOpen) db.FukuroClose(m_databaseId, FUKURO_MEMO);
@@ -218,7 +218,7 @@ CKcfReader::Imported CKcfReader::ImportSchedule() {
   if (!set) return {};
   const int32_t folder = r.type == TIPFLAG_DAYSCHEDULE ? FUKURO_DAYSCHEDULE : FUKURO_PERIODSCHEDULE;
   int32_t id = 0;
-  if (db.PutTipNoEntryDay(m_databaseId, folder, &id) != 0) return {};
+  if (db.PutNewTipNoEntryDay(m_databaseId, folder, &id) != 0) return {};
   if (alarmed) {
     // The schedule is stored either way; a failed entry into the alarm
     // folder only costs the alarm, so the record still counts as stored.
@@ -267,7 +267,7 @@ CKcfReader::Imported CKcfReader::ImportAnniversary() {
   for (auto& set : setters)
     if (!set()) return {};
   Imported out;
-  if (db.PutTipNoEntryDay(m_databaseId, FUKURO_ANNIVERSARY, &out.id) != 0) return {};
+  if (db.PutNewTipNoEntryDay(m_databaseId, FUKURO_ANNIVERSARY, &out.id) != 0) return {};
   return out;
 }
 
@@ -353,7 +353,7 @@ CKcfReader::Imported CKcfReader::ImportAddress() {
   for (auto& set : setters)
     if (!set()) return {};
   if (!quick.IsEmpty() && !db.SetLinkData(quick)) return {};
-  if (db.PutTipNoEntryDay(m_databaseId, FUKURO_ADDRESS, &out.id) != 0) return {};
+  if (db.PutNewTipNoEntryDay(m_databaseId, FUKURO_ADDRESS, &out.id) != 0) return {};
   if (!HasColumn("SKIX")) out.number = 0;
   return out;
 }
@@ -392,7 +392,7 @@ CKcfReader::Imported CKcfReader::ImportAction() {
                    (!r.hasLimit || db.SetLimitDay(r.limit)) && (r.priority < 0 || db.SetPriority(r.priority)) &&
                    (quick.IsEmpty() || db.SetLinkData(quick)) && (!r.hasDisplay || db.SetDisplayStart(r.display));
   if (!set) return {};
-  if (db.PutTipNoEntryDay(m_databaseId, FUKURO_ACTION, &out.id) != 0) return {};
+  if (db.PutNewTipNoEntryDay(m_databaseId, FUKURO_ACTION, &out.id) != 0) return {};
   if (!HasColumn("SKIX")) out.number = 0;
   return out;
 }
