@@ -136,6 +136,40 @@ TEST_F(Plans, TheWindowGrowsByTheMonthsThatComeIn) {
   EXPECT_EQ(plans.Row(1).size(), 1u);  // the window shrank to that month
 }
 
+// A read at once (DataInit, where no load between events can begin) and a widening of the window
+// (SearchCondition) over many plans of one row, made out of start order: each looks at a plan held a few
+// times, counted where the rows hold them; a scan of the row for each plan read, or an insert of each in its
+// place, looked at hundreds each.
+TEST_F(Plans, AReadAtOnceAndAWideningPutManyPlansOfOneRowInOnce) {
+  constexpr int kEach = 300;
+  {
+    CFukuroScope batch(m_obj, m_db, FUKURO_PLAN, CFukuroScope::kLock);
+    for (int i = 0; i < kEach; ++i) {
+      // In the months of the window, and in the months before it that the widening brings.
+      const CPIMTime inside = T(2026, 3, 1).CalculateDate((i * 37) % 120);
+      PutPlan("inside", inside, inside.CalculateDate(20), 0, 0x100600 + i);
+      const CPIMTime before = T(2025, 1, 1).CalculateDate((i * 37) % 240);
+      PutPlan("before", before, before.CalculateDate(20), 0, 0x100600 + kEach + i);
+    }
+  }
+  CPIMPlanData plans;
+  plans.Create(&m_obj, nullptr);
+  size_t looked = plans.EntryLooks();
+  ASSERT_EQ(plans.DataInit(m_db, T(2026, 7, 15)), 1);
+  ASSERT_EQ(plans.Row(0).size(), static_cast<size_t>(kEach));
+  EXPECT_LE(plans.EntryLooks() - looked, 4u * kEach) << "each plan read was put in its row on its own";
+
+  looked = plans.EntryLooks();
+  plans.SearchCondition(0, T(2025, 1, 1), T(2027, 2, 10));
+  const auto& row = plans.Row(0);
+  ASSERT_EQ(row.size(), static_cast<size_t>(2 * kEach));
+  EXPECT_LE(plans.EntryLooks() - looked, 8u * row.size()) << "each plan read was looked for or put in its row";
+  for (size_t i = 1; i < row.size(); ++i)
+    EXPECT_FALSE(row[i]->start < row[i - 1]->start ||
+                 (row[i]->start == row[i - 1]->start && row[i]->end < row[i - 1]->end))
+        << i;
+}
+
 TEST_F(Plans, OneMilestoneReadServesALoadAndItsWidening) {
   // Only "inside" is in the fifteen months of the load: the plans the
   // widening brings in take their milestones from the load's read too.
