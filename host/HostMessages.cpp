@@ -179,6 +179,11 @@ QString OrganizerRunNotDone(bool restore, int result, int writeError, const QStr
                              "全データ保存ファイルではないファイルが、この名前で置かれていないか確かめてください。")
                   .arg(largest >> 20);
       break;
+    case kBackupFileLongerThanItSays:
+      cause = QStringLiteral("選んだ全データ保存ファイルは、その先頭に書かれたデータの大きさで入りきる長さを超えています"
+                             "（後ろに別のデータが続いているか、全データ保存ファイルではありません）。\n"
+                             "全データ保存ファイルではないファイルが、この名前で置かれていないか確かめてください。");
+      break;
     case kBackupTooLarge:
       cause = QStringLiteral("携帯情報機器から届いたデータが、通信設定の機種の全データとしては大きすぎます（%1 MB を超えました）。\n"
                              "携帯情報機器のデータを減らしてから、もう一度お試しください。")

@@ -5,7 +5,6 @@
 // in one pass over the list.
 #include <algorithm>
 #include <cstddef>
-#include <iterator>
 #include <vector>
 
 namespace orderedmerge {
@@ -20,13 +19,16 @@ struct CByStartEnd {
 
 // Puts added (taken, left empty) into list, each where an insert before the
 // first entry after it would have put it: stable both ways, so among equal
-// entries those held stay first and the new ones keep their order.
-template <class T>
-void MergeIn(std::vector<T>& list, std::vector<T>& added) {
+// entries those held stay first and the new ones keep their order. hold
+// makes an entry of the list from one of added (a list that counts the looks
+// at what it holds takes them in as it merges them).
+template <class T, class A, class Hold>
+void MergeIn(std::vector<T>& list, std::vector<A>& added, Hold hold) {
   if (added.empty()) return;
   std::stable_sort(added.begin(), added.end(), CByStartEnd());
   const auto held = static_cast<std::ptrdiff_t>(list.size());
-  list.insert(list.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+  list.reserve(list.size() + added.size());
+  for (A& a : added) list.push_back(hold(std::move(a)));
   added.clear();
   std::inplace_merge(list.begin(), list.begin() + held, list.end(), CByStartEnd());
 }

@@ -171,7 +171,7 @@ void CPIMDayScheduleData::AddFromList(const CTipIDList* list) {
   // The records that come in are gathered apart and merged in once: putting
   // each in its place moved every entry behind it, the records listed times
   // the day's entries for a list of an import onto a full day.
-  std::vector<CLookedEntry> added;
+  std::vector<CLookedDayEntry> added;
   {
     CReadScope read(*m_obj, m_db);
     for (const CChkItem* item : *list) {

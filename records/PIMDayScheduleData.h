@@ -14,6 +14,7 @@
 // whether it comes in by a day's read or by a change list, so that a change
 // notice leaves every entry as a fresh read of the day would.
 #include "ChangeList.h"
+#include "LookedEntry.h"
 #include "ScheduleEntry.h"
 
 #include <memory>
@@ -51,9 +52,9 @@ class CPIMDayScheduleData {
   long Insert(const CTipIDList* list);
   long Delete(const CTipIDList* list);
   // For tests: how many times an entry of the list has been looked at since
-  // the list was made (a field read, the entry handed out), by the list's
-  // walks and searches and by its callers alike: their cost, however they
-  // are written.
+  // the list was made (a field read, the entry handed out or moved), by the
+  // list's walks and searches and by its callers alike: their cost, however
+  // they are written.
   size_t EntryLooks() const { return m_entryLooks; }
 
  protected:
@@ -78,25 +79,10 @@ class CPIMDayScheduleData {
   // Finds the current day's run of entries (m_dayFirst, m_dayCount).
   void PlaceDay();
 
-  // An entry held by the list. Every look at it counts in m_entryLooks: the
-  // count is taken where every walk over the entries has to pass, not in
-  // the walks themselves, so that a walk that forgot to count (a count of
-  // the day's entries on every call) shows in it too.
-  class CLookedEntry {
-   public:
-    CLookedEntry(std::unique_ptr<DayScheduleData> entry, size_t* looks) : m_entry(std::move(entry)), m_looks(looks) {}
-    DayScheduleData* get() const {
-      ++*m_looks;
-      return m_entry.get();
-    }
-    DayScheduleData* operator->() const { return get(); }
-
-   private:
-    std::unique_ptr<DayScheduleData> m_entry;
-    size_t* m_looks;
-  };
-
-  std::vector<CLookedEntry> m_entries;
+  // Every look at an entry the list holds counts in m_entryLooks, where
+  // every walk over the entries has to pass (LookedEntry.h).
+  using CLookedDayEntry = CLookedEntry<DayScheduleData>;
+  std::vector<CLookedDayEntry> m_entries;
   int m_readPos = 0;
   CPIMTime m_dayStart, m_dayEnd;
   CPIMTime m_loadedStart, m_loadedEnd;

@@ -61,7 +61,7 @@ int CPIMDetailPlanData::DataInit(int32_t planFolder) {
       auto d = std::make_unique<T_detailPlanData>();
       ReadFields(*d);
       if (d->dispPos > 9) continue;
-      m_rows[static_cast<size_t>(d->dispPos)].push_back(std::move(d));
+      m_rows[static_cast<size_t>(d->dispPos)].push_back(Held(std::move(d)));
     }
   } catch (const std::bad_alloc&) {
     wait.Restore();
@@ -121,7 +121,7 @@ long CPIMDetailPlanData::Insert(const CTipIDList* list) {
       auto d = std::make_unique<T_detailPlanData>();
       ReadFields(*d);
       if (d->dispPos > 9) continue;
-      m_rows[static_cast<size_t>(d->dispPos)].push_back(std::move(d));
+      m_rows[static_cast<size_t>(d->dispPos)].push_back(Held(std::move(d)));
     } catch (const std::bad_alloc&) {
       ShowDetailPlanInfoFailure();
       return -1;
@@ -143,19 +143,17 @@ long CPIMDetailPlanData::UpDate(const CTipIDList* list) {
     size_t row, at;
   };
   std::unordered_map<uint32_t, Place> places;
-  m_updateLooks = 0;
   for (size_t row = 0; row < m_rows.size(); ++row) {
-    m_updateLooks += m_rows[row].size();
     for (const auto& [id, at] : rowremoval::FirstPlaces(m_rows[row], listed, [](const auto& d) { return d->tipID; }))
       places.emplace(id, Place{row, at});
   }
-  std::array<std::vector<std::unique_ptr<T_detailPlanData>>, kRows> arrivals;
+  std::array<std::vector<Entry>, kRows> arrivals;
   bool moved = false;
   for (const CChkItem* item : *list) {
     if (!item) continue;
     const auto place = places.find(static_cast<uint32_t>(item->m_tipId));
     if (place == places.end()) continue;
-    std::unique_ptr<T_detailPlanData>& slot = m_rows[place->second.row][place->second.at];
+    Entry& slot = m_rows[place->second.row][place->second.at];
     if (!slot) continue;  // listed twice: moved already, and read then
     if (m_obj->GetTip(item->m_dbId, item->m_folderId, item->m_tipId) != KIT_OK) continue;
     T_detailPlanData fresh;
@@ -169,7 +167,7 @@ long CPIMDetailPlanData::UpDate(const CTipIDList* list) {
   if (!moved) return 0;
   for (size_t row = 0; row < m_rows.size(); ++row) {
     auto& r = m_rows[row];
-    r.erase(std::remove(r.begin(), r.end(), nullptr), r.end());
+    std::erase_if(r, [](const Entry& d) { return !d; });
     for (auto& d : arrivals[row]) r.push_back(std::move(d));
   }
   return 0;
@@ -181,9 +179,7 @@ long CPIMDetailPlanData::Delete(const CTipIDList* list) {
   rowremoval::IdSet gone;
   for (const CChkItem* item : *list)
     if (item) gone.insert(static_cast<uint32_t>(item->m_tipId));
-  m_removalLooks = 0;
   for (auto& r : m_rows) {
-    m_removalLooks += r.size();
     rowremoval::EraseIds(r, gone, [](const auto& d) { return d->tipID; });
   }
   return 0;

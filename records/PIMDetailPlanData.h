@@ -4,6 +4,7 @@
 // GetData walks the chosen row from the first entry overlapping the view
 // range and answers 1 for each entry that overlaps it.
 #include "ChangeList.h"
+#include "LookedEntry.h"
 #include "PIMTime.h"
 
 #include <array>
@@ -42,24 +43,26 @@ class CPIMDetailPlanData {
   void RemoveAllData();
   long Insert(const CTipIDList* list);
   long Delete(const CTipIDList* list);
-  // For tests: how many entries the last Delete looked at, its cost.
-  size_t RemovalLooks() const { return m_removalLooks; }
   long UpDate(const CTipIDList* list);
-  // For tests: how many entries the last UpDate looked at to find those
-  // listed, its cost.
-  size_t UpdateLooks() const { return m_updateLooks; }
+  // For tests: how many times an entry held has been looked at since the
+  // rows were made (a field read, the entry handed out, tested or moved), by
+  // the reads, change lists and searches and by the callers alike: their
+  // cost, however they are written.
+  size_t EntryLooks() const { return m_entryLooks; }
 
-  const std::vector<std::unique_ptr<T_detailPlanData>>& Row(int row) const {
-    return m_rows[static_cast<size_t>(row)];
-  }
+  // Every look at an entry held counts in m_entryLooks, where every walk
+  // over the rows has to pass (LookedEntry.h).
+  using Entry = CLookedEntry<T_detailPlanData>;
+  const std::vector<Entry>& Row(int row) const { return m_rows[static_cast<size_t>(row)]; }
 
  private:
   void ReadFields(T_detailPlanData& d);
   bool Overlaps(const T_detailPlanData& d) const { return m_viewStart <= d.end && d.start <= m_viewEnd; }
 
-  std::array<std::vector<std::unique_ptr<T_detailPlanData>>, kRows> m_rows;
-  size_t m_removalLooks = 0;
-  size_t m_updateLooks = 0;
+  Entry Held(std::unique_ptr<T_detailPlanData> d) { return Entry(std::move(d), &m_entryLooks); }
+
+  size_t m_entryLooks = 0;
+  std::array<std::vector<Entry>, kRows> m_rows;
   int32_t m_planFolder = 0;
   int m_readPos = 0;
   int m_curRow = kRows;

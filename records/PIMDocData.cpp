@@ -181,7 +181,7 @@ bool CPIMDocData::ReadDocument(CULDAObj& obj, int32_t id, const std::string& doc
 
 void CPIMDocData::Hold(CDocument&& doc) {
   std::unique_ptr<DocDayData>& day = m_docs[doc.key];
-  if (!day) day = std::make_unique<DocDayData>();
+  if (!day) day = std::make_unique<DocDayData>(&m_entryLooks);
   ++day->count;
   day->ids.Add(static_cast<uint32_t>(doc.id));
   day->paths.push_back(std::move(doc.path));
@@ -388,7 +388,7 @@ int CPIMDocData::GetDocData(CPIMTime day, int& count, std::vector<std::string>& 
   DocDayData& d = *it->second;
   FetchDueIcons(d);
   titles = d.titles;
-  ids = d.ids;
+  ids = d.ids.Tips();
   icons = d.icons;
   count = d.count;
   return 1;
@@ -440,7 +440,7 @@ int CPIMDocData::Read1DayDocData(const std::string& dayKey, int32_t id) {
   if (it == m_docs.end()) return 0;
   DocDayData& day = *it->second;
   for (int i = 0; i < day.ids.GetSize(); ++i) {
-    if (static_cast<int32_t>(day.ids.GetAt(i)) != id) continue;
+    if (static_cast<int32_t>(day.ids[i]) != id) continue;
     if (day.count <= 1) {
       // The day's only document: the day goes with it.
       m_docs.erase(it);
@@ -625,19 +625,14 @@ long CPIMDocData::Delete(const CTipIDList* list) {
   for (const CChkItem* item : *list)
     if (item) pending.insert(static_cast<uint32_t>(item->m_tipId));
   std::vector<std::string> touched;
-  const size_t readBefore = m_documentsRead;
-  size_t looks = 0;
   for (const auto& [key, day] : m_docs) {
     if (pending.empty()) break;
     bool hit = false;
-    for (uint32_t id : day->ids) {
-      ++looks;
+    for (uint32_t id : day->ids.Tips())
       if (pending.erase(id) != 0) hit = true;
-    }
     if (hit) touched.push_back(key);
   }
   ReadDaysAgain(touched);
-  m_deleteWork = looks + touched.size() + (m_documentsRead - readBefore);
   return 0;
 }
 

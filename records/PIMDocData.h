@@ -41,6 +41,7 @@
 // paint again. A picture that cannot be decoded keeps its icon.
 #include "ChangeList.h"
 #include "DWordArray.h"
+#include "LookedTips.h"
 #include "PIMTime.h"
 
 #include <QImage>
@@ -60,8 +61,10 @@ class CULDAObj;
 class CPIMDocData {
  public:
   struct DocDayData {
+    // looks: the cache's count of looks at the documents it holds, which every look at an id adds to.
+    explicit DocDayData(size_t* looks) : ids(looks) {}
     int count = 0;
-    CDWordArray ids;
+    CLookedTips ids;
     std::vector<std::string> titles;  // each ends in "\n"
     std::vector<std::string> paths;   // CP932: the document's file, or the shortcut itself
     std::vector<QImage> icons;        // a null image: not fetched yet
@@ -125,9 +128,12 @@ class CPIMDocData {
   int Get1DayPictData(CPIMTime day, CellList& cells, int mode, std::vector<std::string>* pictures = nullptr);
   long Insert(const CTipIDList* list);
   long Delete(const CTipIDList* list);
-  // For tests: the held documents the last Delete looked at and the days it
-  // has read again, its cost besides the one read of the days due.
-  size_t DeleteWork() const { return m_deleteWork; }
+  // For tests: how many times the id of a document held has been looked at
+  // since the cache was made (read, added, moved, handed out), by its change
+  // lists and reads and by its callers alike; and how many stored documents
+  // its reads have read: their cost, however they are written.
+  size_t EntryLooks() const { return m_entryLooks; }
+  size_t DocumentsRead() const { return m_documentsRead; }
   long UpDate(const CTipIDList* list);
   void RemoveDocData();
   void RemovePictData();
@@ -181,7 +187,7 @@ class CPIMDocData {
   void FillIcons(DocDayData& day, size_t from, size_t to);
   void FetchDueIcons(DocDayData& day);
 
-  size_t m_deleteWork = 0;
+  size_t m_entryLooks = 0;
   size_t m_documentsRead = 0;  // by ReadDocData, ever
   int m_iconLimit = 0;
   int m_pictureLimit = 0;

@@ -23,8 +23,14 @@ constexpr size_t kWindowMemoMax = 256;
 
 // Entries by their start alone, for a search among entries in (start, end) order.
 struct CByStart {
-  bool operator()(const std::unique_ptr<CScheduleEntry>& a, const CPIMTime& t) const { return a->start < t; }
-  bool operator()(const CPIMTime& t, const std::unique_ptr<CScheduleEntry>& a) const { return t < a->start; }
+  template <class P>
+  bool operator()(const P& a, const CPIMTime& t) const {
+    return a->start < t;
+  }
+  template <class P>
+  bool operator()(const CPIMTime& t, const P& a) const {
+    return t < a->start;
+  }
 };
 
 // The text before the first carriage return.
@@ -82,7 +88,7 @@ bool CPIMPeriodScheduleData::TakeWindowRecord(CULDAObj& obj, int32_t id, std::un
       SortFrom(m_windowSorted);
     }
   }
-  m_entries.push_back(std::move(e));
+  m_entries.push_back(Held(std::move(e)));
   return true;
 }
 
@@ -222,13 +228,11 @@ void CPIMPeriodScheduleData::SetData(std::unique_ptr<PeriodScheduleData> e) {
   auto at = std::upper_bound(m_entries.begin(), m_entries.end(), e, [](const auto& a, const auto& x) {
     return x->start > a->start || (x->start == a->start && x->end > a->end);
   });
-  m_placeLooks += static_cast<size_t>(m_entries.end() - at) + 1;
-  m_entries.insert(at, std::move(e));
+  m_entries.insert(at, Held(std::move(e)));
 }
 
 void CPIMPeriodScheduleData::MergeIn(std::vector<std::unique_ptr<PeriodScheduleData>>& added) {
-  orderedmerge::MergeIn(m_entries, added);
-  m_placeLooks += m_entries.size();
+  orderedmerge::MergeIn(m_entries, added, [this](auto e) { return Held(std::move(e)); });
 }
 
 void CPIMPeriodScheduleData::ReadLinkData(const CSelectTips* links, CDWordArray& out) {
@@ -293,7 +297,7 @@ bool CPIMPeriodScheduleData::TakeRangeRecord() {
   std::string memo;
   m_obj->GetMemo(memo);
   e->memo = FirstLine(memo);
-  m_entries.push_back(std::move(e));
+  m_entries.push_back(Held(std::move(e)));
   return true;
 }
 
@@ -314,7 +318,6 @@ void CPIMPeriodScheduleData::SearchCondition(CPIMTime from, CPIMTime to) {
   if (m_windowStart < newStart || m_windowEnd > newEnd)
     std::erase_if(m_entries, [&](const auto& e) { return !Overlaps(*e, newStart, newEnd); });
   if (newStart < m_windowStart || newEnd > m_windowEnd) {
-    m_placeLooks = 0;
     CWaitCursorScope wait;
     CFolderRead read(*m_obj, m_db, FUKURO_PERIODSCHEDULE);
     if (!read.IsOpen()) return;
@@ -392,7 +395,6 @@ int CPIMPeriodScheduleData::GetData(CPIMTime& start, int& startMode, CPIMTime& e
 
 long CPIMPeriodScheduleData::Insert(const CTipIDList* list) {
   if (!m_obj || !list || RestartLoad()) return 0;
-  m_placeLooks = 0;
   CWaitCursorScope wait;
   // A list of an import or an undo may name as many records as are held: merged in once, as a move does.
   std::vector<std::unique_ptr<PeriodScheduleData>> added;
@@ -421,7 +423,6 @@ long CPIMPeriodScheduleData::UpDate(const CTipIDList* list) {
   for (const CChkItem* item : *list)
     if (item) listed.insert(static_cast<uint32_t>(item->m_tipId));
   const auto places = rowremoval::FirstPlaces(m_entries, listed, [](const auto& e) { return e->tipID; });
-  m_updateLooks = m_entries.size();
   for (const CChkItem* item : *list) {
     if (!item) continue;
     const auto at = places.find(static_cast<uint32_t>(item->m_tipId));
@@ -444,7 +445,6 @@ long CPIMPeriodScheduleData::Delete(const CTipIDList* list) {
   rowremoval::IdSet gone;
   for (const CChkItem* item : *list)
     if (item) gone.insert(static_cast<uint32_t>(item->m_tipId));
-  m_removalLooks = m_entries.size();
   rowremoval::EraseIds(m_entries, gone, [](const auto& e) { return e->tipID; });
   return 0;
 }
@@ -497,7 +497,7 @@ int CPIMPeriodScheduleExData::AddDayHolidays(int32_t db, CPIMTime day) {
       e->tipFlag = kind;
       // Holidays and anniversaries carry no secret mark: never secret.
       e->secret = 0;
-      m_entries.push_back(std::move(e));
+      m_entries.push_back(Held(std::move(e)));
     }
   } catch (const std::bad_alloc&) {
     return 0;

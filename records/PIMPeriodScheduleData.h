@@ -31,6 +31,7 @@
 // ExLoadOn): the holidays and anniversaries come after the last period
 // schedule in either way.
 #include "ChangeList.h"
+#include "LookedEntry.h"
 #include "ScheduleEntry.h"
 
 #include <memory>
@@ -92,15 +93,12 @@ class CPIMPeriodScheduleData {
   // Delete and UpDate: 0.
   long Insert(const CTipIDList* list);
   long Delete(const CTipIDList* list);
-  // For tests: how many entries the last Delete looked at, its cost.
-  size_t RemovalLooks() const { return m_removalLooks; }
-  // For tests: how many entries the last move of the window that read records (SearchCondition) or the last
-  // Insert moved or looked at to put those it read in their places, its cost.
-  size_t PlaceLooks() const { return m_placeLooks; }
   long UpDate(const CTipIDList* list);
-  // For tests: how many entries the last UpDate looked at to find those
-  // listed, its cost.
-  size_t UpdateLooks() const { return m_updateLooks; }
+  // For tests: how many times an entry of the list has been looked at since
+  // the list was made (a field read, the entry handed out, tested or moved),
+  // by the list's reads, moves, change lists and searches and by its callers
+  // alike: their cost, however they are written.
+  size_t EntryLooks() const { return m_entryLooks; }
 
   CPIMTime GetWindowStart() const { return m_windowStart; }
   CPIMTime GetWindowEnd() const { return m_windowEnd; }
@@ -109,6 +107,10 @@ class CPIMPeriodScheduleData {
   // Inserts e before the first entry starting later, or starting together
   // and ending later.
   void SetData(std::unique_ptr<PeriodScheduleData> e);
+  // Every look at an entry held counts in m_entryLooks, where every walk
+  // over the entries has to pass (LookedEntry.h).
+  using Entry = CLookedEntry<PeriodScheduleData>;
+  Entry Held(std::unique_ptr<PeriodScheduleData> e) { return Entry(std::move(e), &m_entryLooks); }
   // Puts added (taken, left empty) among the entries, each where SetData would have put it, in one merge.
   void MergeIn(std::vector<std::unique_ptr<PeriodScheduleData>>& added);
   void ReadLinkData(const CSelectTips* links, CDWordArray& out);
@@ -134,10 +136,8 @@ class CPIMPeriodScheduleData {
   }
   void SetReadPosToView();
 
-  std::vector<std::unique_ptr<PeriodScheduleData>> m_entries;
-  size_t m_removalLooks = 0;
-  size_t m_placeLooks = 0;
-  size_t m_updateLooks = 0;
+  size_t m_entryLooks = 0;
+  std::vector<Entry> m_entries;
   int m_readPos = 0;
   CPIMTime m_viewStart, m_viewEnd;
   CPIMTime m_windowStart, m_windowEnd;

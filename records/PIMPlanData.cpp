@@ -46,7 +46,7 @@ struct CPIMPlanData::CLoad {
   int32_t db = 0;
   CPIMTime from, to;    // as asked
   CPIMTime start, end;  // their months
-  Rows added;
+  Gathered added;
   HeldSets held;
 };
 
@@ -124,7 +124,7 @@ void CPIMPlanData::ReadPlanFields(CULDAObj& obj, T_planData& p) {
   obj.GetTipID(&p.tipID);
 }
 
-void CPIMPlanData::TakePlan(CULDAObj& obj, int32_t id, const CPIMTime& start, const CPIMTime& end, Rows& rows,
+void CPIMPlanData::TakePlan(CULDAObj& obj, int32_t id, const CPIMTime& start, const CPIMTime& end, Gathered& rows,
                             HeldSets& held, bool bare) {
   if (!IsRecordKind(obj, TIPFLAG_PLAN)) return;
   CPIMTime first, last;
@@ -239,14 +239,13 @@ void CPIMPlanData::SetData(int row, std::unique_ptr<T_planData> plan) {
   auto at = std::upper_bound(r.begin(), r.end(), plan, [](const auto& x, const auto& p) {
     return p->start > x->start || (p->start == x->start && p->end > x->end);
   });
-  r.insert(at, std::move(plan));
+  r.insert(at, Held(std::move(plan)));
 }
 
-void CPIMPlanData::MergeIn(Rows& added) {
+void CPIMPlanData::MergeIn(Gathered& added) {
   for (size_t row = 0; row < added.size(); ++row) {
     if (added[row].empty()) continue;
-    orderedmerge::MergeIn(m_rows[row], added[row]);
-    m_placeLooks += m_rows[row].size();
+    orderedmerge::MergeIn(m_rows[row], added[row], [this](auto p) { return Held(std::move(p)); });
   }
 }
 
@@ -254,7 +253,6 @@ CPIMPlanData::HeldSets CPIMPlanData::HeldIds() {
   HeldSets held;
   for (size_t row = 0; row < m_rows.size(); ++row) {
     for (const auto& p : m_rows[row]) held[row].insert(p->tipID);
-    m_placeLooks += m_rows[row].size();
   }
   return held;
 }
@@ -284,7 +282,6 @@ int CPIMPlanData::SearchData(int32_t planFolder) {
 int CPIMPlanData::DataInit(int32_t db, CPIMTime date) {
   m_load.reset();
   RemoveAllData();
-  m_placeLooks = 0;
   const windowrange::CWindow w = windowrange::FifteenMonths(date);
   m_windowStart = w.start;
   m_windowEnd = w.end;
@@ -299,7 +296,7 @@ int CPIMPlanData::DataInit(int32_t db, CPIMTime date) {
   // The plans read are gathered by row and merged in once, and what a row holds is known by a set: an
   // import may put every plan in one row, and a scan of the row for each plan read made its first read
   // take the plans squared.
-  Rows added;
+  Gathered added;
   HeldSets held;
   try {
     while (int32_t id = read.Next(1)) TakePlan(*m_obj, id, m_windowStart, m_windowEnd, added, held, false);
@@ -332,14 +329,13 @@ void CPIMPlanData::SearchCondition(int row, CPIMTime from, CPIMTime to) {
   if (m_windowStart < newStart || m_windowEnd > newEnd)
     for (auto& r : m_rows) std::erase_if(r, [&](const auto& p) { return !Overlaps(*p, newStart, newEnd); });
   if (newStart < m_windowStart || newEnd > m_windowEnd) {
-    m_placeLooks = 0;
     CWaitCursorScope wait;
     CBulkMilestones miles(*this);
     CFolderRead read(*m_obj, m_db, FUKURO_PLAN);
     if (!read.IsOpen()) return;
     m_obj->TipSearch(m_db, FUKURO_PLAN, PeriodEndFilter(newStart).c_str(), 1);
     // As in DataInit: gathered by row, merged in once, what is held known by a set.
-    Rows added;
+    Gathered added;
     HeldSets held = HeldIds();
     try {
       while (int32_t id = read.Next(1)) TakePlan(*m_obj, id, newStart, newEnd, added, held, false);
@@ -400,7 +396,6 @@ int CPIMPlanData::LoadOn(int budgetMs) {
 
 void CPIMPlanData::EndedLoad(CLoad& load) {
   RemoveAllData();
-  m_placeLooks = 0;
   MergeIn(load.added);
   m_db = load.db;
   m_windowStart = load.start;
@@ -483,10 +478,8 @@ class CPIMPlanData::CChangeIndex {
       else
         milestones = true;
     }
-    data.m_changeLooks = 0;
     for (int row = 0; row < kRows; ++row) {
       auto& r = data.m_rows[static_cast<size_t>(row)];
-      data.m_changeLooks += r.size();
       for (size_t at = 0; at < r.size(); ++at) {
         if (plans.count(static_cast<uint32_t>(r[at]->tipID)) != 0) m_plans.emplace(r[at]->tipID, Place{row, at});
         if (milestones) m_byFolder.emplace(r[at]->planFolder, r[at].get());
@@ -494,7 +487,7 @@ class CPIMPlanData::CChangeIndex {
     }
   }
 
-  std::unique_ptr<T_planData>* PlanSlot(int32_t id) {
+  Entry* PlanSlot(int32_t id) {
     const auto it = m_plans.find(id);
     if (it == m_plans.end()) return nullptr;
     return &m_data.m_rows[static_cast<size_t>(it->second.row)][it->second.at];
@@ -531,7 +524,6 @@ class CPIMPlanData::CChangeIndex {
   MileIds& MilestonesOf(const T_planData& owner) {
     auto [it, made] = m_miles.try_emplace(&owner);
     if (made) {
-      m_data.m_changeLooks += owner.milestones.size();
       for (const auto& m : owner.milestones) it->second[m->tipID].push_back(m.get());
     }
     return it->second;
@@ -555,7 +547,7 @@ long CPIMPlanData::Insert(const CTipIDList* list) {
   // what is held.
   CBulkMilestones miles(*this);
   CChangeIndex index(*this, *list);
-  Rows added;
+  Gathered added;
   for (const CChkItem* item : *list) {
     if (!item || m_obj->GetTip(item->m_dbId, item->m_folderId, item->m_tipId) != KIT_OK) continue;
     if (item->m_folderId != FUKURO_PLAN) {
@@ -611,7 +603,7 @@ long CPIMPlanData::UpDate(const CTipIDList* list) {
   // milestones from one read of the folder.
   CBulkMilestones miles(*this);
   CChangeIndex index(*this, *list);
-  Rows added;
+  Gathered added;
   bool movedOut = false;
   for (const CChkItem* item : *list) {
     if (!item || m_obj->GetTip(item->m_dbId, item->m_folderId, item->m_tipId) != KIT_OK) continue;
@@ -622,7 +614,7 @@ long CPIMPlanData::UpDate(const CTipIDList* list) {
     }
     T_planData fresh;
     ReadPlanFields(fresh);
-    std::unique_ptr<T_planData>* slot = index.PlanSlot(item->m_tipId);
+    Entry* slot = index.PlanSlot(item->m_tipId);
     if (!slot || !*slot) continue;  // not held, or listed twice and moved already
     const int row = index.PlanRow(item->m_tipId);
     m_curRow = row;
@@ -634,7 +626,7 @@ long CPIMPlanData::UpDate(const CTipIDList* list) {
       continue;
     }
     // Out of its row; a plan with no row left goes, as it always did.
-    std::unique_ptr<T_planData> moved = std::move(*slot);
+    std::unique_ptr<T_planData> moved = slot->Take();
     movedOut = true;
     if (newRow < 0) continue;
     moved->milestones.clear();
@@ -642,7 +634,7 @@ long CPIMPlanData::UpDate(const CTipIDList* list) {
     added[static_cast<size_t>(newRow)].push_back(std::move(moved));
   }
   if (!movedOut) return 0;
-  for (auto& r : m_rows) r.erase(std::remove(r.begin(), r.end(), nullptr), r.end());
+  for (auto& r : m_rows) std::erase_if(r, [](const Entry& p) { return !p; });
   for (auto& r : added)
     for (auto& p : r) FillMilestones(*p);
   MergeIn(added);
@@ -668,17 +660,14 @@ long CPIMPlanData::Delete(const CTipIDList* list) {
       miles.insert(id);
     }
   }
-  m_removalLooks = 0;
   // The row chosen is that of the last listed plan held, as when the list
   // was taken one record at a time.
   size_t lastListed = 0;
   bool found = false;
   for (int row = 0; row < kRows; ++row) {
     auto& r = m_rows[static_cast<size_t>(row)];
-    m_removalLooks += r.size();
     if (!miles.empty())
       for (auto& p : r) {
-        m_removalLooks += p->milestones.size();
         rowremoval::EraseIds(p->milestones, miles, [](const auto& m) { return m->tipID; });
       }
     if (plans.empty()) continue;

@@ -24,6 +24,7 @@
 // GetData walks the plans of the chosen row that overlap the view range;
 // after each, GetMilstonData walks that plan's milestones.
 #include "ChangeList.h"
+#include "LookedEntry.h"
 #include "PIMTime.h"
 
 #include <array>
@@ -122,18 +123,18 @@ class CPIMPlanData {
   // cannot be allocated, 0 when a milestone cannot; otherwise all answer 0.
   long Insert(const CTipIDList* list);
   long Delete(const CTipIDList* list);
-  // For tests: how many plans and milestones the last Delete looked at, its cost.
-  size_t RemovalLooks() const { return m_removalLooks; }
-  // For tests: how many plans the last read (DataInit, or SearchCondition when it read) moved or looked at
-  // to know which it holds and to put those it read in their places, its cost.
-  size_t PlaceLooks() const { return m_placeLooks; }
   long UpDate(const CTipIDList* list);
-  // For tests: how many plans and milestones the last Insert or UpDate looked at to find those listed, and
-  // how many records of the milestone folder have been read (ever): their cost besides the merge.
-  size_t ChangeLooks() const { return m_changeLooks; }
+  // For tests: how many times a plan held has been looked at since the rows were made (a field read, its
+  // milestones reached, the plan handed out, tested or moved), by the reads, change lists and searches and
+  // by the callers alike; and how many records of the milestone folder have been read: their cost, however
+  // they are written.
+  size_t EntryLooks() const { return m_entryLooks; }
   size_t MilestonesRead() const { return m_milestonesRead; }
 
-  const std::vector<std::unique_ptr<T_planData>>& Row(int row) const { return m_rows[static_cast<size_t>(row)]; }
+  // Every look at a plan held counts in m_entryLooks, where every walk over the rows has to pass
+  // (LookedEntry.h).
+  using Entry = CLookedEntry<T_planData>;
+  const std::vector<Entry>& Row(int row) const { return m_rows[static_cast<size_t>(row)]; }
   CPIMTime GetWindowStart() const { return m_windowStart; }
   CPIMTime GetWindowEnd() const { return m_windowEnd; }
 
@@ -151,15 +152,18 @@ class CPIMPlanData {
     return a <= p.end && p.start <= b;
   }
   void SetReadPosToView();
-  using Rows = std::array<std::vector<std::unique_ptr<T_planData>>, kRows>;
+  using Rows = std::array<std::vector<Entry>, kRows>;
+  Entry Held(std::unique_ptr<T_planData> plan) { return Entry(std::move(plan), &m_entryLooks); }
+  // Plans read for the rows and not held yet.
+  using Gathered = std::array<std::vector<std::unique_ptr<T_planData>>, kRows>;
   using HeldSets = std::array<std::unordered_set<int32_t>, kRows>;
   // The plan in obj's buffer (record id) taken into rows when it lies in the months start .. end in a display
   // row whose set in held does not hold it yet (the set then does); without its milestones when bare.
-  void TakePlan(CULDAObj& obj, int32_t id, const CPIMTime& start, const CPIMTime& end, Rows& rows, HeldSets& held,
-                bool bare);
+  void TakePlan(CULDAObj& obj, int32_t id, const CPIMTime& start, const CPIMTime& end, Gathered& rows,
+                HeldSets& held, bool bare);
   // Puts the plans of added (taken, left empty) into their rows, each where SetData would have put it, one
   // merge a row.
-  void MergeIn(Rows& added);
+  void MergeIn(Gathered& added);
   // The ids each row holds.
   HeldSets HeldIds();
   // A whole load reads the milestone folder once, on the first plan that wants milestones, and hands
@@ -167,10 +171,8 @@ class CPIMPlanData {
   using MileIndex = std::unordered_map<int32_t, std::vector<std::unique_ptr<T_mileData>>>;
   void ReadAllMilestones(MileIndex& into);
 
+  size_t m_entryLooks = 0;
   Rows m_rows;
-  size_t m_removalLooks = 0;
-  size_t m_placeLooks = 0;
-  size_t m_changeLooks = 0;
   size_t m_milestonesRead = 0;
   int m_readPos = 0;
   int m_curPlan = 0;

@@ -60,14 +60,15 @@ class CTimeBarLayout {
   // tip, when it has a start.
   std::vector<CTimeBarBlock> Blocks(const std::vector<CTimeBarEntry>& entries, int secretMode,
                                     const CTimeBarEntry* current) const;
-  // For tests: the steps the last Blocks took to give the entries their
-  // lanes, its cost.
-  size_t LaneSteps() const { return m_laneSteps; }
+  // For tests: how many times Blocks has looked at an entry it places (its
+  // span read, the entry moved or held in a lane) since the layout was made,
+  // however its walks are written: their cost.
+  size_t EntryLooks() const { return m_entryLooks; }
 
  private:
   int m_first = 8;
   int m_last = 20;
   int m_width = 30;
   int m_height = 122;
-  mutable size_t m_laneSteps = 0;
+  mutable size_t m_entryLooks = 0;
 };

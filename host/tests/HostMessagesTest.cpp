@@ -47,8 +47,8 @@ TEST(HostMessages, EveryStatusGetsWordsAndAWayOn) {
 }
 
 // An organizer's data or a restore file refused for its size is said to
-// be too large, with its family's bound, and is not blamed on the family
-// setting.
+// be too large, with its family's bound, or longer than its own header
+// allows, and is not blamed on the family setting.
 TEST(HostMessages, ABackupRefusedForItsSizeSaysSo) {
   const QString backup = HostMessages::OrganizerRunNotDone(false, kBackupTooLarge, 0, QString(), uint64_t{256} << 20);
   EXPECT_TRUE(backup.startsWith(QString::fromUtf8("携帯情報機器の全データを保存できませんでした。"))) << backup.toStdString();
@@ -56,6 +56,11 @@ TEST(HostMessages, ABackupRefusedForItsSizeSaysSo) {
   EXPECT_FALSE(backup.contains(QString::fromUtf8("形式と合いません"))) << backup.toStdString();
   const QString restore = HostMessages::OrganizerRunNotDone(true, kBackupFileTooLarge, 0, QString(), uint64_t{16} << 20 | 44);
   EXPECT_TRUE(restore.contains(QString::fromUtf8("大きすぎます（16 MB を超えています）"))) << restore.toStdString();
+  // Longer than its own header allows: said so, with no error number.
+  const QString longer = HostMessages::OrganizerRunNotDone(true, kBackupFileLongerThanItSays, 0, QString(), 0);
+  EXPECT_TRUE(longer.contains(QString::fromUtf8("先頭に書かれたデータの大きさで入りきる長さを超えています")))
+      << longer.toStdString();
+  EXPECT_FALSE(longer.contains(QString::fromUtf8("エラー番号"))) << longer.toStdString();
 }
 
 // A registry file the suite cannot take is named, with what is wrong with

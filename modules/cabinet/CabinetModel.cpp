@@ -6,6 +6,7 @@
 #include "FukuroScope.h"
 #include "EngineStatus.h"
 #include "KitStatus.h"
+#include "LookedTips.h"
 #include "PIMList.h"
 #include "RecordIdSet.h"
 #include "TipFlag.h"
@@ -816,8 +817,8 @@ bool CCabinetModel::MergeBox(int toShelf, int toPos, int32_t srcDb, int32_t boxI
   int32_t status = batch.Status();
   if (status == KIT_OK && !list.IsEmpty()) {
     // References the target holds already stay single.
-    CSelectTips present, add;
-    status = m_obj.GetTipList(m_db, target, present);
+    CSelectTips stored, add;
+    status = m_obj.GetTipList(m_db, target, stored);
     CSelectTips source = list;
     if (status == KIT_OK && srcDb != m_db) {
       source.RemoveAll();
@@ -825,8 +826,10 @@ bool CCabinetModel::MergeBox(int toShelf, int toPos, int32_t srcDb, int32_t boxI
     }
     // Looked up in the target's references at once, not sought through
     // them one id at a time (a box of 200,000 merged into one as large).
-    const CRecordIdSet held(present);
-    m_work += static_cast<size_t>(present.GetSize() + source.GetSize());
+    CLookedTips present(&m_work);  // every look at one of the box's ids counts
+    present.Take(std::move(stored));
+    const CRecordIdSet held(present.Tips());
+    m_work += static_cast<size_t>(source.GetSize());
     for (uint32_t id : source)
       if (!held.Has(static_cast<int32_t>(id))) add.Add(id);
     if (status == KIT_OK && !add.IsEmpty()) status = PutMembers(target, add);
@@ -879,10 +882,12 @@ bool CCabinetModel::DropRecords(int shelf, int box, int32_t srcDb, const CSelect
   if (srcDb == m_db) {
     filed = ids;
     if ((status = WithPlanMembers(filed)) != KIT_OK) return false;
-    CSelectTips present;
-    if (m_obj.GetTipList(m_db, target, present) != KIT_OK) return false;
-    const CRecordIdSet held(present);
-    m_work += static_cast<size_t>(present.GetSize() + filed.GetSize());
+    CSelectTips stored;
+    if (m_obj.GetTipList(m_db, target, stored) != KIT_OK) return false;
+    CLookedTips present(&m_work);  // every look at one of the box's ids counts
+    present.Take(std::move(stored));
+    const CRecordIdSet held(present.Tips());
+    m_work += static_cast<size_t>(filed.GetSize());
     for (uint32_t id : filed) {
       if (held.Has(static_cast<int32_t>(id))) {
         InfoBox(755);

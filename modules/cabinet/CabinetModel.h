@@ -111,9 +111,10 @@ class CCabinetModel {
   // True while shelf's cache entry is filled (the pane tests check that a
   // repaint reads nothing).
   bool IsShelfLoaded(int shelf) const;
-  // For tests: the ids looked up against a box's references, and put into
-  // the look-up, by drops and merges since the model was made: what a drop
-  // of many records on a box of many costs.
+  // For tests: the ids looked up against a box's references, and every look
+  // at one of the box's references (counted where they are held, however
+  // the look-up walks them), by drops and merges since the model was made:
+  // what a drop of many records on a box of many costs.
   size_t Work() const { return m_work; }
   // Whether the last operation that asked as it went was given up by the
   // user's 中止 (nothing of it landed).

@@ -45,8 +45,6 @@ CDupResultModel::CDupResultModel(CULDAObj& obj, int32_t db, int32_t folder, DupK
 
 void CDupResultModel::SetLists(const CSelectTips& starts, const CSelectTips& members) {
   m_starts = starts;
-  m_members = members;
-  m_removalLooks = 0;
   std::vector<uint32_t> all(members.begin(), members.end());
   for (int g = 0; g < starts.GetSize(); ++g) {
     const auto from = static_cast<size_t>(starts[g]);
@@ -124,13 +122,12 @@ std::vector<CDupRow> CDupResultModel::ReadRows() {
   if (!open.IsOpen()) return rows;
   CReadScope reads(m_obj, m_db);  // one snapshot for every row
   CDupRow row;
-  for (uint32_t id : m_members)
+  for (uint32_t id : m_members.Tips())
     if (ReadRow(id, row)) rows.push_back(row);
   return rows;
 }
 
 bool CDupResultModel::RemoveMember(uint32_t id) {
-  m_removalLooks += static_cast<size_t>(m_members.GetSize() + m_starts.GetSize());
   int at = -1;
   for (int i = 0; i < m_members.GetSize(); ++i)
     if (m_members[i] == id) at = i;
@@ -143,7 +140,7 @@ bool CDupResultModel::RemoveMember(uint32_t id) {
   const bool lastOne = groupEnd - static_cast<int>(m_starts[group]) == 1;
   m_members.RemoveAt(at);
   if (lastOne) m_starts.RemoveAt(group);
-  for (int g = lastOne ? group : group + 1; g < m_starts.GetSize(); ++g) m_starts[g] -= 1;
+  for (int g = lastOne ? group : group + 1; g < m_starts.GetSize(); ++g) m_starts.SetAt(g, m_starts[g] - 1);
   return true;
 }
 
@@ -152,7 +149,6 @@ void CDupResultModel::RemoveMembers(const CSelectTips& ids) {
   // Group by group in one pass: member by member, each was sought through
   // the whole result and erased, moving every member after it.
   const rowremoval::IdSet gone(ids.begin(), ids.end());
-  m_removalLooks += static_cast<size_t>(m_members.GetSize() + m_starts.GetSize());
   CSelectTips members, starts;
   for (int g = 0; g < m_starts.GetSize(); ++g) {
     const int first = static_cast<int>(m_starts[g]);
@@ -168,7 +164,7 @@ void CDupResultModel::RemoveMembers(const CSelectTips& ids) {
 
 int CDupResultModel::DropUnreadable() {
   CSelectTips gone;
-  for (uint32_t id : m_members)
+  for (uint32_t id : m_members.Tips())
     if (m_obj.GetTip(m_db, m_folder, static_cast<int32_t>(id)) != KIT_OK) gone.Add(id);
   RemoveMembers(gone);
   return gone.GetSize();
@@ -181,7 +177,7 @@ CSelectTips CDupResultModel::GoneMembers() {
     if (!open.IsOpen() || m_obj.GetTipList(m_db, m_folder, stored) != KIT_OK) return gone;
   }
   const rowremoval::IdSet present(stored.begin(), stored.end());
-  for (uint32_t id : m_members)
+  for (uint32_t id : m_members.Tips())
     if (present.count(id) == 0) gone.Add(id);
   return gone;
 }
@@ -207,7 +203,7 @@ CSelectTips CDupResultModel::BulkDeleteCandidates(CSelectTips* gone, const DupKe
   CSelectTips out, unreadable;
   // The lists as they stand now: between the slices the window's notices
   // may take members out of the groups.
-  const CSelectTips starts = m_starts, members = m_members;
+  const CSelectTips starts = m_starts.Tips(), members = m_members.Tips();
   bool present = false;
   const std::vector<std::string> codes = ReadDupFieldList(m_obj, m_db, m_kind, &present);
   DupFields fields;

@@ -21,6 +21,7 @@
 // Members that no longer read leave their groups first (the kept one is
 // then the smallest id that still reads). Each member is read once.
 #include "DupCheckEngine.h"
+#include "LookedTips.h"
 #include "SelectTips.h"
 
 #include <cstddef>
@@ -48,8 +49,8 @@ class CDupResultModel {
 
   // Copies the lists and sorts each group's members by id.
   void SetLists(const CSelectTips& starts, const CSelectTips& members);
-  const CSelectTips& Starts() const { return m_starts; }
-  const CSelectTips& Members() const { return m_members; }
+  const CSelectTips& Starts() const { return m_starts.Tips(); }
+  const CSelectTips& Members() const { return m_members.Tips(); }
 
   // Header texts (UTF-8) of the kind's columns.
   static std::vector<std::string> Headers(DupKind kind);
@@ -62,9 +63,11 @@ class CDupResultModel {
   bool RemoveMember(uint32_t id);
   // Takes ids out of their groups in one pass; a group left empty goes.
   void RemoveMembers(const CSelectTips& ids);
-  // For tests: how many members and starts the removals looked at since the
-  // lists were set, their cost.
-  size_t RemovalLooks() const { return m_removalLooks; }
+  // For tests: how many times a member or a start has been looked at since
+  // the model was made (read, written, added, moved by a removal, or handed
+  // out with its whole list), by the model's removals and reads and by its
+  // callers alike: their cost, however they are written.
+  size_t EntryLooks() const { return m_entryLooks; }
   // Takes out every member that no longer reads; how many went.
   int DropUnreadable();
   // The members no longer stored in the folder, found by one listing of
@@ -103,8 +106,8 @@ class CDupResultModel {
   DupKind m_kind;
   DupPeriod m_period;
   int32_t m_secretMode = 0;
-  CSelectTips m_starts, m_members;
-  size_t m_removalLooks = 0;
+  size_t m_entryLooks = 0;
+  CLookedTips m_starts{&m_entryLooks}, m_members{&m_entryLooks};
 };
 
 // A memo as the list shows it: CR LF as one blank, cut to 60 bytes.

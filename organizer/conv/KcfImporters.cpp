@@ -61,7 +61,7 @@ bool AddCommonSetter(CULDAObj& db, const std::string& c, const std::string& v, S
 bool CKcfReader::ReadLinkColumn(const std::string& code, const std::string& value, CSelectTips* quick,
                                 Imported& out) {
   if (code == "QMEM" && quick) {
-    if (!value.empty()) ImportQuickMemos(value, *quick);
+    if (!value.empty()) return ImportQuickMemos(value, *quick);
   } else if (code == "tPID") {
     return KcfReadHex(value, &out.number);
   } else if (code == "SKIX") {
@@ -70,38 +70,47 @@ bool CKcfReader::ReadLinkColumn(const std::string& code, const std::string& valu
   return true;
 }
 
-void CKcfReader::ImportQuickMemos(std::string_view value, CSelectTips& ids) {
+bool CKcfReader::ImportQuickMemos(std::string_view value, CSelectTips& ids) {
   size_t pos = 0;
   while (pos < value.size()) {
     const int32_t id = ImportQuickMemo(value, pos);
+    if (id < 0) return false;
     if (id == 0) break;
     ids.Add(static_cast<uint32_t>(id));
     if (pos < value.size() && value[pos] == 0x1E) ++pos;
     if (pos < value.size() && value[pos] == 0x0C) ++pos;
   }
+  return true;
 }
 
 int32_t CKcfReader::ImportQuickMemo(std::string_view value, size_t& pos) {
   CULDAObj& db = *m_database;
+  // The items first, the memo made only from a whole sub-record.
+  int secret = -1;
+  CPIMTime entry;
+  bool hasEntry = false;
+  std::string picture;
+  const bool read = ReadSubRecordItems(value, pos, [&](const std::string& key, const std::string& item) {
+    if (key == "ATTR") secret = KcfReadFlag(item) ? 1 : 0;
+    if (key == "INDY" && !item.empty()) return hasEntry = ReadDate(item, &entry);
+    if (key == "IMG1" && !item.empty()) return KcfReadHexBytes(item, picture);
+    return true;
+  });
+  if (!read) return 0;
+  // A quick memo is the organizer's handwritten picture: one without a
+  // picture holds nothing, and the memo line that would carry it out again
+  // takes a memo with neither text nor picture for none. The record that
+  // brought it is refused for it, as an empty record is.
+  if (KcfNoPictureBytes(picture.size())) return -1;
   const bool ownOpen = m_openKind != KCFKIND_MEMO;
   if (ownOpen && db.FukuroLockOpen(m_databaseId, FUKURO_MEMO) != 0) {
     db.FukuroClose(m_databaseId, FUKURO_MEMO);
     return 0;
   }
-  const bool ok = db.SetTipID(0) && db.SetTipFlag(0x503) && db.SetFilename(Utf8ToCp932("クイックメモ")) &&
-                  ReadSubRecordItems(value, pos, [&](const std::string& key, const std::string& item) {
-                    if (key == "ATTR") return db.SetSecret(KcfReadFlag(item) ? 1 : 0);
-                    if (key == "INDY" && !item.empty()) {
-                      CPIMTime t;
-                      return ReadDate(item, &t) && db.SetEntryDay(t);
-                    }
-                    if (key == "IMG1" && !item.empty()) {
-                      std::string bytes;
-                      return KcfReadHexBytes(item, bytes) && db.SetImageData(bytes.data(), bytes.size());
-                    }
-                    return true;
-                  });
   int32_t id = 0;
+  const bool ok = db.SetTipID(0) && db.SetTipFlag(0x503) && db.SetFilename(Utf8ToCp932("クイックメモ")) &&
+                  (secret < 0 || db.SetSecret(secret)) && (!hasEntry || db.SetEntryDay(entry)) &&
+                  db.SetImageData(picture.data(), picture.size());
   if (ok && db.PutNewTipNoEntryDay(m_databaseId, FUKURO_MEMO, &id) != 0) id = 0;
   if (!ok) id = 0;
   if (id != 0) m_lineStored.Add(static_cast<uint32_t>(id));

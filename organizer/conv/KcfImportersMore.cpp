@@ -28,7 +28,7 @@ namespace {
 
 // Picture bytes that are none as the database holds them: nothing, or the
 // one zero byte that stands for no data.
-bool NoPictureBytes(const std::string& bytes) { return bytes.empty() || bytes == std::string(1, '\0'); }
+bool NoPictureBytes(const std::string& bytes) { return KcfNoPictureBytes(bytes.size()); }
 
 constexpr int kKcfImgf = 100;  // the GIF field: a picture stored as a document
 

@@ -206,10 +206,14 @@ class CKcfReader {
   // The link columns: tPID (the record's number in the text), SKIX (the
   // numbers it links to) and, when quick is given, QMEM (quick memos stored
   // at once, their ids into quick). A column of any other code is left.
-  // False for a number past 32 bits.
+  // False for a number past 32 bits and for a quick memo without a picture.
   bool ReadLinkColumn(const std::string& code, const std::string& value, CSelectTips* quick, Imported& out);
   // The quick memos of a QMEM value, stored at once; their ids appended.
-  void ImportQuickMemos(std::string_view value, CSelectTips& ids);
+  // False when one holds no picture (the record is refused for it); a quick
+  // memo that cannot be stored ends the series, the record kept.
+  bool ImportQuickMemos(std::string_view value, CSelectTips& ids);
+  // The quick memo of the sub-record at pos: its id, 0 when it cannot be
+  // stored, -1 when it holds no picture.
   int32_t ImportQuickMemo(std::string_view value, size_t& pos);
   int32_t StoreAttachedMemo(int code, const std::string& name, const std::string& bytes);
   int32_t ImportDetailPlan(std::string_view text, size_t& pos, int32_t planFolder, const CPIMTime& start,

@@ -57,7 +57,7 @@ std::string MarkOf(CULDAObj& db) {
 
 // Bytes of a picture, ink or bitmap field; one byte or none is no value.
 std::string BytesOf(bool ok, void* data, uint16_t length) {
-  if (!ok || !data || length <= 1) return {};
+  if (!ok || !data || KcfNoPictureBytes(length)) return {};
   return std::string(static_cast<const char*>(data), length);
 }
 

@@ -267,10 +267,19 @@ int CBackupLinkWnd::RunBackup() {
 int CBackupLinkWnd::RunRestore(const std::string& path, std::time_t backupTime) {
   // The chosen file is read whole: a regular file only, opened without
   // waiting, of a size a backup of the family can have (its size is looked
-  // at first).
+  // at first, then what its first bytes say of its length, before the rest
+  // is read).
   CInputFile file;
   InputFileStatus read = file.Open(path);
-  if (read == InputFileStatus::Read) read = file.ReadAll(static_cast<size_t>(m_largest), &m_data);
+  uint64_t bound = m_largest;
+  if (read == InputFileStatus::Read && file.Size() > bound) read = InputFileStatus::TooLarge;
+  if (read == InputFileStatus::Read) {
+    if (const int refused = RestoreBound(file, &bound); refused != 0) {
+      m_data.clear();
+      return refused;
+    }
+    read = file.ReadAll(static_cast<size_t>(bound), &m_data);
+  }
   if (read != InputFileStatus::Read) {
     m_data.clear();
     // Told once, by the caller, from the result alone.
@@ -306,6 +315,8 @@ int CBackupLinkWnd::RunRestore(const std::string& path, std::time_t backupTime) 
   EndRun();
   return result;
 }
+
+int CBackupLinkWnd::RestoreBound(const CInputFile&, uint64_t*) const { return 0; }
 
 // ---- family CX
 
@@ -377,6 +388,17 @@ int CBackupLinkWnd::SendNextItem() {
   const int result = Send(m_data.data() + m_position, end - m_position);
   m_position = end;
   return result;
+}
+
+int CBackupLinkPX::RestoreBound(const CInputFile& file, uint64_t* bound) const {
+  unsigned char head[kPxLongestHeader];
+  const size_t n = static_cast<size_t>(std::min<uint64_t>(file.Size(), sizeof head));
+  if (!file.ReadAt(0, head, n)) return kBackupNoFile;
+  const uint64_t declared = PxDeclaredLargest(head, n);
+  if (declared == 0) return kBackupOutOfForm;
+  if (file.Size() > declared) return kBackupFileLongerThanItSays;
+  *bound = std::min(*bound, declared);
+  return 0;
 }
 
 int CBackupLinkPX::RestoreSendStep() { return SendNextItem(); }

@@ -7,8 +7,10 @@
 //   backup:  open the line; receive blocks through the family's backup step
 //            (its reader) until it finishes (data complete, file written)
 //            or fails; wait for the user to close the dialog; close the line.
-//   restore: read the file whole (one larger than any backup of the family
-//            is refused by its size before it is read); check it with the family's
+//   restore: read the file whole (one larger than any backup of the family,
+//            or than its own header allows where the family's header names
+//            a size, is refused by its size before the rest of it is
+//            read); check it with the family's
 //            reader, cut as the organizer sends its data, so that only a
 //            file the backup could have written goes (a cut or damaged
 //            file is refused with -2 before the line opens, the organizer
@@ -37,6 +39,7 @@
 
 #include "BackupDialog.h"
 #include "CxBackupReader.h"
+#include "InputFile.h"
 #include "OxBackupReader.h"
 #include "PxBackupReader.h"
 #include "TxBackupReader.h"
@@ -88,6 +91,12 @@ class CBackupLinkWnd : public CQlaLinkWnd {
   // What a backup reader's outcome other than going on or being whole ends
   // the run with.
   static int RefusalOf(CBackupReader::Outcome outcome);
+
+  // What the restore file's first bytes say of its length: *bound (the
+  // family's largest backup when called) lowered to the most a backup that
+  // begins so can hold, read before the rest of the file is. 0 when the
+  // file may be read up to *bound, else the result that refuses it.
+  virtual int RestoreBound(const CInputFile& file, uint64_t* bound) const;
 
   virtual int BackupStep() = 0;
   virtual int RestoreSendStep() = 0;
@@ -158,6 +167,9 @@ class CBackupLinkPX : public CBackupLinkWnd {
   int RestoreSendStep() override;
   int RestoreAnswerStep() override;
   bool IsWholeBackup(const std::vector<unsigned char>& data) const override;
+  // The header item's size field bounds the whole file (up to 8 GiB by the
+  // family's bound alone): a longer file is refused before it is read.
+  int RestoreBound(const CInputFile& file, uint64_t* bound) const override;
 
  private:
   int SendOk();

@@ -4,7 +4,6 @@
 #include <cstring>
 
 namespace {
-constexpr size_t kPxField = 10;
 constexpr unsigned char kPxEnd[] = {'"', '"', 0x1A};
 
 // The capacity a PX header item gives the whole text (2 x S + 70), or 0
@@ -81,6 +80,13 @@ CBackupReader::Outcome CPxBackupReader::Read(const unsigned char* block, size_t 
   m_taken += size;
   if (size == sizeof kPxEnd && std::memcmp(block, kPxEnd, size) == 0) return kWhole;
   return CheckPxItem(block, size) ? kGoOn : kRefused;
+}
+
+uint64_t PxDeclaredLargest(const unsigned char* data, size_t n) {
+  // The header item is the first block: through the first 0x1A.
+  const size_t header = BackupBlockEnd(data, n, 0);
+  if (header == 0 || data[header - 1] != 0x1A) return 0;
+  return PxCapacity(data, header);
 }
 
 bool IsWholePxBackup(const unsigned char* data, size_t size, uint64_t* steps, size_t block) {

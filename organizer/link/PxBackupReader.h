@@ -34,6 +34,15 @@ class CPxBackupReader : public CBackupReader {
 bool IsWholePxBackup(const unsigned char* data, size_t size, uint64_t* steps = nullptr,
                      size_t block = kBackupBlock);
 
+// The most a field of the header item holds, and the longest a header item
+// can be: six such fields, each quoted, five commas and its 0x1A.
+constexpr size_t kPxField = 10;
+constexpr size_t kPxLongestHeader = 6 * (kPxField + 2) + 5 + 1;
+// The most a PX text whose first bytes are data[0, n) may hold by its own
+// header item (2 x S + 70); 0 when data does not start with a header item
+// in form. A restore reads no more of a file than this bound.
+uint64_t PxDeclaredLargest(const unsigned char* data, size_t n);
+
 // The six fields of a PX header item, or false when it is out of form.
 bool ParsePxHeader(const unsigned char* block, size_t n, std::vector<std::string>& fields);
 // Whether a PX data item's check characters match its data.

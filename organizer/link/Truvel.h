@@ -41,6 +41,7 @@ enum : int {
   kBackupFileTooLarge = -18,  // the restore file is larger than any backup of its family
   kBackupFileNotWritten = -19,  // the backup file could not be written; none is left
   kBackupTooLarge = -20,  // the organizer's data passed the largest backup of its family
+  kBackupFileLongerThanItSays = -21,  // the restore file is longer than its own header allows
 };
 // writeError, when given, receives the system's error (errno) of a failed
 // write of the backup file: 0 for every other result, and for a data folder

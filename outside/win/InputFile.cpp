@@ -1,5 +1,6 @@
 #include "InputFile.h"
 
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <new>
@@ -7,6 +8,8 @@
 #include <unistd.h>
 
 namespace {
+
+std::atomic<uint64_t> g_bytesRead{0};
 
 // Reads fd to its end into *bytes (any container of bytes), refusing more
 // than limit bytes; size is the size fstat gave, read first in one piece.
@@ -33,6 +36,7 @@ InputFileStatus ReadToEnd(int fd, uint64_t size, size_t limit, Bytes* bytes) {
         return InputFileStatus::Unreadable;
       }
       if (got == 0) break;
+      g_bytesRead += static_cast<uint64_t>(got);
       have += static_cast<size_t>(got);
     }
     if (have > limit) {
@@ -86,10 +90,13 @@ bool CInputFile::ReadAt(uint64_t offset, void* out, size_t n) const {
     const ssize_t got = ::pread(m_fd, p + have, n - have, static_cast<off_t>(offset + have));
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) return false;
+    g_bytesRead += static_cast<uint64_t>(got);
     have += static_cast<size_t>(got);
   }
   return true;
 }
+
+uint64_t CInputFile::BytesRead() { return g_bytesRead; }
 
 InputFileStatus CInputFile::ReadAll(size_t limit, std::string* bytes) const {
   if (m_fd < 0) return InputFileStatus::Unreadable;

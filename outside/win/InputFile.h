@@ -41,6 +41,9 @@ class CInputFile {
   // The whole file when it is no larger than limit bytes.
   InputFileStatus ReadAll(size_t limit, std::string* bytes) const;
   InputFileStatus ReadAll(size_t limit, std::vector<unsigned char>* bytes) const;
+  // For tests: the bytes every CInputFile of the process has read from its
+  // file, the measure of how much of a file a reading looked at.
+  static uint64_t BytesRead();
 
  private:
   int m_fd = -1;

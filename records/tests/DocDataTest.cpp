@@ -270,8 +270,12 @@ TEST_F(Documents, ADeleteOfManyReadsEachDayItTouchesAgainOnce) {
     EXPECT_EQ(m_obj.RemoveTip(m_db, FUKURO_DOCUMENT, gone), KIT_OK);
     EXPECT_EQ(m_obj.FukuroClose(m_db, FUKURO_DOCUMENT), KIT_OK);
     CTipIDList list = ListOf(items);
+    // The looks at the documents held, counted where the days hold them, and the documents read again, by
+    // the delete and by the read of the days it left due.
+    const size_t before = cache.EntryLooks() + cache.DocumentsRead();
     EXPECT_EQ(cache.Delete(&list), 0);
     ReadDue(cache);
+    const size_t work = cache.EntryLooks() + cache.DocumentsRead() - before;
     std::vector<uint32_t> left;
     for (int d = 0; d < (oneDay ? 1 : n); ++d)
       for (uint32_t id : DayIds(cache, T(y, 1, 1).CalculateDate(d))) left.push_back(id);
@@ -280,7 +284,7 @@ TEST_F(Documents, ADeleteOfManyReadsEachDayItTouchesAgainOnce) {
     EXPECT_EQ(m_obj.FukuroLockOpen(m_db, FUKURO_DOCUMENT), KIT_OK);
     EXPECT_EQ(m_obj.RemoveTip(m_db, FUKURO_DOCUMENT, rest), KIT_OK);
     EXPECT_EQ(m_obj.FukuroClose(m_db, FUKURO_DOCUMENT), KIT_OK);
-    return cache.DeleteWork();
+    return work;
   };
   for (bool oneDay : {true, false}) {
     SCOPED_TRACE(oneDay ? "one day" : "a day each");

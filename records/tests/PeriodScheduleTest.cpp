@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <utility>
@@ -143,14 +144,71 @@ TEST_F(Periods, ADeleteOfManyGoesInOnePassOverTheWindow) {
   items.emplace_back(m_db, FUKURO_PERIODSCHEDULE, shorter);
   gone.insert(shorter);
   CTipIDList g = ListOf(items);
+  const size_t looked = list.EntryLooks();
   EXPECT_EQ(list.Delete(&g), 0);
+  const size_t looks = list.EntryLooks() - looked;
   std::vector<int32_t> left;
   for (int32_t id : before)
     if (gone.count(id) == 0) left.push_back(id);
   list.SearchCondition(T(2025, 12, 1), T(2027, 2, 28));
   EXPECT_EQ(Ids(list), left);
-  // Each entry the window held looked at once, not once per record listed.
-  EXPECT_LE(list.RemovalLooks(), before.size());
+  // Each entry the window held looked at once or twice (its id read, moved when it stays), not once per
+  // record listed: counted where the window holds its entries, however the removal walks.
+  EXPECT_LE(looks, 2 * before.size());
+}
+
+// A far move of the window, and a change list of many records added (an import onto a full window), put the
+// records they read among the entries held in one merge: each read and put in its place moved every entry
+// behind it, the records read times the entries held.
+TEST_F(Periods, AFarMoveAndAChangeListOfManyPutWhatTheyReadInOnce) {
+  constexpr int kMany = 1000;
+  // A window's worth held, and as many ending before it and as many an import adds, all starting before the
+  // entries held so that each would go in front of them.
+  auto put = [&](CPIMTime first, CPIMTime end, std::vector<int32_t>* ids) {
+    ASSERT_EQ(m_obj.FukuroLockOpen(m_db, FUKURO_PERIODSCHEDULE), KIT_OK);
+    for (int i = 0; i < kMany; ++i) {
+      ASSERT_TRUE(m_obj.SetTipFlag(TIPFLAG_PERIODSCHEDULE));
+      ASSERT_TRUE(m_obj.SetMemo("many"));
+      ASSERT_TRUE(m_obj.SetStartTime(first.CalculateDate(i % 200), 1));
+      ASSERT_TRUE(m_obj.SetEndTime(end, 1));
+      int32_t id = 0;
+      ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_PERIODSCHEDULE, &id), KIT_OK);
+      if (ids) ids->push_back(id);
+    }
+    ASSERT_EQ(m_obj.FukuroClose(m_db, FUKURO_PERIODSCHEDULE), KIT_OK);
+  };
+  put(T(2026, 4, 1), T(2026, 12, 31), nullptr);
+  put(T(2025, 1, 1), T(2025, 9, 30), nullptr);
+  CPIMPeriodScheduleData list;
+  list.Create(&m_obj);
+  ASSERT_EQ(list.DataInit(m_db, T(2026, 7, 15)), 1);
+  const size_t held = Ids(list).size();
+  ASSERT_GE(held, static_cast<size_t>(kMany));
+
+  size_t looked = list.EntryLooks();
+  list.SearchCondition(T(2025, 1, 1), T(2027, 2, 28));
+  size_t looks = list.EntryLooks() - looked;
+  const std::vector<int32_t> moved = Ids(list);
+  ASSERT_EQ(moved.size(), held + kMany + 2);  // and the fixture's two before the window
+  // A few looks at each entry held after the move (the merge compares and moves each), counted where the
+  // window holds them, however the move is written.
+  EXPECT_LE(looks, 10 * moved.size()) << "the records read were put in one by one";
+
+  std::vector<int32_t> added;
+  put(T(2025, 12, 1), T(2026, 1, 31), &added);
+  std::vector<CChkItem> items;
+  for (int32_t id : added) items.emplace_back(m_db, FUKURO_PERIODSCHEDULE, id);
+  CTipIDList a = ListOf(items);
+  looked = list.EntryLooks();
+  EXPECT_EQ(list.Insert(&a), 0);
+  looks = list.EntryLooks() - looked;
+  std::vector<CScheduleEntry> all;
+  for (int i = 0; i < list.GetSize(); ++i) all.push_back(*list[i]);
+  EXPECT_EQ(all.size(), moved.size() + kMany);
+  EXPECT_TRUE(std::is_sorted(all.begin(), all.end(), [](const auto& x, const auto& y) {
+    return x.start < y.start || (x.start == y.start && x.end < y.end);
+  }));
+  EXPECT_LE(looks, 10 * all.size()) << "the records listed were put in one by one";
 }
 
 // A change list of many records finds the entries it names in one pass over
@@ -188,12 +246,15 @@ TEST_F(Periods, AChangeListOfManyFindsItsEntriesInOnePassOverTheWindow) {
   ASSERT_EQ(m_obj.FukuroClose(m_db, FUKURO_PERIODSCHEDULE), KIT_OK);
   for (int i = 1; i <= kMany / 2; ++i) items.emplace_back(m_db, FUKURO_PERIODSCHEDULE, 0x7FFF0000 + i);
   CTipIDList c = ListOf(items);
+  const size_t looked = list.EntryLooks();
   EXPECT_EQ(list.UpDate(&c), 0);
+  const size_t looks = list.EntryLooks() - looked;
   list.SearchCondition(T(2025, 12, 1), T(2027, 2, 28));
   EXPECT_EQ(Ids(list), before);
   for (int32_t id : held) EXPECT_EQ(list[list.SearchData(id)]->memo, changed.count(id) ? "changed" : "many") << id;
-  // Each entry the window held looked at once, not once per record listed.
-  EXPECT_LE(list.UpdateLooks(), before.size());
+  // Each entry the window held looked at once, and those listed once more to take their new text, not once
+  // per record listed: counted where the window holds its entries, however the change list walks.
+  EXPECT_LE(looks, 2 * before.size());
 }
 
 // The window read between events, one record a turn, holds what the read at once holds, in the same order; a

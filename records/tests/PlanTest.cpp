@@ -136,6 +136,40 @@ TEST_F(Plans, TheWindowGrowsByTheMonthsThatComeIn) {
   EXPECT_EQ(plans.Row(1).size(), 1u);  // the window shrank to that month
 }
 
+// A read at once (DataInit, where no load between events can begin) and a widening of the window
+// (SearchCondition) over many plans of one row, made out of start order: each looks at a plan held a few
+// times, counted where the rows hold them; a scan of the row for each plan read, or an insert of each in its
+// place, looked at hundreds each.
+TEST_F(Plans, AReadAtOnceAndAWideningPutManyPlansOfOneRowInOnce) {
+  constexpr int kEach = 300;
+  {
+    CFukuroScope batch(m_obj, m_db, FUKURO_PLAN, CFukuroScope::kLock);
+    for (int i = 0; i < kEach; ++i) {
+      // In the months of the window, and in the months before it that the widening brings.
+      const CPIMTime inside = T(2026, 3, 1).CalculateDate((i * 37) % 120);
+      PutPlan("inside", inside, inside.CalculateDate(20), 0, 0x100600 + i);
+      const CPIMTime before = T(2025, 1, 1).CalculateDate((i * 37) % 240);
+      PutPlan("before", before, before.CalculateDate(20), 0, 0x100600 + kEach + i);
+    }
+  }
+  CPIMPlanData plans;
+  plans.Create(&m_obj, nullptr);
+  size_t looked = plans.EntryLooks();
+  ASSERT_EQ(plans.DataInit(m_db, T(2026, 7, 15)), 1);
+  ASSERT_EQ(plans.Row(0).size(), static_cast<size_t>(kEach));
+  EXPECT_LE(plans.EntryLooks() - looked, 4u * kEach) << "each plan read was put in its row on its own";
+
+  looked = plans.EntryLooks();
+  plans.SearchCondition(0, T(2025, 1, 1), T(2027, 2, 10));
+  const auto& row = plans.Row(0);
+  ASSERT_EQ(row.size(), static_cast<size_t>(2 * kEach));
+  EXPECT_LE(plans.EntryLooks() - looked, 8u * row.size()) << "each plan read was looked for or put in its row";
+  for (size_t i = 1; i < row.size(); ++i)
+    EXPECT_FALSE(row[i]->start < row[i - 1]->start ||
+                 (row[i]->start == row[i - 1]->start && row[i]->end < row[i - 1]->end))
+        << i;
+}
+
 TEST_F(Plans, OneMilestoneReadServesALoadAndItsWidening) {
   // Only "inside" is in the fifteen months of the load: the plans the
   // widening brings in take their milestones from the load's read too.
@@ -284,8 +318,10 @@ TEST_F(Plans, ADeleteOfManyGoesInOnePassOverTheRows) {
   items.emplace_back(m_db, FUKURO_PLAN, plans[3]);
   gone.insert(plans[3]);
   CTipIDList list = ListOf(items);
+  const size_t planLooks = held.EntryLooks(), detailLooks = heldDetails.EntryLooks();
   EXPECT_EQ(held.Delete(&list), 0);
   EXPECT_EQ(heldDetails.Delete(&list), 0);
+  const size_t plansLooked = held.EntryLooks() - planLooks, detailsLooked = heldDetails.EntryLooks() - detailLooks;
   for (auto* rows : {&plansLeft, &detailsLeft})
     for (auto& r : *rows) {
       // A plan that goes takes its milestones out of the rows with it.
@@ -299,8 +335,10 @@ TEST_F(Plans, ADeleteOfManyGoesInOnePassOverTheRows) {
     }
   EXPECT_EQ(rowsOf(held, planIds), plansLeft);
   EXPECT_EQ(rowsOf(heldDetails, detailIds), detailsLeft);
-  EXPECT_LE(held.RemovalLooks(), plans.size() + miles.size());
-  EXPECT_LE(heldDetails.RemovalLooks(), details.size());
+  // Each plan and detail plan held looked at a few times (its milestones taken out, its id read, moved when
+  // it stays), not once per record listed: counted where the rows hold them, however the removal walks.
+  EXPECT_LE(plansLooked, 6 * plans.size());
+  EXPECT_LE(detailsLooked, 2 * details.size());
 }
 
 // A change list of many plans, milestones and detail plans finds them in one
@@ -373,11 +411,13 @@ TEST_F(Plans, AChangeListOfManyCostsInProportionToIt) {
       EXPECT_EQ(m_obj.FukuroClose(db, FUKURO_MILESTONE), KIT_OK);
       EXPECT_EQ(m_obj.FukuroClose(db, folder), KIT_OK);
     }
-    size_t read = plans.MilestonesRead();
+    // The looks at what is held, counted where the rows hold it, and the milestone records read.
+    auto held = [&] { return plans.EntryLooks() + plans.MilestonesRead() + details.EntryLooks(); };
+    size_t before = held();
     CTipIDList changed = ListOf(planItems), changedDetails = ListOf(detailItems);
     EXPECT_EQ(plans.UpDate(&changed), 0);
     EXPECT_EQ(details.UpDate(&changedDetails), 0);
-    size_t work = plans.ChangeLooks() + (plans.MilestonesRead() - read) + details.UpdateLooks();
+    size_t work = held() - before;
     EXPECT_THAT(plans.Row(0), IsEmpty());
     EXPECT_EQ(plans.Row(1).size(), static_cast<size_t>(n));
     for (const auto& p : plans.Row(1)) {
@@ -391,10 +431,10 @@ TEST_F(Plans, AChangeListOfManyCostsInProportionToIt) {
     EXPECT_EQ(details.Row(1).size(), static_cast<size_t>(n));
 
     putPlans(n, 2, addedItems);
-    read = plans.MilestonesRead();
+    before = held();
     CTipIDList added = ListOf(addedItems);
     EXPECT_EQ(plans.Insert(&added), 0);
-    work += plans.ChangeLooks() + (plans.MilestonesRead() - read);
+    work += held() - before;
     EXPECT_EQ(plans.Row(2).size(), static_cast<size_t>(n));
     for (const auto& p : plans.Row(2)) EXPECT_EQ(p->milestones.size(), 2u);  // each once
     return work;

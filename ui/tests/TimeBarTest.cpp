@@ -17,13 +17,14 @@ CTimeBarEntry Entry(int32_t id, int from, int to, COLORREF color, bool secret = 
   return {id, from, to, color, secret};
 }
 
-// A day whose entries pile up at one time (an import of a day's plan at 9:00) gives each its lane in steps
-// that grow with the entries, not with their square, and no two overlapping blocks share a place.
-TEST(TimeBarLayout, ManyEntriesAtOneTimeTakeTheirLanesInStepsThatGrowWithThem) {
+// A day whose entries pile up at one time (an import of a day's plan at 9:00) gives each its lane in looks at
+// the entries that grow with them, not with their square, and no two overlapping blocks share a place. The
+// looks are counted where the layout holds the entries, whichever walk makes them.
+TEST(TimeBarLayout, ManyEntriesAtOneTimeTakeTheirLanesInLooksThatGrowWithThem) {
   CTimeBarLayout layout;
   layout.SetTimeRange(0, 24);
   layout.SetSize(20000, 1440);  // a pixel a minute, a column wide enough for every lane
-  size_t steps[2] = {};
+  size_t looks[2] = {};
   for (int pass = 0; pass < 2; ++pass) {
     const int n = 500 * (pass + 1);
     std::vector<CTimeBarEntry> entries;
@@ -33,16 +34,20 @@ TEST(TimeBarLayout, ManyEntriesAtOneTimeTakeTheirLanesInStepsThatGrowWithThem) {
       const int from = i % 5 == 0 ? 9 * 60 + i % 50 : 9 * 60;
       entries.push_back(Entry(i + 1, from, from + (i % 5 == 0 ? 10 : 60), 0));
     }
+    const size_t before = layout.EntryLooks();
     const std::vector<CTimeBarBlock> blocks = layout.Blocks(entries, 0, nullptr);
     ASSERT_EQ(blocks.size(), static_cast<size_t>(n));
-    steps[pass] = layout.LaneSteps();
+    looks[pass] = layout.EntryLooks() - before;
+    ASSERT_GE(looks[pass], static_cast<size_t>(n)) << "each entry placed is looked at";
     if (pass == 0) {
       for (size_t a = 0; a < blocks.size(); ++a)
         for (size_t b = a + 1; b < blocks.size(); ++b)
           ASSERT_FALSE(blocks[a].rect.intersects(blocks[b].rect)) << blocks[a].tipID << " and " << blocks[b].tipID;
     }
   }
-  EXPECT_LE(steps[1], steps[0] * 5 / 2) << steps[0] << " steps for 500 entries, " << steps[1] << " for 1,000";
+  // Twice the entries: about twice the looks (the sort's and the lanes' halvings add a little); a walk over
+  // the lanes for each entry made it four times.
+  EXPECT_LE(looks[1], looks[0] * 3) << looks[0] << " looks for 500 entries, " << looks[1] << " for 1,000";
 }
 
 TEST(TimeBarLayout, OverlappingEntriesShareTheColumnAndHiddenOnesLeaveNoGap) {

@@ -70,10 +70,14 @@ TEST_F(DupDb, ManyDeletedMembersLeaveTheResultInOnePass) {
   }
   CDupResultModel model(m_obj, m_db, FUKURO_ACTION, DupKind::Action, {});
   model.SetLists(starts, members);
+  const size_t before = model.EntryLooks();
   ASSERT_EQ(model.DeleteRecords(gone), KIT_OK);
+  const size_t looks = model.EntryLooks() - before;
   EXPECT_EQ(model.Members(), kept);
   EXPECT_EQ(model.Starts(), keptStarts);
-  EXPECT_LE(model.RemovalLooks(), static_cast<size_t>(members.GetSize() + starts.GetSize()));
+  // Each member and start read once or twice and those that stay written once more, not the result sought
+  // and moved for each deleted member: counted where the model holds them, however the removal walks.
+  EXPECT_LE(looks, static_cast<size_t>(3 * (members.GetSize() + starts.GetSize())));
 }
 
 TEST_F(DupDb, BulkDeleteKeepsTheSmallestIdAndWhatChangedSinceTheSearch) {

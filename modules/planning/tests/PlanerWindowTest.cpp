@@ -1136,13 +1136,18 @@ TEST_F(PlanerWindow, AYearJumpOverManyPeriodSchedulesPutsThemInOnce) {
 
   const int year = Pane()->Axis().RangeStart().GetYear();
   QString why;
+  const size_t looked = cache.EntryLooks();
   ASSERT_TRUE(userway::ChooseMenuCommand(m_frame, PlanerCmd_PlanYearBack, &why)) << why.toStdString();
+  const size_t looks = cache.EntryLooks() - looked;
   EXPECT_EQ(Pane()->Axis().RangeStart().GetYear(), year - 1);
   for (int32_t id : earlier) EXPECT_GE(cache.SearchData(id), 0) << id;
   EXPECT_TRUE(InStartEndOrder(cache));
   const std::vector<int32_t> after = HeldIds(cache);
   EXPECT_EQ(std::set<int32_t>(after.begin(), after.end()).size(), after.size()) << "a schedule held twice";
-  EXPECT_LE(cache.PlaceLooks(), 4 * after.size()) << "the schedules read were put in one by one";
+  // The jump and the strip's fill look at each schedule a few times (read into the window and put in order,
+  // walked for the rows), counted where the cache holds them, whichever walk it is; a read that put each in
+  // its place, or put the whole window in order again for each, looked at hundreds for each.
+  EXPECT_LE(looks, 16 * after.size()) << "the schedules read were put in order one by one";
 
   ASSERT_TRUE(userway::ChooseMenuCommand(m_frame, PlanerCmd_PlanYearAhead, &why)) << why.toStdString();
   EXPECT_EQ(Pane()->Axis().RangeStart().GetYear(), year);
@@ -1184,7 +1189,10 @@ TEST_F(PlanerWindow, ManyPlansInOneRowAreReadInOnePass) {
     EXPECT_FALSE(held[i]->start < held[i - 1]->start ||
                  (held[i]->start == held[i - 1]->start && held[i]->end < held[i - 1]->end))
         << i;
-  EXPECT_LE(cache.PlaceLooks(), 4 * held.size()) << "each plan read was looked for in its row";
+  // Since the cache was made: the first read, and the walks of the window's first layouts, a few looks at
+  // each plan, counted where the rows hold them, whichever walk it is; a scan of the row for each plan read
+  // (and an insert of each in its place) looked at hundreds each.
+  EXPECT_LE(cache.EntryLooks(), 32 * held.size()) << "each plan read was looked for in its row";
   EXPECT_TRUE(m_boxes.empty());
 }
 

@@ -52,6 +52,10 @@ std::string KcfFormatMemoItem(std::string_view text, bool always);
 void KcfAppendItem(std::string_view code, std::string_view value, std::string& out);
 void KcfEndSubRecord(std::string& out);
 
+// A picture, ink or bitmap value of one byte or none is no value: the
+// writer writes it empty, and the reader takes such a value for no picture.
+inline bool KcfNoPictureBytes(size_t length) { return length <= 1; }
+
 // Hexadecimal digit value (blank 0), -1 for any other byte.
 int KcfHexDigit(char c);
 // Pairs of hex digits to bytes; false on an odd length or a bad digit.

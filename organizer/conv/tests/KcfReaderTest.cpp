@@ -783,6 +783,46 @@ TEST_F(KcfReaderTest, ARefusedLineLeavesNothingItStoredOnItsWay) {
   }
 }
 
+// A quick memo is a picture: one without (no IMG1 item, or a picture of one byte, which the writer writes as
+// none) refuses the record that brings it, saying which value, and leaves nothing stored; its memo line
+// would not read back. A memo line's picture of one byte is refused alike.
+TEST_F(KcfReaderTest, AQuickMemoOrAPictureOfNothingRefusesItsRecord) {
+  const std::string address = "\"I\",\"NAME\",\"QMEM\"\r\n";
+  const struct {
+    const char* what;
+    std::string text;
+    const char* said;  // empty: stored
+  } rows[] = {
+      {"a quick memo of no item", address + "\"D\",\"n\",\"\x0C\"\r\n\x1A",
+       "1件目のアドレス帳の「ｸｲｯｸﾒﾓ」の値が正しくありません。"},
+      {"a quick memo with its mark alone after one with a picture",
+       address + "\"D\",\"n\",\"IMG1:0102\x1E\x0C" "ATTR:*\x1E\x0C\"\r\n\x1A",
+       "1件目のアドレス帳の「ｸｲｯｸﾒﾓ」の値が正しくありません。"},
+      {"a quick memo of a one-byte picture", address + "\"D\",\"n\",\"IMG1:41\x1E\x0C\"\r\n\x1A",
+       "1件目のアドレス帳の「ｸｲｯｸﾒﾓ」の値が正しくありません。"},
+      {"a handwritten memo of a one-byte picture", "\"I\",\"MEM1\",\"IMG1\"\r\n\"D\",,\"41\"\r\n\x1A",
+       "1件目のメモの「ｲﾒｰｼﾞﾃﾞｰﾀ」の値が正しくありません。"},
+      {"a quick memo with a picture", address + "\"D\",\"n\",\"IMG1:0102\x1E\x0C\"\r\n\x1A", ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    const int32_t db = MakeDatabase(row.what);
+    std::string said;
+    const int rc = ReadFirstLine(m_obj, db, row.text, &said);
+    EXPECT_EQ(said, row.said);
+    EXPECT_EQ(rc, *row.said ? PELMAR_ERR_IMPORT : 0);
+    CULDAObj other;
+    ASSERT_TRUE(other.Init(nullptr));
+    for (const int32_t folder : {FUKURO_ADDRESS, FUKURO_MEMO}) {
+      int32_t n = -1;
+      ASSERT_EQ(other.FukuroOpen(db, folder), 0);
+      EXPECT_EQ(other.GetFukuroSize(db, folder, &n), 0);
+      other.FukuroClose(db, folder);
+      EXPECT_EQ(n, *row.said ? 0 : 1) << "folder " << folder;
+    }
+  }
+}
+
 // A text read to its end as a registration reads it: the first code that
 // is neither 0 nor -14, then the close's (End's) code; the words of each.
 struct TakenText {

@@ -7,6 +7,7 @@
 #include "BackupLinkWnd.h"
 #include "CxBackupReader.h"
 #include "FamilyData.h"
+#include "InputFile.h"
 #include "LinkLibraryFolder.h"
 #include "SyndrelEngine.h"
 #include "Truvel.h"
@@ -106,6 +107,18 @@ class Backup : public ::testing::Test {
     WriteFile(organizer, "");
     const int32_t when = 0;
     EXPECT_EQ(Restore(nullptr, &path, &when), 0);
+  }
+  // Restores path over an organizer that holds "as it was", with no box of the link's (the caller tells a
+  // result): its result, and the bytes of files read on the way in *read.
+  int RestoreOverAsItWas(const std::string& path, uint64_t* read = nullptr) {
+    WriteFile(organizer, "as it was");
+    boxes.clear();
+    const int32_t when = 0;
+    const uint64_t before = CInputFile::BytesRead();
+    const int result = Restore(nullptr, &path, &when);
+    if (read) *read = CInputFile::BytesRead() - before;
+    EXPECT_TRUE(boxes.empty()) << boxes[0];
+    return result;
   }
 
   std::string root, organizer;
@@ -236,12 +249,48 @@ TEST_F(Backup, ARestoreOfAFileItCannotTakeAnswersWhyWithoutABox) {
   SetTarget(1);
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
-    WriteFile(organizer, "as it was");
-    boxes.clear();
-    const int32_t when = 0;
-    EXPECT_EQ(Restore(nullptr, &r.path, &when), r.result);
-    EXPECT_TRUE(boxes.empty()) << boxes[0];
+    EXPECT_EQ(RestoreOverAsItWas(r.path), r.result);
     EXPECT_EQ(ReadFile(organizer), "as it was");
+  }
+}
+
+// A PX file is bounded by its own header's size field (twice it and 70 bytes), which the family's bound
+// (up to 8 GiB) is far above: a file longer than its header allows, or whose header is out of form, is
+// refused from its first bytes, before its body is read; one past the family's bound from its size alone.
+// The files are sparse: their length costs no disk, and reading them would cost the bytes counted.
+TEST_F(Backup, APxRestoreFileIsRefusedFromItsHeaderBeforeItsBodyIsRead) {
+  const std::string header = "\"PX\",1,\"A,\"\"B\",S 0100h,x,\x1F\x1A";  // 2 x 0x100 + 70 = 582 bytes at most
+  const std::string whole = header + PxItem("abc") + kPxEnd;
+  const auto sparse = [](const std::string& name, const std::string& head, uint64_t length) {
+    const std::string path = korvtest::TestDir() + "/" + name;
+    WriteFile(path, head);
+    EXPECT_EQ(::truncate(path.c_str(), static_cast<off_t>(length)), 0);
+    return path;
+  };
+  const struct {
+    const char* what;
+    std::string path;
+    int result;
+    uint64_t mostRead;  // bytes of the file
+  } rows[] = {
+      {"longer than its header allows", sparse("long.buf", whole, uint64_t{64} << 20), kBackupFileLongerThanItSays,
+       kPxLongestHeader},
+      {"one byte longer than its header allows", sparse("byte.buf", whole, 583), kBackupFileLongerThanItSays,
+       kPxLongestHeader},
+      {"a header out of form", sparse("form.buf", "\"PX\",1,2,S 0100h,x\x1A", uint64_t{64} << 20),
+       kBackupOutOfForm, kPxLongestHeader},
+      {"past the family's bound", sparse("huge.buf", whole, kLargestPxBackup + 1), kBackupFileTooLarge, 0},
+      // Read whole (its first bytes twice) and checked.
+      {"as long as its header allows", sparse("full.buf", whole, 582), kBackupOutOfForm, 582 + kPxLongestHeader},
+      {"a whole backup", sparse("whole.buf", whole, whole.size()), 0, whole.size() + kPxLongestHeader},
+  };
+  SetTarget(4);
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    uint64_t read = 0;
+    EXPECT_EQ(RestoreOverAsItWas(r.path, &read), r.result);
+    EXPECT_LE(read, r.mostRead);
+    EXPECT_EQ(ReadFile(organizer), r.result == 0 ? whole : "as it was");
   }
 }
 
