@@ -174,6 +174,18 @@ class LinkUp : public ::testing::Test {
     const auto requests = m_engine->Requests();
     return std::count(requests.begin(), requests.end(), 8);
   }
+  // A row whose run sends one command line through the add-in's library: a
+  // fresh engine with the fault, the scriptable libraries, and a manager at
+  // a known pairing whose sync fails when its command fails.
+  void OneLineRun(CSyndrelEngine::Fault fault, const char* line) {
+    SetPassword();
+    Connect(fault);
+    UseScripted();
+    manager->defaultState = 4;
+    manager->dosyncResult = 1;
+    manager->link = opl;
+    manager->dosyncLines[0] = line;
+  }
   // The end of a row of a table that connects anew for each: a fresh
   // engine and window for the next.
   void NextRow() {
@@ -345,19 +357,13 @@ TEST_F(LinkUp, ForeignOversizeSilentAndCancelledAnswersFailTheCommand) {
       {"no answer within the limit", CSyndrelEngine::Fault::Silent, 0, -1, -7, false},
       {"the manager cancels while the line is sent", CSyndrelEngine::Fault::Silent, 1800, 0, -8, true},
   };
-  // The engine never answers the abort of the cancelled line either: any
-  // stop bound gives the same verdict.
+  // Whether the abort of the cancelled line is answered within the bound or
+  // not, the command ends with the cancel: any bound gives the same verdict.
   ASSERT_TRUE(Registry::WriteDword("Software\\Velto\\KORVSTL\\Truvel", "StopWaitMs", 1));
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
-    SetPassword();
-    Connect(r.fault);
-    UseScripted();
+    ASSERT_NO_FATAL_FAILURE(OneLineRun(r.fault, "SYNC LIST\n"));
     Run().SetRunWaitLimit(r.limit);
-    manager->defaultState = 4;
-    manager->dosyncResult = 1;  // a manager whose command failed fails its sync
-    manager->link = opl;
-    manager->dosyncLines[0] = "SYNC LIST\n";
     manager->queryCancelAfter = r.cancelAfter;
     Login("SYSTEM PCLINK INIT ORVASK-ADDIN 1.0 1\x1A");
     EXPECT_EQ(manager->dosyncResults[0], r.result);
@@ -392,7 +398,6 @@ class CLateAbortAnswer : public QObject {
     m_run->removeEventFilter(this);
   }
   bool Held() const { return m_held; }
-  bool Delivered() const { return m_delivered; }
   // The window's ticks run again, answer or not (the test's rescue).
   void Release() { m_released = true; }
   void Deliver() {
@@ -455,13 +460,7 @@ TEST_F(LinkUp, ALineThatDidNotGoThroughEndsItsCommandWithTheSendsResult) {
   ASSERT_TRUE(Registry::WriteDword("Software\\Velto\\KORVSTL\\Truvel", "StopWaitMs", 1));
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
-    SetPassword();
-    Connect(r.fault);
-    UseScripted();
-    manager->defaultState = 4;
-    manager->dosyncResult = 1;  // a manager whose command failed fails its sync
-    manager->link = opl;
-    manager->dosyncLines[0] = r.line;
+    ASSERT_NO_FATAL_FAILURE(OneLineRun(r.fault, r.line));
     manager->queryCancelAfter = r.cancelAfter;
     std::unique_ptr<CLateAbortAnswer> late;
     if (r.lateAbortAnswer) late = std::make_unique<CLateAbortAnswer>(m_handle, &Run());
@@ -511,13 +510,7 @@ TEST_F(LinkUp, AWaitOfALinkUpShowsTheWaitBoxAndItsStopEndsTheRun) {
   ASSERT_TRUE(Registry::WriteDword("Software\\Velto\\KORVSTL\\Truvel", "StopWaitMs", 1));
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
-    SetPassword();
-    Connect();
-    UseScripted();
-    manager->defaultState = 4;
-    manager->dosyncResult = 1;  // a manager whose command failed fails its sync
-    manager->link = opl;
-    manager->dosyncLines[0] = "SYNC LIST\n";
+    ASSERT_NO_FATAL_FAILURE(OneLineRun(CSyndrelEngine::Fault::None, "SYNC LIST\n"));
     m_engine->PauseOnRequest(r.request);
     userway::SWaitBoxStop stop;
     // The press finds the engine stopped on the request, however late its
