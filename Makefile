@@ -7,7 +7,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test run bench sanitize fuzz clean
+.PHONY: all deps configure build test run bench sanitize tsan fuzz clean
 
 all: build
 
@@ -41,6 +41,18 @@ bench: build
 sanitize:
 	@$(MAKE) test BUILD_DIR=build-asan CMAKE_FLAGS="-DKORV_SANITIZE=ON -DKORV_BENCH=OFF"
 
+# The tests that start threads (CTest label "threads") under ThreadSanitizer,
+# built in build-tsan/. Qt is not built for it: cmake/tsan.supp leaves out
+# what it reports inside Qt alone. The first report fails its test. A child
+# process that Qt forks to start a program (a document opened with its
+# application) may start a thread before its exec: die_after_fork=0 lets it.
+TSAN_OPTIONS ?= suppressions=$(CURDIR)/cmake/tsan.supp halt_on_error=1 second_deadlock_stack=1 history_size=4 \
+	die_after_fork=0
+tsan:
+	@$(MAKE) build BUILD_DIR=build-tsan CMAKE_FLAGS="-DKORV_TSAN=ON -DKORV_BENCH=OFF"
+	@cd build-tsan && QT_QPA_PLATFORM=offscreen TSAN_OPTIONS="$(TSAN_OPTIONS)" \
+	  ctest --output-on-failure --no-tests=error -j $(JOBS) --timeout 1200 -L threads
+
 # Every reader's fuzz target with clang's libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer (tools/fuzz.sh): FUZZ_SECONDS each, FUZZ_JOBS
 # targets at a time, FUZZ_TARGETS to pick; each target's input length and
@@ -49,4 +61,4 @@ fuzz:
 	@bash tools/fuzz.sh
 
 clean:
-	rm -rf $(BUILD_DIR) build-asan build-fuzz
+	rm -rf $(BUILD_DIR) build-asan build-tsan build-fuzz

@@ -10,6 +10,7 @@
 #include "FukuroScope.h"
 #include "HostIds.h"
 #include "KitStatus.h"
+#include "MessageTable.h"
 #include "Ostra.h"
 #include "PeriodFilter.h"
 #include "PIMTimeSpan.h"
@@ -239,6 +240,37 @@ void CAlarmFrame::InitAlarmData(const ALARMDATA* list, int count) {
   }
 }
 
+void CAlarmFrame::WatchDatabases(DatabaseList list) {
+  m_list = std::move(list);
+  ReadDatabaseList();
+}
+
+void CAlarmFrame::ReadDatabaseList() {
+  if (!m_list) return;
+  std::vector<int32_t> ids;
+  const int32_t status = m_list(&ids);
+  if (status != KIT_OK) {
+    // Watching none of the databases without a word would leave every
+    // alarm silent: said once, and tried again until the list reads.
+    if (!m_listFailureTold) {
+      m_listFailureTold = true;
+      VAVARaraze(nullptr).TmpWarnMessageBox(
+          Sj("データベースの一覧を読めないため、アラームを鳴らせません。一覧が読めるまで、1分ごとに読み直します。\n") +
+              CMessageTable::StatusText(status),
+          MB_OK | MB_ICONEXCLAMATION);
+    }
+    if (!m_clock->SetTimer(kListTimerId, kListRetryMs)) ResourceMessage();
+    return;
+  }
+  m_list = nullptr;
+  for (const int32_t db : ids) {
+    if (Database(db)) continue;
+    const ALARMDATA data{db, 1};
+    InitAlarmData(&data, 1);
+    InitAlarmFukuroLater(db);
+  }
+}
+
 void CAlarmFrame::SetAlarmMode(int32_t db, int32_t mode, int on) {
   PIMALARM* d = Database(db);
   if (!d) {
@@ -257,6 +289,8 @@ void CAlarmFrame::Destroy() {
   m_rebuilds.clear();
   while (!m_databases.empty()) DeleteDataFromID(m_databases.front()->databaseId, 0);
   m_clock->KillTimer(kDayTimerId);
+  m_clock->KillTimer(kListTimerId);
+  m_list = nullptr;
   if (m_ostra) m_ostra->WindowClosed(0);
   deleteLater();
 }
@@ -649,6 +683,10 @@ tagAlarmData* CAlarmFrame::GetDataFromEvent(uint32_t timerId, PIMALARM** databas
 }
 
 void CAlarmFrame::OnTimer(uint32_t timerId) {
+  if (timerId == kListTimerId) {
+    ReadDatabaseList();
+    return;
+  }
   if (timerId == kDayTimerId) {
     // The whole window again: alarms of the new day enter it, those of the
     // day before stay armed.

@@ -44,9 +44,14 @@
 // Change notices come through one registration (CAdviseRegistration) that
 // holds the alarm folder of every database and each held alarm's record.
 //
-// Timer ids: 1 is the midnight timer; each alarm gets an id of its own from
-// a counter when it is first held, so ids never collide whatever the
-// database and record ids.
+// The databases to hold may come from the host's database list
+// (WatchDatabases). A list that cannot be read is no list of none: that is
+// said once, in words, and the list is read again every minute on the
+// frame's clock until it reads; then each listed database is taken up.
+//
+// Timer ids: 1 is the midnight timer, 2 the list's next reading; each alarm
+// gets an id of its own from a counter when it is first held, so ids never
+// collide whatever the database and record ids.
 //
 // Everything runs on the host's UI thread.
 #include "AdviseRegistration.h"
@@ -57,6 +62,8 @@
 
 #include <QWidget>
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -83,6 +90,12 @@ class CAlarmFrame : public QWidget, public CHostEventSink, public IAlarmNoticeOw
   virtual BOOL Create(QWidget* owner);
 
   void InitAlarmData(const ALARMDATA* list, int count);
+  // The databases to hold, from list (0 with their ids, or why they cannot
+  // be listed): each listed one not held yet is taken up, alarms on, as
+  // InitAlarmData and InitAlarmFukuroLater take one up. A list that cannot
+  // be read is said once and read again every kListRetryMs.
+  using DatabaseList = std::function<int32_t(std::vector<int32_t>* ids)>;
+  void WatchDatabases(DatabaseList list);
   // Rebuilds the database's alarm folder from its schedules (references
   // that are no longer alarms leave, lost ones of alarms that can still
   // ring come back); the armed timers are not touched.
@@ -108,6 +121,8 @@ class CAlarmFrame : public QWidget, public CHostEventSink, public IAlarmNoticeOw
   bool IsLocked() const { return m_locked != 0; }
 
   static constexpr uint32_t kDayTimerId = 1;
+  static constexpr uint32_t kListTimerId = 2;
+  static constexpr int64_t kListRetryMs = 60000;
   // How long one slice of the work between events may read (6 ms). A
   // slice always makes one budgeted read of at most 512 records, so 0
   // gives a slice of one read, whatever the machine's speed.
@@ -135,6 +150,9 @@ class CAlarmFrame : public QWidget, public CHostEventSink, public IAlarmNoticeOw
   PIMALARM* Database(int32_t databaseId);
   PIMALARM& AddDatabase(int32_t databaseId, int32_t mode, int on);
   void OnTimer(uint32_t timerId);
+  // Reads the database list and takes up what it lists, or sets the timer
+  // of its next reading.
+  void ReadDatabaseList();
   void OnClockChange();
   void StartDayTimer();
   void ArmAll();
@@ -182,7 +200,9 @@ class CAlarmFrame : public QWidget, public CHostEventSink, public IAlarmNoticeOw
   int m_locked = 0;
   std::unique_ptr<IAlarmClock> m_ownClock;
   IAlarmClock* m_clock;
-  uint32_t m_nextTimerKey = kDayTimerId + 1;
+  uint32_t m_nextTimerKey = kListTimerId + 1;
+  DatabaseList m_list;  // until it has been read
+  bool m_listFailureTold = false;
   // Which alarm each timer key belongs to: {database, record}.
   std::map<uint32_t, std::pair<int32_t, int32_t>> m_timerKeys;
   uint64_t m_armingCount = 0;

@@ -106,7 +106,7 @@ void FirstPaint(benchmark::State& state) {
       CHostMainWindow window(host, &databases, db);
       window.installEventFilter(&watch);
       window.show();
-      CHostAlarm alarm(host, &window, {db});
+      CHostAlarm alarm(host, &window, [&databases](std::vector<int32_t>* ids) { return databases.AllIds(ids); });
       while (watch.painted < 0) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
       gaps.Start();
       state.SetIterationTime(static_cast<double>(watch.painted) / 1e9);

@@ -15,14 +15,19 @@ function(korv_sources out dir)
 endfunction()
 
 # korv_add_tests(<target> LABEL <unit|widget|e2e> [DIR <dir>] [LIBS ...] [WIDGET]
-#                [ALSO_UTC] [ALSO_TZ <zone>...])
+#                [ALSO_UTC] [ALSO_TZ <zone>...] [THREADS <pattern>...])
 # One GoogleTest executable from the .cpp files of <dir> (default: tests),
 # registered with CTest. Tests run with TZ=JST-9 pinned by the test main;
 # ALSO_UTC registers every test a second time under UTC, ALSO_TZ once more
 # under each zone named (a TZ value such as Europe/Berlin; the test names get
 # the zone as a suffix, "/" written as "_"). A test whose name begins with
 # "Child" is the half that a test runs in a process of its own: CTest does
-# not list it.
+# not list it. The tests that start threads of the suite's own are named in
+# threads.txt beside them (<dir>/threads.txt: one GoogleTest pattern a line,
+# Suite.Name with * and ? as wildcards, # for a comment): they get the label
+# "threads" too, which `make tsan` runs under ThreadSanitizer. A test run by
+# CTest that starts such a thread without the label fails and says so
+# (testsupport/ThreadStartWatch.h).
 function(korv_add_tests target)
   cmake_parse_arguments(T "WIDGET;ALSO_UTC" "LABEL;DIR" "LIBS;ALSO_TZ" ${ARGN})
   if(NOT T_DIR)
@@ -61,29 +66,90 @@ function(korv_add_tests target)
   # process's life is not reported as a leak (cmake/lsan.supp).
   # One variable per test: a list here would be split by the test discovery
   # into separate properties, and all but the first lost. The mains set the
-  # offscreen platform themselves, so a zone re-run names only its zone.
+  # offscreen platform themselves, so the first run names its labels
+  # (ThreadStartWatch.h) and a zone re-run only its zone.
   gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 60
       TEST_FILTER "-*.Child*"
-      PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+      TEST_LIST ${target}_TESTS
+      PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "KORV_TEST_LABELS=${T_LABEL}")
+  set(_runs "${target}_TESTS|KORV_TEST_LABELS=${T_LABEL},threads")
   if(T_ALSO_UTC)
     gtest_discover_tests(${target}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
         TEST_FILTER "-*.Child*"
         TEST_SUFFIX ".UTC"
+        TEST_LIST ${target}_UTC_TESTS
         PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "KORV_TEST_TZ=UTC0")
+    list(APPEND _runs "${target}_UTC_TESTS|KORV_TEST_TZ=UTC0")
   endif()
   foreach(_zone ${T_ALSO_TZ})
     string(REPLACE "/" "_" _suffix "${_zone}")
+    string(MAKE_C_IDENTIFIER "${_suffix}" _id)
     gtest_discover_tests(${target}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
         TEST_FILTER "-*.Child*"
         TEST_SUFFIX ".${_suffix}"
+        TEST_LIST ${target}_${_id}_TESTS
         PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "KORV_TEST_TZ=${_zone}")
+    list(APPEND _runs "${target}_${_id}_TESTS|KORV_TEST_TZ=${_zone}")
   endforeach()
+  set(_threads_file ${CMAKE_CURRENT_SOURCE_DIR}/${T_DIR}/threads.txt)
+  if(EXISTS ${_threads_file})
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_threads_file})
+    file(STRINGS ${_threads_file} _lines)
+    set(_patterns)
+    foreach(_line ${_lines})
+      string(STRIP "${_line}" _line)
+      if(_line AND NOT _line MATCHES "^#")
+        list(APPEND _patterns "${_line}")
+      endif()
+    endforeach()
+    korv_label_thread_tests(${target} ${T_LABEL} "${_patterns}" "${_runs}")
+  endif()
+endfunction()
+
+# korv_label_thread_tests(<target> <label> <patterns> <runs>): gives the
+# tests of <target> that match one of <patterns> the label "threads" besides
+# <label>. The test names are known only once CTest has listed them, so a
+# script of CTest's own does it after the listing (each run's list, with the
+# environment that run's tests get).
+function(korv_label_thread_tests target label patterns runs)
+  # One regular expression a pattern: CMake's cannot take a long alternation.
+  set(_tests "")
+  set(_word "if")
+  foreach(_p ${patterns})
+    if(NOT _p MATCHES "^[A-Za-z0-9_./*?]+$")
+      message(FATAL_ERROR "${target}: \"${_p}\" in threads.txt is not a test name pattern")
+    endif()
+    string(REPLACE "." "[.]" _r "${_p}")
+    string(REPLACE "*" ".*" _r "${_r}")
+    string(REPLACE "?" "." _r "${_r}")
+    # A zone re-run's name carries its zone after one more dot.
+    string(APPEND _tests "  ${_word}(_t MATCHES \"^${_r}([.].*)?$\")\n    set(_threads TRUE)\n")
+    set(_word "elseif")
+  endforeach()
+  string(APPEND _tests "  endif()\n")
+  set(_script "${CMAKE_CURRENT_BINARY_DIR}/${target}_threads.cmake")
+  set(_text "# Written by korv_label_thread_tests (cmake/Korvastel.cmake).\n")
+  foreach(_run ${runs})
+    string(REPLACE "|" ";" _parts "${_run}")
+    list(GET _parts 0 _list)
+    list(GET _parts 1 _env)
+    string(APPEND _text
+        "foreach(_t IN LISTS ${_list})\n"
+        "  set(_threads FALSE)\n"
+        "${_tests}"
+        "  if(_threads)\n"
+        "    set_tests_properties(\"\${_t}\" PROPERTIES LABELS \"${label};threads\" ENVIRONMENT \"${_env}\")\n"
+        "  endif()\n"
+        "endforeach()\n")
+  endforeach()
+  file(WRITE "${_script}" "${_text}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_script}")
 endfunction()
 
 # korv_test_code(<target>): <target> is test code (a test program, a test

@@ -84,11 +84,8 @@ bool CDatabaseWindowView::RecordGone(int32_t folder, int32_t id) {
   return found.status == KIT_OK && !found.gone.IsEmpty();
 }
 
-int32_t CDatabaseWindowView::ChooseOtherDatabase(int errorLocation) {
-  int32_t answer = 0;
-  const int32_t chosen = ChooseDatabase(*m_ostra, *m_obj, this, m_window.windowKind, m_db, &answer);
-  if (chosen == 0 && answer != KIT_OK && answer != KITERR_CANCELLED) ShowError(785, errorLocation, answer);
-  return chosen;
+int32_t CDatabaseWindowView::ChooseOtherDatabase() {
+  return ChooseDatabase(*m_ostra, *m_obj, this, m_window.windowKind, m_db);
 }
 
 void CDatabaseWindowView::ShowErrorInPlace(int message, int location, int32_t status) {

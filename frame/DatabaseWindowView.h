@@ -106,9 +106,9 @@ class CDatabaseWindowView : public QWidget, public CHostEventSink {
   // true when it is gone, removed by another program, its removal then
   // announced as RecordsToOpen does. The window then opens on nothing.
   bool RecordGone(int32_t folder, int32_t id);
-  // "Another database": the database the user chose (0 for none); a failed
-  // choice (not a cancel) is shown at errorLocation.
-  int32_t ChooseOtherDatabase(int errorLocation);
+  // "Another database": the database the user chose (0 for none); a list
+  // that cannot be read is said by the choice (ChooseDatabase.h).
+  int32_t ChooseOtherDatabase();
   // The same boxes for a form whose caret must stay where the user left it:
   // the window is not raised, and the window turned to afterwards is the one
   // whose widget had the focus (none when none had it). BoxInPlace shows an

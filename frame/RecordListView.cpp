@@ -162,8 +162,8 @@ int CRecordListView::AnswerRecordMenu(bool shown, UINT command, const std::strin
 
 // ---- another database
 
-void CRecordListView::OpenOtherDatabase(int errorLocation) {
-  const int32_t chosen = ChooseOtherDatabase(errorLocation);
+void CRecordListView::OpenOtherDatabase() {
+  const int32_t chosen = ChooseOtherDatabase();
   if (chosen != 0) m_ostra->AskOpenListWindow(chosen, m_traits.windowKind, 0);
 }
 

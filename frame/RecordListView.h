@@ -163,9 +163,8 @@ class CRecordListView : public CDatabaseWindowView {
   // else the command chosen runs, or the failure's words (CP932) are shown
   // in a box, and 1.
   int AnswerRecordMenu(bool shown, UINT command, const std::string& failure);
-  // "Another database": the chosen one's list is asked of the host; a
-  // failed choice (not a cancel) is shown at errorLocation.
-  void OpenOtherDatabase(int errorLocation);
+  // "Another database": the chosen one's list is asked of the host.
+  void OpenOtherDatabase();
 
   bool event(QEvent* e) override;
   void showEvent(QShowEvent* e) override;

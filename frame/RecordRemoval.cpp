@@ -3,14 +3,11 @@
 #include "KitStatus.h"
 #include "Ostra.h"
 #include "ULDAObj.h"
+#include "WorkProgressBox.h"
+#include "WindowMessages.h"
 
-#include <QCloseEvent>
-#include <QDialog>
 #include <QEventLoop>
-#include <QLabel>
-#include <QProgressBar>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <atomic>
@@ -58,39 +55,34 @@ namespace {
 
 // The box: what is done and how far it has come. Nothing closes it but the
 // end of the removal.
-class CRemovalBox : public QDialog {
- public:
-  CRemovalBox(QWidget* window, int64_t total) : QDialog(window) {
-    setObjectName(QStringLiteral("removalBox"));
-    setWindowTitle(window ? window->window()->windowTitle() : QString());
-    setWindowModality(Qt::ApplicationModal);
-    setWindowFlag(Qt::WindowCloseButtonHint, false);
-    m_text = new QLabel(this);
-    m_bar = new QProgressBar(this);
-    m_bar->setRange(0, kSteps);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_text);
-    layout->addWidget(m_bar);
-    setMinimumWidth(320);
-    Show(0, total);
-  }
+void ShowRemoval(CWorkProgressBox& box, int64_t done, int64_t total) {
+  if (total <= 0) return;
+  done = std::clamp<int64_t>(done, 0, total);
+  box.SetProgress(done, total);
+  box.SetText(QStringLiteral("削除しています。（%1 / %2 件）").arg(done).arg(total));
+}
 
-  void Show(int64_t done, int64_t total) {
-    if (total <= 0) return;
-    done = std::clamp<int64_t>(done, 0, total);
-    m_bar->setValue(static_cast<int>(done * kSteps / total));
-    m_text->setText(QStringLiteral("削除しています。（%1 / %2 件）").arg(done).arg(total));
-  }
+// Ends the window thread's wait when the removal's thread says it is done:
+// a posted message, handed from thread to thread as every window message is.
+class CWaitEnd : public QObject {
+ public:
+  explicit CWaitEnd(QEventLoop& wait) : m_wait(wait) {}
 
  protected:
-  void reject() override {}
-  void closeEvent(QCloseEvent* e) override { e->ignore(); }
+  bool event(QEvent* e) override {
+    if (e->type() != CWinMessageEvent::eventType()) return QObject::event(e);
+    m_wait.quit();
+    return true;
+  }
 
  private:
-  static constexpr int kSteps = 1000;  // the bar's length: a bar's range is an int
-  QLabel* m_text = nullptr;
-  QProgressBar* m_bar = nullptr;
+  QEventLoop& m_wait;
 };
+
+UINT RemovalEndMessage() {
+  static const UINT id = RegisterWindowMessage("KORVASTEL_REMOVAL_END");
+  return id;
+}
 
 }  // namespace
 
@@ -112,24 +104,27 @@ bool RunRemoval(COstra& ostra, QWidget* window, int64_t records, const RemovalWo
   {
     CModalBracket bracket(ostra, window);
     QEventLoop wait;
+    CWaitEnd end(wait);
     std::thread worker([&] {
       answer = work(*obj, run);
       finished = true;
-      QMetaObject::invokeMethod(&wait, &QEventLoop::quit, Qt::QueuedConnection);
+      PostMessage(&end, RemovalEndMessage(), 0, 0);
     });
-    std::unique_ptr<CRemovalBox> box;
+    std::unique_ptr<CWorkProgressBox> box;
     QTimer progress;
     if (records >= kBoxFrom) {
-      box = std::make_unique<CRemovalBox>(window, records);
+      box = std::make_unique<CWorkProgressBox>(window);
+      box->setObjectName(QStringLiteral("removalBox"));
+      ShowRemoval(*box, 0, records);
       box->show();
-      QObject::connect(&progress, &QTimer::timeout, box.get(), [&] { box->Show(state.done, state.total); });
+      QObject::connect(&progress, &QTimer::timeout, box.get(), [&] { ShowRemoval(*box, state.done, state.total); });
       progress.start(100);
     }
     // Input waits, as it would behind work on this thread; everything else
     // (painting, timers, the host's events) goes on.
     if (!finished) wait.exec(QEventLoop::ExcludeUserInputEvents);
     worker.join();
-    if (box) box->Show(state.done, state.total);
+    if (box) ShowRemoval(*box, state.done, state.total);
   }
   obj->BeginAdviseData();
   obj.reset();

@@ -16,10 +16,11 @@
 // all; one stopped half-way would have removed some of the records the user
 // chose and kept others, which no delete of the suite ever does.
 //
-// The work runs on the other thread, so it must leave the process's
-// current-record buffer alone (the window's thread reads records into it
-// meanwhile): it removes records by id (RemoveTip), lists a folder's ids
-// (GetTipList) and counts and opens folders, nothing else. It reports its
+// The work runs on the other thread, on its own database object and its
+// thread's own current-record buffer (the window's thread reads records into
+// its own meanwhile): it removes records by id (RemoveTip), lists a folder's
+// ids (GetTipList) and counts and opens folders, and touches nothing of the
+// window's but what stays as it was while it runs. It reports its
 // failures through the run's error sink; they are shown once the removal
 // is over, in the order they came. What it wrote is announced (the change
 // notices, BeginAdviseData) once it is over, whatever came of it, so that a

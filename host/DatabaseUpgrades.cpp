@@ -5,10 +5,10 @@
 #include "HostMessages.h"
 #include "KitStatus.h"
 #include "ULDAObj.h"
+#include "WorkProgressBox.h"
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QProgressDialog>
 #include <QTimer>
 
 #include <atomic>
@@ -24,26 +24,24 @@ struct CUpgradeState {
   std::atomic<int32_t> status{0};
 };
 
-constexpr int kSteps = 1000;  // the bar's length
-
 }  // namespace
 
 QString UpgradeDatabases(const std::vector<CDatabaseToUpgrade>& databases, const CDatabaseUpgradeRun& run,
                          QWidget* parent) {
   QString warnings;
   if (databases.empty()) return warnings;
-  QProgressDialog box(QStringLiteral("データベースを新しい形式に変換しています..."), QString(), 0, kSteps, parent);
+  // An upgrade cannot stop part-way: the box has no button, and nothing
+  // closes it but the end of the upgrades.
+  CWorkProgressBox box(parent);
   box.setWindowTitle(QStringLiteral("Korvastel"));
-  box.setWindowModality(Qt::ApplicationModal);
-  box.setMinimumDuration(0);
-  box.setAutoClose(false);
-  box.setAutoReset(false);
+  box.SetText(QStringLiteral("データベースを新しい形式に変換しています..."));
+  box.show();
   for (size_t i = 0; i < databases.size(); ++i) {
     const int32_t db = databases[i].id;
-    box.setLabelText(QStringLiteral("データベースを新しい形式に変換しています (%1 / %2)...")
-                         .arg(static_cast<qulonglong>(i + 1))
-                         .arg(static_cast<qulonglong>(databases.size())));
-    box.setValue(0);
+    box.SetText(QStringLiteral("データベースを新しい形式に変換しています (%1 / %2)...")
+                    .arg(static_cast<qulonglong>(i + 1))
+                    .arg(static_cast<qulonglong>(databases.size())));
+    box.SetProgress(0, 1);
     CUpgradeState state;
     std::thread worker([&state, &run, db] {
       state.status = run(db, [&state](int64_t done, int64_t total) {
@@ -55,14 +53,13 @@ QString UpgradeDatabases(const std::vector<CDatabaseToUpgrade>& databases, const
     QEventLoop wait;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &wait, [&] {
-      const int64_t total = state.total.load();
-      if (total > 0) box.setValue(static_cast<int>(state.done.load() * kSteps / total));
+      box.SetProgress(state.done.load(), state.total.load());
       if (state.finished) wait.quit();
     });
     poll.start(50);
     if (!state.finished) wait.exec(QEventLoop::ExcludeUserInputEvents);
     worker.join();
-    box.setValue(kSteps);
+    box.SetProgress(1, 1);
     if (state.status != KIT_OK) warnings += HostMessages::DatabaseNotUpgraded(databases[i].name, state.status) + QLatin1Char('\n');
   }
   return warnings.trimmed();

@@ -3,17 +3,14 @@
 #include "AlarmFrame.h"
 #include "Host.h"
 
-CHostAlarm::CHostAlarm(CHost& host, QWidget* window, const std::vector<int32_t>& databases, IAlarmClock* clock)
+CHostAlarm::CHostAlarm(CHost& host, QWidget* window, CAlarmFrame::DatabaseList databases, IAlarmClock* clock)
     : m_host(host) {
   auto frame = std::make_unique<CAlarmFrame>(clock);
   if (!frame->Create(window)) return;
   m_frame = frame.release();  // a child of window from here on
-  std::vector<CAlarmFrame::ALARMDATA> list;
   // The references are rebuilt between events, after the alarms already
   // referenced are armed: a large database must not hold up the start.
-  for (int32_t db : databases) list.push_back({db, 1});
-  m_frame->InitAlarmData(list.data(), static_cast<int>(list.size()));
-  for (int32_t db : databases) m_frame->InitAlarmFukuroLater(db);
+  m_frame->WatchDatabases(std::move(databases));
   m_host.SetSecretModeListener([this](int32_t db, int32_t mode) {
     if (m_frame) m_frame->SetAlarmMode(db, mode, 1);
   });

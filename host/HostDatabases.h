@@ -17,7 +17,9 @@ class IHostDatabases {
   // the user (what failed, why, what to do), also set when a database was
   // made but not wholly prepared.
   virtual int32_t EnsureDefault(std::string* error) = 0;
-  virtual std::vector<int32_t> AllIds() = 0;
+  // 0 with every listed database in *ids, or why the list cannot be read
+  // (then *ids is empty): a failed read is never an empty list.
+  virtual int32_t AllIds(std::vector<int32_t>* ids) = 0;
   virtual std::string Name(int32_t databaseId) = 0;  // CP932
   // The database selection, leaving out the ids in exclude: 0 with *chosen
   // set, 3006 when cancelled, another status on failure.

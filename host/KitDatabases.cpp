@@ -62,13 +62,14 @@ int32_t CKitDatabases::EnsureDefault(std::string* error) {
   return db;
 }
 
-std::vector<int32_t> CKitDatabases::AllIds() {
-  std::vector<int32_t> out;
-  if (!m_ready) return out;
-  CDWordArray ids;
-  if (!m_obj->GetAllDBID(ids)) return out;
-  for (uint32_t id : ids) out.push_back(static_cast<int32_t>(id));
-  return out;
+int32_t CKitDatabases::AllIds(std::vector<int32_t>* ids) {
+  ids->clear();
+  if (!m_ready) return KITERR_MEMORY;
+  CDWordArray listed;
+  int32_t status = 0;
+  if (!m_obj->GetAllDBID(listed, &status)) return status;
+  for (uint32_t id : listed) ids->push_back(static_cast<int32_t>(id));
+  return 0;
 }
 
 std::string CKitDatabases::Name(int32_t db) {

@@ -15,7 +15,7 @@ class CKitDatabases : public IHostDatabases {
   bool Ready() const { return m_ready; }
 
   int32_t EnsureDefault(std::string* error) override;
-  std::vector<int32_t> AllIds() override;
+  int32_t AllIds(std::vector<int32_t>* ids) override;
   std::string Name(int32_t databaseId) override;
   int32_t Select(const std::vector<int32_t>& exclude, int32_t* chosen, QWidget* parent) override;
 

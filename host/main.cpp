@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     CHostMainWindow window(host, databases.Ready() ? &databases : nullptr, db);
     window.show();
     // The alarm service runs as long as the host does, on every database.
-    CHostAlarm alarm(host, &window, databases.AllIds());
+    CHostAlarm alarm(host, &window, [&databases](std::vector<int32_t>* ids) { return databases.AllIds(ids); });
     result = app.exec();
     // What the closing windows handed to deleteLater goes now, while the
     // modules that made them are still loaded.

@@ -11,6 +11,7 @@
 #include "KitStatus.h"
 #include "SelectTips.h"
 #include "ULDAObj.h"
+#include "WindowRange.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -405,19 +406,33 @@ void CPIMPrintPlan::ForShownPlans(CULDAObj* obj, int32_t db, const CPIMTime& fir
                                   DrawMilestone drawMilestone) {
   const CPIMTime last = first.CalculateDate(days - 1);
   CJobReads& reads = Reads();
+  // The plan folder is not kept by start: the engine passes every plan that ends before the months read (a
+  // million for some), in reads of a few hundred records looked at, the job asked between them.
+  auto load = [this, db](CPIMPlanData& plans, const CPIMTime& from, const CPIMTime& to) {
+    if (!plans.BeginLoad(db, from, to)) return false;
+    while (plans.LoadOn(0) == 1) {
+      if (GoOn()) continue;
+      plans.EndLoad();
+      break;
+    }
+    return true;
+  };
   if (!reads.plans || reads.plansDb != db) {
     // The pages of a job go forward: the fifteen months read reach from the
     // first page on.
     reads.plans = std::make_unique<CPIMPlanData>();
     reads.plans->Create(obj, nullptr);
-    reads.plans->DataInit(db, first.CalculateMonth(7));
+    const windowrange::CWindow months = windowrange::FifteenMonths(first.CalculateMonth(7));
+    if (!load(*reads.plans, months.start, months.end)) reads.plans->DataInit(db, first.CalculateMonth(7));
     reads.plansDb = db;
+    if (!GoOn()) return;
   }
   CPIMPlanData& plans = *reads.plans;
   if (first < plans.GetWindowStart() || last > plans.GetWindowEnd()) {
-    // A page past the months read widens them (the plans held are kept) by
-    // fifteen months more.
-    plans.SearchCondition(0, std::min(first, plans.GetWindowStart()), last.CalculateMonth(14));
+    // A page past the months read widens them by fifteen months more.
+    const CPIMTime from = std::min(first, plans.GetWindowStart()), to = last.CalculateMonth(14);
+    if (!load(plans, from, to)) plans.SearchCondition(0, from, to);
+    if (!GoOn()) return;
   }
   for (int row = 0; row < CPIMPlanData::kRows; ++row) {
     // A row runs by start: the plans of the page are among those starting by

@@ -490,7 +490,8 @@ void CPIMPrintSchedule::LoadDayRemarks(CULDAObj* obj, int32_t db, CSelectTips* w
   CReadScope read(*obj, db);  // the remark and its linked records from one snapshot
   CFukuroScope folder(*obj, db, FUKURO_DAYREMARK);
   if (!folder.IsOpen()) return;
-  if (obj->TipSearch(db, FUKURO_DAYREMARK, PeriodBeginFilter(day).c_str(), 0) != KIT_OK) return;
+  // The folder keeps its records in the order they were written, not by day: the search names the day alone.
+  if (obj->TipSearch(db, FUKURO_DAYREMARK, DayBeginFilter(day).c_str(), 0) != KIT_OK) return;
   bool found = false;
   for (;;) {
     if (obj->ReadTip(db, FUKURO_DAYREMARK, 1) != KIT_OK) break;
@@ -501,7 +502,7 @@ void CPIMPrintSchedule::LoadDayRemarks(CULDAObj* obj, int32_t db, CSelectTips* w
     if (!obj->GetTipFlag(&kind) || kind != kDaySchedule) continue;
     CPIMTime start;
     int mode = 0;
-    if (!obj->GetStartTime(start, &mode) || start > day) break;
+    if (!obj->GetStartTime(start, &mode)) break;
     if (start == day) {
       obj->GetLinkData(*work);
       found = true;

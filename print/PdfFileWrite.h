@@ -41,7 +41,8 @@ class CPdfFileWrite {
   bool Commit();
   // The document is given up: what was written goes, the old file stays.
   void Abandon();
-  // The first failure's errno, 0 while none.
+  // The first failure's errno, 0 while none. Asked once Commit or Abandon
+  // has returned: until then the drain may still be writing it.
   int Error() const;
   // Whether a write has failed already, while the writer still writes: the
   // job need not draw the pages that could not be kept.

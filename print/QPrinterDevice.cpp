@@ -85,7 +85,10 @@ QPainter* CQPrinterDevice::BeginDocument(const std::string& name) {
   const bool begun = m_painter.begin(&m_printer);
   if (m_file) m_file->WriterOpened();
   if (!begun) {
-    if (m_file) m_failure = PdfWriteFailureText(m_fileName.toStdString(), m_file->Error() ? m_file->Error() : EIO);
+    if (m_file) {
+      m_file->Abandon();  // the drain has ended: its failure, if any, is known and no longer written
+      m_failure = PdfWriteFailureText(m_fileName.toStdString(), m_file->Error() ? m_file->Error() : EIO);
+    }
     EndFile();
     return nullptr;
   }

@@ -101,6 +101,19 @@ EWalkStep WalkStepBefore(CULDAObj& obj, int32_t db, int32_t folder, std::chrono:
   }
 }
 
+EWalkStep WalkSlice(CULDAObj& obj, int32_t db, int32_t folder, int budgetMs, const std::function<bool(int32_t id)>& take,
+                    int32_t* status) {
+  *status = KIT_OK;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(budgetMs);
+  for (bool first = true;; first = false) {
+    if (!first && std::chrono::steady_clock::now() >= until) return EWalkStep::SliceOver;
+    int32_t id = 0;
+    const EWalkStep step = WalkStepBefore(obj, db, folder, until, &id, status);
+    if (step != EWalkStep::Found) return step;
+    if (!take(id)) return EWalkStep::End;
+  }
+}
+
 int32_t ReadNextAsking(CULDAObj& obj, int32_t db, int32_t folder, const std::function<bool()>& goOn, int32_t* status,
                        bool* stopped) {
   *stopped = false;

@@ -92,6 +92,15 @@ enum class EWalkStep { Found, End, SliceOver };
 EWalkStep WalkStepBefore(CULDAObj& obj, int32_t db, int32_t folder, std::chrono::steady_clock::time_point until,
                          int32_t* id, int32_t* status = nullptr);
 
+// One turn of a walk between events over an open folder (its filter set):
+// the records the filter takes, each read into the buffer and handed to
+// take, until budgetMs have passed (one budgeted read of the engine at
+// least, as WalkStepBefore makes). SliceOver: the turn is over, and the walk
+// goes on at the next call; End: the walk is over, at the folder's end, on a
+// failed read (*status tells) or because take answered false.
+EWalkStep WalkSlice(CULDAObj& obj, int32_t db, int32_t folder, int budgetMs, const std::function<bool(int32_t id)>& take,
+                    int32_t* status);
+
 // The next record of an open folder (its filter set) read as
 // CFolderRead::NextAsking reads it, for a walk that holds the folder open
 // itself: in steps of a few hundred records looked at, goOn asked before

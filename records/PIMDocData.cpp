@@ -31,6 +31,7 @@
 #include <set>
 #include <system_error>
 #include <unordered_set>
+#include <utility>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -107,6 +108,17 @@ struct CPIMDocData::CWalk {
   bool listed = false;
 };
 
+// The folder stays open in the read's own database object from turn to turn, its search on the display days
+// from the first day due to the last set, so that each turn goes on where the last one stopped.
+struct CPIMDocData::CDayRead {
+  CULDAObj obj;
+  std::unique_ptr<CFukuroScope> open;  // after obj: closed before its engine ends
+  std::string documentFolder;
+  std::set<std::string> days;  // the keys of the days due
+  CPIMTime from, to;           // the first day's start, the last day's end
+  std::map<std::string, std::vector<CDocument>> found;
+};
+
 int CPIMDocData::DataInit(int32_t db) {
   m_db = db;
   RemoveDocData();
@@ -116,12 +128,17 @@ int CPIMDocData::DataInit(int32_t db) {
 int CPIMDocData::DataInitFrom(int32_t db, CPIMTime from, CPIMTime to) {
   m_db = db;
   RemoveDocData();
-  if (ReadDocData(from, to, true) == 0) return 0;
-  // Without the walk (no database object of its own, or the folder cannot be opened in it) the rest is read
-  // now, as DataInit reads it.
-  if (BeginWalk()) return 1;
-  RemoveDocData();
-  return ReadDocData(CPIMTime(1901, 1, 1, 0, 0, 0), CPIMTime(2099, 12, 31, 23, 59, 59), false);
+  // Without the walk (no database object of its own, or the folder cannot be opened in it) all is read now,
+  // as DataInit reads it.
+  if (!BeginWalk()) return ReadDocData(CPIMTime(1901, 1, 1, 0, 0, 0), CPIMTime(2099, 12, 31, 23, 59, 59), false);
+  std::set<std::string> days;
+  const CPIMTime last = windowrange::DayStart(to);
+  for (CPIMTime d = windowrange::DayStart(from); !(last < d); d = d.CalculateDate(1)) days.insert(DayKey(d));
+  if (BeginDayRead(std::move(days))) return 1;
+  // The days shown now, at once; the walk leaves them alone.
+  if (ReadDocData(from, to, true) != 0) return 1;
+  EndWalk();
+  return 0;
 }
 
 // A folder of a hundred thousand documents is read at every opening: a plain file is looked at once (lstat),
@@ -225,6 +242,84 @@ bool CPIMDocData::BeginWalk() {
 
 void CPIMDocData::EndWalk() { m_walk.reset(); }
 
+bool CPIMDocData::DayDue(const std::string& dayKey) const { return m_dayRead && m_dayRead->days.count(dayKey) != 0; }
+
+bool CPIMDocData::BeginDayRead(std::set<std::string> days) {
+  m_dayRead.reset();
+  if (!m_obj || days.empty()) return false;
+  auto read = std::make_unique<CDayRead>();
+  if (!m_obj->GetDBLocation(m_db, kDocumentLocation, read->documentFolder)) return false;
+  const std::string& first = *days.begin();
+  const std::string& last = *days.rbegin();
+  if (first.size() < 8 || last.size() < 8) return false;
+  auto dayOf = [](const std::string& key, int h, int m, int s) {
+    return CPIMTime(std::atoi(key.substr(0, 4).c_str()), std::atoi(key.substr(4, 2).c_str()),
+                    std::atoi(key.substr(6, 2).c_str()), h, m, s);
+  };
+  read->from = dayOf(first, 0, 0, 0);
+  read->to = dayOf(last, 23, 59, 59);
+  if (!read->obj.Init(nullptr)) return false;
+  read->open = std::make_unique<CFukuroScope>(read->obj, m_db, FUKURO_DOCUMENT);
+  if (!read->open->IsOpen()) return false;
+  const std::string filter = "((DPDY ACSCtime ((>= " + QuoteFilterValue(first.substr(0, 8)) + ") && (<= " +
+                             QuoteFilterValue(last.substr(0, 8) + "235959") + "))))";
+  if (read->obj.TipSearch(m_db, FUKURO_DOCUMENT, filter.c_str(), 1) != KIT_OK) return false;
+  read->days = std::move(days);
+  m_dayRead = std::move(read);
+  return true;
+}
+
+int CPIMDocData::ReadDaysAgain(const std::vector<std::string>& keys) {
+  if (keys.empty() && !m_dayRead) return 1;
+  std::set<std::string> days = m_dayRead ? m_dayRead->days : std::set<std::string>();
+  for (const std::string& key : keys) {
+    if (key.size() < 8) continue;
+    // A day the walk is still filling is read whole: the walk leaves it alone from now on.
+    LeftByWalk(key);
+    days.insert(key);
+  }
+  if (days.empty() || BeginDayRead(days)) return 1;
+  // No read of its own can begin: each day at once.
+  int done = 1;
+  for (const std::string& key : days) {
+    m_docs.erase(key);
+    const CPIMTime day(std::atoi(key.substr(0, 4).c_str()), std::atoi(key.substr(4, 2).c_str()),
+                       std::atoi(key.substr(6, 2).c_str()), 0, 0, 0);
+    if (ReadDocData(day, CPIMTime(day.GetYear(), day.GetMonth(), day.GetDay(), 23, 59, 59), true) == 0) done = 0;
+  }
+  return done;
+}
+
+int CPIMDocData::DayReadOn(int budgetMs, std::vector<std::string>& days) {
+  CDayRead& read = *m_dayRead;
+  try {
+    int32_t status = KIT_OK;
+    const EWalkStep step = WalkSlice(read.obj, m_db, FUKURO_DOCUMENT, budgetMs, [&](int32_t id) {
+      ++m_documentsRead;
+      CDocument doc;
+      if (ReadDocument(read.obj, id, read.documentFolder, read.from, read.to, &doc) && read.days.count(doc.key))
+        read.found[doc.key].push_back(std::move(doc));
+      return true;
+    }, &status);
+    if (step == EWalkStep::SliceOver) return 1;
+    if (status != KIT_OK) m_readFailed = true;
+  } catch (const std::bad_alloc&) {
+    m_readFailed = true;
+  }
+  // Each day due holds what the read found of it (what it held before goes), and the walk leaves it alone.
+  const std::unique_ptr<CDayRead> ended = std::move(m_dayRead);
+  for (const std::string& key : ended->days) {
+    m_docs.erase(key);
+    LeftByWalk(key);
+    if (auto it = ended->found.find(key); it != ended->found.end())
+      for (CDocument& doc : it->second) Hold(std::move(doc));
+    days.push_back(key);
+  }
+  return 0;
+}
+
+bool CPIMDocData::TakeReadFailure() { return std::exchange(m_readFailed, false); }
+
 void CPIMDocData::RestartWalk() {
   if (!m_walk) return;
   for (const std::string& key : m_walk->days) m_docs.erase(key);
@@ -238,6 +333,11 @@ void CPIMDocData::LeftByWalk(const std::string& dayKey) {
 }
 
 int CPIMDocData::ReadOn(int budgetMs, std::vector<std::string>& days) {
+  if (m_dayRead) {
+    // The days due take the turn; the walk goes on at the next.
+    if (DayReadOn(budgetMs, days) == 1) return 1;
+    return m_walk ? 1 : 0;
+  }
   if (!m_walk) return 0;
   QElapsedTimer clock;
   clock.start();
@@ -267,7 +367,7 @@ int CPIMDocData::ReadOn(int budgetMs, std::vector<std::string>& days) {
       if (ReadDocument(obj, id, m_walk->documentFolder, from, to, &doc, &m_walk->plainFiles)) {
         // A day held already came from the first read or was read whole since: the walk leaves it alone.
         const bool mine = m_walk->days.count(doc.key) != 0;
-        if (mine || m_docs.find(doc.key) == m_docs.end()) {
+        if (mine || (m_docs.find(doc.key) == m_docs.end() && !DayDue(doc.key))) {
           if (!mine) m_walk->days.insert(doc.key);
           if (days.empty() || days.back() != doc.key) days.push_back(doc.key);
           Hold(std::move(doc));
@@ -334,13 +434,8 @@ int CPIMDocData::Read1DayDocData(const std::string& dayKey, int32_t id) {
   if (m_walk && m_walk->days.count(dayKey)) id = 0;
   auto it = m_docs.find(dayKey);
   if (id == 0) {
-    if (it != m_docs.end()) m_docs.erase(it);
-    LeftByWalk(dayKey);
     if (dayKey.size() < 8) return 0;
-    const int y = std::atoi(dayKey.substr(0, 4).c_str());
-    const int m = std::atoi(dayKey.substr(4, 2).c_str());
-    const int d = std::atoi(dayKey.substr(6, 2).c_str());
-    return ReadDocData(CPIMTime(y, m, d, 0, 0, 0), CPIMTime(y, m, d, 23, 59, 59), true);
+    return ReadDaysAgain({dayKey});
   }
   if (it == m_docs.end()) return 0;
   DocDayData& day = *it->second;
@@ -514,7 +609,8 @@ long CPIMDocData::Insert(const CTipIDList* list) {
     std::string key = DayKey(shown);
     if (seen.insert(key).second) keys.push_back(std::move(key));
   }
-  for (const std::string& key : keys) Read1DayDocData(key, 0);
+  // Also when the list touches no day held: a read of days due under way begins again, past the change.
+  ReadDaysAgain(keys);
   return 0;
 }
 
@@ -540,8 +636,8 @@ long CPIMDocData::Delete(const CTipIDList* list) {
     }
     if (hit) touched.push_back(key);
   }
-  for (const std::string& key : touched) Read1DayDocData(key, 0);
-  m_deleteWork = looks + (m_documentsRead - readBefore);
+  ReadDaysAgain(touched);
+  m_deleteWork = looks + touched.size() + (m_documentsRead - readBefore);
   return 0;
 }
 
@@ -553,6 +649,7 @@ long CPIMDocData::UpDate(const CTipIDList* list) {
 
 void CPIMDocData::RemoveDocData() {
   EndWalk();
+  m_dayRead.reset();
   m_docs.clear();
 }
 

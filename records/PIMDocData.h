@@ -22,6 +22,16 @@
 // first record (the days it made are dropped and made again), as a record
 // added or removed meanwhile moves every position after it.
 //
+// Days read whole (the first screen of DataInitFrom, a day a change list or
+// a redating reads again) are found by the display day, which no index
+// serves: the engine passes the whole folder for them, a second or more at a
+// million documents. They are read between events too, by a read of the
+// days due in a database object of its own (ReadOn takes it before the
+// walk), in the engine's budgeted reads: a day keeps what it held until its
+// read ends, then holds what is stored, and the walk leaves it alone. Days
+// asked for meanwhile, and any change list, begin that read again over all
+// the days due. Where no such read can begin the days are read at once.
+//
 // Icons and cells are owned images; the Get calls hand out copies or
 // pointers that stay valid until the day is read again or dropped.
 //
@@ -39,6 +49,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -74,10 +85,15 @@ class CPIMDocData {
   // walk over the whole folder for the rest, which ReadOn takes on between events; once the walk has ended
   // the cache holds what DataInit reads. 1 done (the walk may go on), 0 when the first read failed.
   int DataInitFrom(int32_t db, CPIMTime from, CPIMTime to);
-  // Reads on in the walk until budgetMs have passed (checked after each record) and appends the keys of the
-  // days it added documents to; 1 while it goes on, 0 once it has ended or failed (what was read stays).
+  // Reads on until budgetMs have passed (one budgeted read of the engine at least): the days due, then the
+  // walk; appends the keys of the days read whole and of those the walk added documents to. 1 while either
+  // goes on, 0 once both have ended or failed (what was read stays).
   int ReadOn(int budgetMs, std::vector<std::string>& days);
-  bool Walking() const { return m_walk != nullptr; }
+  bool Walking() const { return m_walk != nullptr || m_dayRead != nullptr; }
+  // Whether days are being read whole between events.
+  bool DaysDue() const { return m_dayRead != nullptr; }
+  // Whether a read of days due could not read the folder to its end (the days hold what it read), once.
+  bool TakeReadFailure();
   int GetDocData(CPIMTime day, int& count, std::vector<std::string>& titles, CDWordArray& ids,
                  std::vector<QImage>& icons);
   // Makes the picture map cover from .. to in mode (2, 3 or 4), reading
@@ -91,7 +107,8 @@ class CPIMDocData {
   void SetPicturesReady(std::function<void()> ready) { m_picturesReady = std::move(ready); }
   // The day's cells (borrowed); 0 when none are cached.
   int GetPictData(CPIMTime day, std::vector<const QImage*>& cells);
-  // id 0: reads the day again; otherwise drops that document from it.
+  // id 0: reads the day again (between events where it can: 1 once begun); otherwise drops that document
+  // from it.
   int Read1DayDocData(CPIMTime day, int32_t id);
   int Read1DayDocData(const std::string& dayKey, int32_t id);
   // Reads one day's cells again; 1 done or nothing to do, 2 when the
@@ -108,8 +125,8 @@ class CPIMDocData {
   int Get1DayPictData(CPIMTime day, CellList& cells, int mode, std::vector<std::string>* pictures = nullptr);
   long Insert(const CTipIDList* list);
   long Delete(const CTipIDList* list);
-  // For tests: the held documents the last Delete looked at and the stored
-  // documents it read again, its cost.
+  // For tests: the held documents the last Delete looked at and the days it
+  // has read again, its cost besides the one read of the days due.
   size_t DeleteWork() const { return m_deleteWork; }
   long UpDate(const CTipIDList* list);
   void RemoveDocData();
@@ -135,6 +152,7 @@ class CPIMDocData {
                        const std::unordered_set<std::string>* plainFiles);
   struct CDocument;
   struct CWalk;
+  struct CDayRead;
   // The document in obj's buffer (record id), when it is a picture shown from .. to that exists.
   bool ReadDocument(CULDAObj& obj, int32_t id, const std::string& documentFolder, const CPIMTime& from,
                     const CPIMTime& to, CDocument* doc, const std::unordered_set<std::string>* plainFiles = nullptr);
@@ -144,6 +162,14 @@ class CPIMDocData {
   void EndWalk();
   // A change list came while walking: the walk starts again from the first record.
   void RestartWalk();
+  // Reads the days keys again, whole: between events (with the days due already, from the folder's first
+  // record) where it can, else at once; 1, or 0 when a read at once failed. Empty keys begin a read under way
+  // again (a change list came).
+  int ReadDaysAgain(const std::vector<std::string>& keys);
+  bool BeginDayRead(std::set<std::string> days);
+  // One slice of the read of the days due; 1 while it goes on, 0 once its days hold what it read.
+  int DayReadOn(int budgetMs, std::vector<std::string>& days);
+  bool DayDue(const std::string& dayKey) const;
   // The day is read whole from the database: the walk no longer adds to it.
   void LeftByWalk(const std::string& dayKey);
   bool IsPicture(const std::string& localPath) const;
@@ -168,6 +194,8 @@ class CPIMDocData {
   CPIMTime m_pictStart;
   std::map<std::string, CellList> m_picts;
   std::unique_ptr<CWalk> m_walk;
+  std::unique_ptr<CDayRead> m_dayRead;
+  bool m_readFailed = false;
   std::function<void()> m_picturesReady;
   // Last: it goes first, so no picture arrives for cells already gone.
   std::unique_ptr<CThumbnailMaker> m_maker;

@@ -14,7 +14,6 @@
 #include "WindowRange.h"
 
 #include <algorithm>
-#include <chrono>
 #include <new>
 #include <unordered_set>
 
@@ -88,6 +87,7 @@ bool CPIMPeriodScheduleData::TakeWindowRecord(CULDAObj& obj, int32_t id, std::un
 }
 
 void CPIMPeriodScheduleData::SortFrom(size_t first) {
+  first = std::min(first, m_entries.size());
   std::stable_sort(m_entries.begin() + static_cast<std::ptrdiff_t>(first), m_entries.end(),
                    [](const auto& a, const auto& b) { return a->start < b->start || (a->start == b->start && a->end < b->end); });
   m_windowSorted = m_entries.size();
@@ -148,21 +148,14 @@ bool CPIMPeriodScheduleData::BeginRangeLoad(int32_t db, CPIMTime from, CPIMTime 
 
 int CPIMPeriodScheduleData::LoadOn(int budgetMs) {
   if (!m_load) return 0;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(budgetMs);
   CULDAObj& obj = *m_obj;
   try {
-    for (bool first = true;; first = false) {
-      if (!first && std::chrono::steady_clock::now() >= until) return 1;
-      int32_t id = 0;
-      int32_t status = KIT_OK;
-      const EWalkStep step = WalkStepBefore(obj, m_db, FUKURO_PERIODSCHEDULE, until, &id, &status);
-      if (step == EWalkStep::SliceOver) return 1;
-      if (step == EWalkStep::End) {
-        m_readFailed = status != KIT_OK;
-        break;
-      }
-      if (!(m_load->range ? TakeRangeRecord() : TakeWindowRecord(obj, id, m_load->held))) break;
-    }
+    int32_t status = KIT_OK;
+    const EWalkStep step = WalkSlice(obj, m_db, FUKURO_PERIODSCHEDULE, budgetMs, [&](int32_t id) {
+      return m_load->range ? TakeRangeRecord() : TakeWindowRecord(obj, id, m_load->held);
+    }, &status);
+    if (step == EWalkStep::SliceOver) return 1;
+    m_readFailed = status != KIT_OK;
   } catch (const std::bad_alloc&) {
     m_readFailed = true;
   }
@@ -260,14 +253,10 @@ int CPIMPeriodScheduleData::SearchData(int32_t id) const {
 
 int CPIMPeriodScheduleData::DataInit(int32_t db, CPIMTime date) {
   m_load.reset();
-  RemoveAllData();
   const windowrange::CWindow w = windowrange::FifteenMonths(date);
-  m_windowStart = w.start;
-  m_windowEnd = w.end;
-  m_viewStart = w.start;
-  m_viewEnd = w.end;
+  // A window of its own: its entries are put in order from its first (SetWindow).
+  SetWindow(w.start, w.end);
   m_db = db;
-  m_readPos = 0;
   return ReadWholeWindow(db);
 }
 

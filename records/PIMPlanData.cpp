@@ -37,9 +37,25 @@ struct CPIMPlanData::CMilestoneWalk {
   MileIndex index;
 };
 
+// The plan folder stays open in the load's own database object from turn to
+// turn, its filter set, so that each turn goes on where the last one stopped
+// and no other read of the window moves it.
+struct CPIMPlanData::CLoad {
+  CULDAObj obj;
+  std::unique_ptr<CFukuroScope> open;  // after obj: closed before its engine ends
+  int32_t db = 0;
+  CPIMTime from, to;    // as asked
+  CPIMTime start, end;  // their months
+  Rows added;
+  HeldSets held;
+};
+
 CPIMPlanData::CPIMPlanData() = default;
 
-CPIMPlanData::~CPIMPlanData() { RemoveAllData(); }
+CPIMPlanData::~CPIMPlanData() {
+  m_load.reset();
+  RemoveAllData();
+}
 
 int CPIMPlanData::Create(CULDAObj* obj, QObject* owner) {
   if (!obj) return 0;
@@ -96,16 +112,34 @@ void CPIMPlanData::ReadAllMilestones(MileIndex& into) {
   }
 }
 
-void CPIMPlanData::ReadPlanFields(T_planData& p) {
+void CPIMPlanData::ReadPlanFields(CULDAObj& obj, T_planData& p) {
   int mode = 0;
-  m_obj->GetColor(&p.color);
-  m_obj->GetStartTime(p.start, &mode);
-  m_obj->GetEndTime(p.end, &mode);
-  m_obj->GetMemo(p.memo);
-  m_obj->GetDisplayPosition(&p.dispPos);
-  m_obj->GetParentPlanFukuro(&p.planFolder);
-  m_obj->GetSecret(&p.secret);
-  m_obj->GetTipID(&p.tipID);
+  obj.GetColor(&p.color);
+  obj.GetStartTime(p.start, &mode);
+  obj.GetEndTime(p.end, &mode);
+  obj.GetMemo(p.memo);
+  obj.GetDisplayPosition(&p.dispPos);
+  obj.GetParentPlanFukuro(&p.planFolder);
+  obj.GetSecret(&p.secret);
+  obj.GetTipID(&p.tipID);
+}
+
+void CPIMPlanData::TakePlan(CULDAObj& obj, int32_t id, const CPIMTime& start, const CPIMTime& end, Rows& rows,
+                            HeldSets& held, bool bare) {
+  if (!IsRecordKind(obj, TIPFLAG_PLAN)) return;
+  CPIMTime first, last;
+  int mode = 0, row = 0;
+  obj.GetStartTime(first, &mode);
+  if (first >= end) return;  // the plan folder is not kept in start order
+  obj.GetEndTime(last, &mode);
+  obj.GetDisplayPosition(&row);
+  if (row < 0 || row > 9 || !(start <= last && first <= end)) return;
+  if (!held[static_cast<size_t>(row)].insert(id).second) return;
+  auto p = std::make_unique<T_planData>();
+  ReadPlanFields(obj, *p);
+  // Its milestones now, unless a walk brings them, or the load's end (bare).
+  if (!bare && !m_milesWalk) FillMilestones(*p);
+  rows[static_cast<size_t>(row)].push_back(std::move(p));
 }
 
 std::unique_ptr<CPIMPlanData::T_planData> CPIMPlanData::ReadPlan() {
@@ -133,6 +167,7 @@ void CPIMPlanData::FillMilestones(T_planData& p) {
 }
 
 bool CPIMPlanData::DeferMilestones(int32_t db) {
+  m_milesBetweenEvents = true;
   if (m_milesWalk && m_milesWalk->db == db) return true;
   m_milesWalk.reset();
   m_db = db;
@@ -215,8 +250,8 @@ void CPIMPlanData::MergeIn(Rows& added) {
   }
 }
 
-std::array<std::unordered_set<int32_t>, CPIMPlanData::kRows> CPIMPlanData::HeldIds() {
-  std::array<std::unordered_set<int32_t>, kRows> held;
+CPIMPlanData::HeldSets CPIMPlanData::HeldIds() {
+  HeldSets held;
   for (size_t row = 0; row < m_rows.size(); ++row) {
     for (const auto& p : m_rows[row]) held[row].insert(p->tipID);
     m_placeLooks += m_rows[row].size();
@@ -247,6 +282,7 @@ int CPIMPlanData::SearchData(int32_t planFolder) {
 }
 
 int CPIMPlanData::DataInit(int32_t db, CPIMTime date) {
+  m_load.reset();
   RemoveAllData();
   m_placeLooks = 0;
   const windowrange::CWindow w = windowrange::FifteenMonths(date);
@@ -264,20 +300,9 @@ int CPIMPlanData::DataInit(int32_t db, CPIMTime date) {
   // import may put every plan in one row, and a scan of the row for each plan read made its first read
   // take the plans squared.
   Rows added;
-  std::array<std::unordered_set<int32_t>, kRows> held;
+  HeldSets held;
   try {
-    while (int32_t id = read.Next(1)) {
-      if (!IsRecordKind(*m_obj, TIPFLAG_PLAN)) continue;
-      CPIMTime start, end;
-      int mode = 0, row = 0;
-      m_obj->GetStartTime(start, &mode);
-      if (start >= m_windowEnd) continue;  // the plan folder is not kept in start order
-      m_obj->GetEndTime(end, &mode);
-      m_obj->GetDisplayPosition(&row);
-      if (!(m_windowStart <= end && start <= m_windowEnd) || row < 0 || row > 9) continue;
-      if (!held[static_cast<size_t>(row)].insert(id).second) continue;
-      added[static_cast<size_t>(row)].push_back(ReadPlan());
-    }
+    while (int32_t id = read.Next(1)) TakePlan(*m_obj, id, m_windowStart, m_windowEnd, added, held, false);
   } catch (const std::bad_alloc&) {
     MergeIn(added);
     return 0;
@@ -293,6 +318,15 @@ int CPIMPlanData::DataInit(int32_t db, CPIMTime date) {
 
 void CPIMPlanData::SearchCondition(int row, CPIMTime from, CPIMTime to) {
   if (row >= kRows || row < 0 || !m_obj) return;
+  if (m_load) {
+    // The window being read is not in yet: the rows held are viewed as they are.
+    m_viewStart = from;
+    m_viewEnd = to;
+    m_curRow = row;
+    SetReadPosToView();
+    m_curPlan = m_milePos = 0;
+    return;
+  }
   const CPIMTime newStart = windowrange::MonthStart(from);
   const CPIMTime newEnd = windowrange::MonthEnd(to);
   if (m_windowStart < newStart || m_windowEnd > newEnd)
@@ -306,23 +340,9 @@ void CPIMPlanData::SearchCondition(int row, CPIMTime from, CPIMTime to) {
     m_obj->TipSearch(m_db, FUKURO_PLAN, PeriodEndFilter(newStart).c_str(), 1);
     // As in DataInit: gathered by row, merged in once, what is held known by a set.
     Rows added;
-    std::array<std::unordered_set<int32_t>, kRows> held = HeldIds();
+    HeldSets held = HeldIds();
     try {
-      for (;;) {
-        const int32_t id = read.Next(1);
-        if (id == 0) break;
-        if (!IsRecordKind(*m_obj, TIPFLAG_PLAN)) continue;
-        CPIMTime start, end;
-        int mode = 0, dispRow = 0;
-        m_obj->GetStartTime(start, &mode);
-        if (start >= newEnd) continue;
-        m_obj->GetEndTime(end, &mode);
-        m_obj->GetDisplayPosition(&dispRow);
-        if (dispRow < 0 || dispRow > 9 || held[static_cast<size_t>(dispRow)].count(id) > 0) continue;
-        if (!(newStart <= end && start <= newEnd)) continue;
-        held[static_cast<size_t>(dispRow)].insert(id);
-        added[static_cast<size_t>(dispRow)].push_back(ReadPlan());
-      }
+      while (int32_t id = read.Next(1)) TakePlan(*m_obj, id, newStart, newEnd, added, held, false);
     } catch (const std::bad_alloc&) {
       MergeIn(added);
       return;
@@ -336,6 +356,75 @@ void CPIMPlanData::SearchCondition(int row, CPIMTime from, CPIMTime to) {
   m_curRow = row;
   SetReadPosToView();
   m_curPlan = m_milePos = 0;
+}
+
+bool CPIMPlanData::BeginLoad(int32_t db, CPIMTime from, CPIMTime to) {
+  m_load.reset();
+  if (!m_obj) return false;
+  auto load = std::make_unique<CLoad>();
+  if (!load->obj.Init(nullptr)) return false;
+  load->open = std::make_unique<CFukuroScope>(load->obj, db, FUKURO_PLAN);
+  if (!load->open->IsOpen()) return false;
+  load->start = windowrange::MonthStart(from);
+  load->end = windowrange::MonthEnd(to);
+  if (load->obj.TipSearch(db, FUKURO_PLAN, PeriodEndFilter(load->start).c_str(), 1) != KIT_OK) return false;
+  load->db = db;
+  load->from = from;
+  load->to = to;
+  if (m_milesWalk && m_milesWalk->db != db) {
+    m_db = db;
+    RestartMilestoneWalk();
+  }
+  m_load = std::move(load);
+  return true;
+}
+
+int CPIMPlanData::LoadOn(int budgetMs) {
+  if (!m_load) return 0;
+  CLoad& load = *m_load;
+  try {
+    int32_t status = KIT_OK;
+    const EWalkStep step = WalkSlice(load.obj, load.db, FUKURO_PLAN, budgetMs, [&](int32_t id) {
+      TakePlan(load.obj, id, load.start, load.end, load.added, load.held, true);
+      return true;
+    }, &status);
+    // A read that failed ends the load with what it read, as DataInit's does.
+    if (step == EWalkStep::SliceOver) return 1;
+  } catch (const std::bad_alloc&) {
+    // The plans read so far are the rows, as after DataInit's.
+  }
+  const std::unique_ptr<CLoad> ended = std::move(m_load);
+  EndedLoad(*ended);
+  return 0;
+}
+
+void CPIMPlanData::EndedLoad(CLoad& load) {
+  RemoveAllData();
+  m_placeLooks = 0;
+  MergeIn(load.added);
+  m_db = load.db;
+  m_windowStart = load.start;
+  m_windowEnd = load.end;
+  m_viewStart = load.from;
+  m_viewEnd = load.to;
+  m_curRow = kNoRow;
+  m_readPos = m_curPlan = m_milePos = 0;
+  // A walk under way gives every plan held its milestones when it ends; else one begins for them, for a
+  // client that walks them.
+  if (m_milesWalk || (m_milesBetweenEvents && BeginMilestoneWalk())) return;
+  CBulkMilestones miles(*this);
+  for (auto& r : m_rows)
+    for (auto& p : r)
+      if (p->dispPos <= 9) FillMilestones(*p);
+}
+
+void CPIMPlanData::EndLoad() { m_load.reset(); }
+
+void CPIMPlanData::RestartLoad() {
+  if (!m_load) return;
+  const int32_t db = m_load->db;
+  const CPIMTime from = m_load->from, to = m_load->to;
+  BeginLoad(db, from, to);  // where it cannot begin, the rows keep what they hold
 }
 
 void CPIMPlanData::SetReadPosToView() {
@@ -457,6 +546,7 @@ class CPIMPlanData::CChangeIndex {
 long CPIMPlanData::Insert(const CTipIDList* list) {
   if (!m_obj || !list) return 0;
   RestartMilestoneWalk();
+  RestartLoad();
   // One read of the milestone folder serves every plan read here, the owners
   // of listed milestones are found through an index made once, and the
   // plans read go into their rows in one merge a row: a read of the folder
@@ -514,6 +604,7 @@ void CPIMPlanData::RewritePlan(T_planData& to, const T_planData& from) {
 long CPIMPlanData::UpDate(const CTipIDList* list) {
   if (!m_obj || !list) return 0;
   RestartMilestoneWalk();
+  RestartLoad();
   // As Insert: the listed plans and the owners of listed milestones found
   // through an index made once, the plans that change rows taken out of
   // their old rows in one pass and merged into their new rows once, their
@@ -561,6 +652,7 @@ long CPIMPlanData::UpDate(const CTipIDList* list) {
 long CPIMPlanData::Delete(const CTipIDList* list) {
   if (!list) return 0;
   RestartMilestoneWalk();
+  RestartLoad();
   // The plans and the milestones listed, each looked up in one pass over
   // what is held: a delete of many records found and erased each on its
   // own, the window's plans (or all their milestones) per record.

@@ -8,6 +8,19 @@
 // starts late, and SearchCondition reads every plan ending on or after the
 // new start once, passing over those it holds.
 //
+// A window's plans can also be read between events (BeginLoad, then LoadOn
+// at each turn until it answers 0), for a window whose months a folder of a
+// million plans holds: the engine's filter passes every plan that ends
+// before the months, and each turn hands it reads of a few hundred records
+// looked at, so that the window answers input meanwhile. The load reads in a
+// database object of its own (its place in the plan folder is its alone);
+// until it ends the rows hold what they held (a SearchCondition meanwhile
+// reads nothing), then what DataInit and SearchCondition to the same months
+// give. Its plans come without their milestones: for a client that walks
+// them between events (DeferMilestones) a walk gives them, else (or where
+// no walk can begin) one read of the milestone folder at the load's end. A
+// change list meanwhile begins the load again.
+//
 // GetData walks the plans of the chosen row that overlap the view range;
 // after each, GetMilstonData walks that plan's milestones.
 #include "ChangeList.h"
@@ -64,8 +77,20 @@ class CPIMPlanData {
   int Create(CULDAObj* obj, QObject* owner);
   int DataInit(int32_t db, CPIMTime date);
   // Moves the window to the months of from and to, sets the view range and
-  // chooses row; a row of 10 or more changes nothing.
+  // chooses row; a row of 10 or more changes nothing. While a load runs it
+  // reads nothing: the view and row are set over the rows held.
   void SearchCondition(int row, CPIMTime from, CPIMTime to);
+  // Begins reading the window of the months of from and to (view := from ..
+  // to, no row chosen) between events; false when the load cannot begin
+  // (then nothing changed).
+  bool BeginLoad(int32_t db, CPIMTime from, CPIMTime to);
+  // Reads on for at most budgetMs (one budgeted read of the engine at least):
+  // 1 while more is to come, 0 once the window is in (a read that failed
+  // ends it with what was read, as DataInit's does).
+  int LoadOn(int budgetMs);
+  bool Loading() const { return m_load != nullptr; }
+  // Drops the load where it is; the rows keep what they held.
+  void EndLoad();
   // The plan of planFolder in any row: chooses its row, sets the read
   // position to it and answers its index; -1 (nothing changed) when none.
   int SearchData(int32_t planFolder);
@@ -114,7 +139,8 @@ class CPIMPlanData {
 
  private:
   // The plan in the buffer without / with its milestones; dispPos as read.
-  void ReadPlanFields(T_planData& p);
+  static void ReadPlanFields(CULDAObj& obj, T_planData& p);
+  void ReadPlanFields(T_planData& p) { ReadPlanFields(*m_obj, p); }
   std::unique_ptr<T_planData> ReadPlan();
   void RewritePlan(T_planData& to, const T_planData& from);
   // The milestones of p from the folder: from the one read of a bulk scope when one is in use, else read
@@ -126,11 +152,16 @@ class CPIMPlanData {
   }
   void SetReadPosToView();
   using Rows = std::array<std::vector<std::unique_ptr<T_planData>>, kRows>;
+  using HeldSets = std::array<std::unordered_set<int32_t>, kRows>;
+  // The plan in obj's buffer (record id) taken into rows when it lies in the months start .. end in a display
+  // row whose set in held does not hold it yet (the set then does); without its milestones when bare.
+  void TakePlan(CULDAObj& obj, int32_t id, const CPIMTime& start, const CPIMTime& end, Rows& rows, HeldSets& held,
+                bool bare);
   // Puts the plans of added (taken, left empty) into their rows, each where SetData would have put it, one
   // merge a row.
   void MergeIn(Rows& added);
   // The ids each row holds.
-  std::array<std::unordered_set<int32_t>, kRows> HeldIds();
+  HeldSets HeldIds();
   // A whole load reads the milestone folder once, on the first plan that wants milestones, and hands
   // each plan its own; reading the folder once per plan made a window of many plans take minutes.
   using MileIndex = std::unordered_map<int32_t, std::vector<std::unique_ptr<T_mileData>>>;
@@ -154,6 +185,13 @@ class CPIMPlanData {
   bool BeginMilestoneWalk();
   void RestartMilestoneWalk();
   std::unique_ptr<CMilestoneWalk> m_milesWalk;
+  bool m_milesBetweenEvents = false;  // the client walks the milestones (DeferMilestones)
+  struct CLoad;
+  std::unique_ptr<CLoad> m_load;
+  // A change list that comes while the window is read: the load begins again.
+  void RestartLoad();
+  // The plans of a load that ended are the rows now; their milestones come.
+  void EndedLoad(CLoad& load);
   MileIndex* m_bulkMiles = nullptr;
   bool m_bulkMilesRead = false;
   int32_t m_bulkMilesDb = 0;  // the database m_bulkMiles was read from

@@ -1,6 +1,7 @@
 #include "ThumbnailMaker.h"
 
 #include "PictureStop.h"
+#include "ThreadHandOff.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -28,11 +29,25 @@ int ReadyEventType() {
   return type;
 }
 
-// A made picture on its way to its maker.
+// A made picture on its way to its maker: made on the picture thread, read
+// and freed on the maker's (ThreadHandOff.h).
 class CPictureReadyEvent : public QEvent {
  public:
   CPictureReadyEvent(std::string key, QImage picture)
-      : QEvent(static_cast<QEvent::Type>(ReadyEventType())), m_key(std::move(key)), m_picture(std::move(picture)) {}
+      : QEvent(static_cast<QEvent::Type>(ReadyEventType())), m_key(std::move(key)), m_picture(std::move(picture)) {
+    ThreadHandOff(this);
+  }
+  ~CPictureReadyEvent() override { ThreadTakeOver(this); }
+  const std::string& Key() const {
+    ThreadTakeOver(this);
+    return m_key;
+  }
+  const QImage& Picture() const {
+    ThreadTakeOver(this);
+    return m_picture;
+  }
+
+ private:
   std::string m_key;
   QImage m_picture;
 };
@@ -202,11 +217,11 @@ void CThumbnailMaker::DropAll() {
 bool CThumbnailMaker::event(QEvent* event) {
   if (event->type() != ReadyEventType()) return QObject::event(event);
   auto* ready = static_cast<CPictureReadyEvent*>(event);
-  auto found = m_done.find(ready->m_key);
+  auto found = m_done.find(ready->Key());
   if (found == m_done.end()) return true;  // dropped since it was asked
   const Done done = std::move(found->second);
   m_done.erase(found);
-  if (done) done(ready->m_picture);
+  if (done) done(ready->Picture());
   return true;
 }
 

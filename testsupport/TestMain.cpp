@@ -1,5 +1,6 @@
 #include "LeakSuppressions.h"
 #include "TestEnv.h"
+#include "ThreadStartWatch.h"
 
 #include <gtest/gtest.h>
 
@@ -10,5 +11,6 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   ::testing::InitGoogleTest(&argc, argv);
   korvtest::InstallTestEnvironment();
-  return RUN_ALL_TESTS();
+  korvtest::WatchThreadStarts();
+  return korvtest::ThreadStartsVerdict(RUN_ALL_TESTS());
 }

@@ -1,5 +1,6 @@
 #include "LeakSuppressions.h"
 #include "TestEnv.h"
+#include "ThreadStartWatch.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   ::testing::InitGoogleTest(&argc, argv);
   korvtest::InstallTestEnvironment();
+  korvtest::WatchThreadStarts();
   QApplication app(argc, argv);
-  return RUN_ALL_TESTS();
+  return korvtest::ThreadStartsVerdict(RUN_ALL_TESTS());
 }

@@ -2,9 +2,9 @@
 
 #include "DocFileName.h"
 #include "PIMDropSource.h"
+#include "TempFiles.h"
 
 #include <cerrno>
-#include <cstdio>
 
 CDragTempFiles::~CDragTempFiles() { RemoveAll(); }
 
@@ -37,7 +37,8 @@ void CDragTempFiles::HandTo(CDragTempFiles& keeper) {
 bool CDragTempFiles::RemoveAll() {
   bool ok = true;
   for (const std::string& path : m_paths) {
-    if (std::remove(path.c_str()) != 0 && errno != ENOENT) ok = false;
+    // A file this suite holds (TempFiles.h) is let go with its name.
+    if (!TempFiles::Remove(path) && errno != ENOENT) ok = false;
   }
   m_paths.clear();
   return ok;

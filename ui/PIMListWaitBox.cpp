@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-CPIMListWaitBox::CPIMListWaitBox(QWidget* parent, const QString& what) : QDialog(parent), m_what(what) {
+CPIMListWaitBox::CPIMListWaitBox(QWidget* parent, const QString& what) : CWorkBox(parent), m_what(what) {
   setObjectName(QStringLiteral("listWaitBox"));
   setWindowTitle(parent ? parent->window()->windowTitle() : QString());
   setWindowModality(Qt::ApplicationModal);
@@ -27,6 +27,7 @@ CPIMListWaitBox::CPIMListWaitBox(QWidget* parent, const QString& what) : QDialog
   layout->addLayout(buttons);
   setMinimumWidth(320);
   connect(m_stop, &QPushButton::clicked, this, [this] { Q_EMIT stopped(); });
+  SetWorkButton(m_stop);
 }
 
 void CPIMListWaitBox::SetProgress(int64_t read, int64_t total) {
@@ -44,5 +45,3 @@ void CPIMListWaitBox::SetWhat(const QString& what) {
   m_what = what;
   m_text->setText(what);
 }
-
-void CPIMListWaitBox::reject() { Q_EMIT stopped(); }

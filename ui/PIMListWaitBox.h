@@ -6,8 +6,10 @@
 // step waits for (the export's check of its records' kinds): what is read,
 // how far the reading has come, and "中止", which gives the reading up for
 // that action (the rows keep arriving as before). The caller runs the event
-// loop while the box is up; the box itself only shows and answers.
-#include <QDialog>
+// loop while the box is up; the box itself only shows and answers. Esc and
+// every close of the box are its 中止 (WorkBox.h): the box goes when its
+// caller deletes it.
+#include "WorkBox.h"
 
 #include <cstdint>
 
@@ -15,7 +17,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
-class CPIMListWaitBox : public QDialog {
+class CPIMListWaitBox : public CWorkBox {
   Q_OBJECT
  public:
   // what: the line that says what is being read.
@@ -32,9 +34,6 @@ class CPIMListWaitBox : public QDialog {
  Q_SIGNALS:
   // The user chose 中止 (the button, Esc or the window's close).
   void stopped();
-
- protected:
-  void reject() override;
 
  private:
   QString m_what;

@@ -17,22 +17,6 @@
 
 using namespace csvtest;
 
-namespace {
-
-// The export's columns read back as the import's: whole values that the
-// import takes in parts go to their first part.
-std::vector<uint16_t> MapOf(int kind) {
-  std::vector<uint16_t> map;
-  for (int f : CsvKindColumns(kind)) {
-    if (f == 17 || f == 33 || f == 39 || f == 51 || f == 57) ++f;
-    if (f == 3) f = 4;
-    map.push_back(static_cast<uint16_t>(f));
-  }
-  return map;
-}
-
-}  // namespace
-
 class ImportWorkerTest : public WorkerDb {
  protected:
   int Export(int kind, const CSelectTips& ids, const std::string& file) {
@@ -53,7 +37,7 @@ class ImportWorkerTest : public WorkerDb {
     job.databaseId = db;
     job.fileName = file;
     job.attribute = kind;
-    job.columnMap = MapOf(kind);
+    job.columnMap = ImportMapOfExport(kind);
     job.run = &m_run;
     return job;
   }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ConvertRun.h"
+#include "CsvFieldNames.h"
 #include "CsvTestUtil.h"
 #include "Fukuro.h"
 #include "MsgId.h"
@@ -31,6 +32,18 @@ inline void EnsureApplication() {
 }
 
 inline CPIMTime T(int y, int mo, int d, int h = 0, int mi = 0) { return CPIMTime(y, mo, d, h, mi, 0); }
+
+// The export's columns read back as the import's: whole values that the
+// import takes in parts go to their first part.
+inline std::vector<uint16_t> ImportMapOfExport(int kind) {
+  std::vector<uint16_t> map;
+  for (int f : CsvKindColumns(kind)) {
+    if (f == 17 || f == 33 || f == 39 || f == 51 || f == 57) ++f;
+    if (f == 3) f = 4;
+    map.push_back(static_cast<uint16_t>(f));
+  }
+  return map;
+}
 
 // Notices: 2 progress, 3 end, 4 taking a cancelled run back.
 class CNoticePage : public QObject {

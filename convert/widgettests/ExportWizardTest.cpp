@@ -19,6 +19,7 @@
 #include "ExportDialog.h"
 #include "ExportPages.h"
 #include "MsgId.h"
+#include "Sql.h"
 #include "SelectionKindCheck.h"
 #include "WorkerTestDb.h"
 #include "HomeScope.h"
@@ -56,6 +57,13 @@ class ExportWizardTest : public WorkerDb {
   }
   void Walk(CExportDialog& sheet, int wayRow, int attributeRow, const std::string& target,
             const char* extension = ".csv") {
+    WalkToConfirm(sheet, wayRow, attributeRow, target, extension);
+    if (::testing::Test::HasFatalFailure()) return;
+    sheet.next();
+    ASSERT_EQ(sheet.currentId(), CExportDialog::kProgressPage);
+  }
+  void WalkToConfirm(CExportDialog& sheet, int wayRow, int attributeRow, const std::string& target,
+                     const char* extension = ".csv") {
     sheet.show();
     auto* way = static_cast<CExportWaySelectPage*>(sheet.page(CExportDialog::kWayPage));
     way->GetList()->setCurrentRow(wayRow);
@@ -81,8 +89,6 @@ class ExportWizardTest : public WorkerDb {
     ASSERT_TRUE(sheet.button(QWizard::NextButton)->isEnabled());
     sheet.next();
     ASSERT_EQ(sheet.currentId(), CExportDialog::kConfirmPage);
-    sheet.next();
-    ASSERT_EQ(sheet.currentId(), CExportDialog::kProgressPage);
   }
 };
 
@@ -339,6 +345,59 @@ TEST_F(ExportWizardTest, WrongExtensionAndEmptyFolderAreRefusedOnTheirPages) {
   ASSERT_EQ(boxes.texts.size(), 1u);
   EXPECT_NE(boxes.texts[0].find("kcf"), std::string::npos);
   EXPECT_EQ(sheet.currentId(), CExportDialog::kFilePage);
+}
+
+// An export of a whole kind, plain or suite, with the storage failing at
+// each statement from the confirm page's button in turn: 完了 is shown only
+// for a file that holds every record; otherwise the failure is said and
+// the old file stays as it was. A folder whose list cannot be read is no
+// empty folder.
+TEST_F(ExportWizardTest, AKindThatCannotBeReadIsSaidAndItsOldFileStays) {
+  const std::vector<std::string> memos = {Sj("一行目"), Sj("二行目"), Sj("三行目")};
+  for (const std::string& memo : memos) PutMemo(memo);
+  const struct {
+    const char* name;
+    int wayRow;
+    const char* extension;
+  } ways[] = {{"plain", 0, ".csv"}, {"suite", 1, ".kcf"}};
+  for (const auto& way : ways) {
+    const std::string target = korvtest::TestDir() + "/memos" + way.extension;
+    bool failureSaid = false;
+    for (int64_t n = 1;; ++n) {
+      ASSERT_LT(n, 5000) << "no end to the statements";
+      SCOPED_TRACE(std::string(way.name) + ", statement " + std::to_string(n));
+      WriteBytes(target, "old");
+      CExportDialog sheet;
+      sheet.Setup(&m_obj, m_db, nullptr, 14, 0, 1);
+      {
+        CBoxLog overwrite(IDYES);
+        WalkToConfirm(sheet, way.wayRow, 2, target, way.extension);
+      }
+      ASSERT_FALSE(HasFatalFailure());
+      CBoxLog boxes(IDOK);
+      SqlFaults::Clear();
+      SqlFaults::FailStatement(n);
+      Press(sheet, QWizard::CommitButton);
+      ASSERT_TRUE(QTest::qWaitFor(
+          [&] { return !sheet.isVisible() || sheet.currentId() == static_cast<int>(CExportDialog::kResultPage); },
+          30000));
+      const int64_t ran = SqlFaults::Statements();
+      SqlFaults::Clear();
+      const std::string bytes = ReadBytes(target);
+      if (sheet.isVisible()) {
+        for (const std::string& memo : memos)
+          EXPECT_NE(bytes.find(memo), std::string::npos) << "done was said for a file without a record";
+        EXPECT_TRUE(boxes.texts.empty());
+      } else {
+        failureSaid = true;
+        EXPECT_EQ(bytes, "old");
+        EXPECT_EQ(boxes.texts.size(), 1u);
+      }
+      if (ran < n) break;  // nothing failed
+      if (HasFailure()) return;
+    }
+    EXPECT_TRUE(failureSaid) << way.name;
+  }
 }
 
 TEST_F(ExportWizardTest, CancelDuringALongExportLeavesTheOldTarget) {

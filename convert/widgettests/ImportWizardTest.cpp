@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 
 #include "BoxRequest.h"
+#include "EngineStatus.h"
 #include "ConversionRunner.h"
 #include "ImportDialog.h"
 #include "ImportPages.h"
@@ -23,6 +24,7 @@
 #include "Sql.h"
 #include "TestEnv.h"
 #include "UserWay.h"
+#include "WorkerGate.h"
 #include "WorkerTestDb.h"
 #include "ImportWizardFixture.h"
 
@@ -66,6 +68,42 @@ TEST_F(ImportWizardTest, AMappedCsvFileBecomesMemos) {
   auto* result = static_cast<CImportResultReportPage*>(sheet.page(CImportDialog::kResultPage));
   EXPECT_EQ(result->GetRegisteredCount()->text(), QStringLiteral("2件"));
   EXPECT_EQ(Count(FUKURO_MEMO), 2);  // the title line was not imported
+}
+
+// The run's worker works on a database object of its own: the window's
+// object, which the window's thread goes on using while the wizard is up
+// (its notices, its timers), never holds the run's batch. Held open between
+// two of the worker's writes, the window's object sees only what is
+// committed and cannot write into the run's folder, which the run holds.
+TEST_F(ImportWizardTest, TheWorkerLeavesTheWindowsDatabaseObjectToTheWindow) {
+  const std::string path = korvtest::TestDir() + "/memos.csv";
+  WriteBytes(path, Sj("題,本文\r\n買い物,牛乳\r\n会議,資料\r\n"));
+  PutMemo(Sj("もとから"));
+  CImportDialog sheet;
+  CImportInputheadSelectPage* map = ToMapping(sheet, path);
+  PairRow(map, 0, "タイトル");
+  PairRow(map, 1, "内容（１）");
+  sheet.next();
+  ASSERT_EQ(sheet.currentId(), CImportDialog::kConfirmPage);
+  int32_t seen = -1, locked = -1;
+  CWorkerGate gate(EBufferStep::kWriting);
+  PressNext(sheet);
+  // Before the run's second write: its first is written, not yet landed.
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    gate.TakeTurn([&] {
+      if (gate.Turns() != 1) return;
+      m_obj.GetFukuroSize(m_db, FUKURO_MEMO, &seen);
+      locked = m_obj.FukuroLockOpen(m_db, FUKURO_MEMO);
+      if (locked != KITERR_NOTOPENED) m_obj.FukuroClose(m_db, FUKURO_MEMO);
+    });
+    return sheet.currentId() == static_cast<int>(CImportDialog::kResultPage);
+  }, 10000));
+  EXPECT_EQ(gate.Turns(), 2);
+  EXPECT_EQ(seen, 1);  // the run's writes are not the window's to read before they land
+  EXPECT_EQ(locked, ENGERR_BUSY);
+  auto* result = static_cast<CImportResultReportPage*>(sheet.page(CImportDialog::kResultPage));
+  EXPECT_EQ(result->GetRegisteredCount()->text(), QStringLiteral("2件"));
+  EXPECT_EQ(Count(FUKURO_MEMO), 3);
 }
 
 TEST_F(ImportWizardTest, TheTemplatesAreReadFromADataFolderWrittenInWindowsForm) {

@@ -23,6 +23,7 @@
 #include "ProgressPercent.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
+#include "WorkBox.h"
 
 CConvertSummary::CConvertSummary(QWidget* parent, const char* kindLabel, const char* nameLabel) : QWidget(parent) {
   auto* form = new QFormLayout(this);
@@ -136,9 +137,25 @@ void CConvertProgressPage::ShowStep(const char* what, int percent) {
   if (percent >= 0) m_bar->setValue(percent);
 }
 
-void CConvertProgressPage::ReleaseRun() {
+CULDAObj* CConvertProgressPage::MakeWorkerDatabase() {
+  m_workerDatabase = std::make_unique<CULDAObj>();
+  if (!m_workerDatabase->Init(nullptr)) m_workerDatabase.reset();
+  return m_workerDatabase.get();
+}
+
+void CConvertProgressPage::ReleaseRun(bool announce) {
   ReleaseJob();
   m_converter.reset();
+  if (m_workerDatabase && announce) m_workerDatabase->BeginAdviseData();
+  m_workerDatabase.reset();
+}
+
+bool CancelClosesWizard(QWizard& wizard, CConvertProgressPage* runPage) {
+  if (!wizard.button(QWizard::CancelButton)->isEnabled()) {
+    CWorkBox::PressIfUsable(wizard.button(QWizard::FinishButton));
+    return false;
+  }
+  return !runPage || runPage->QueryCancel();
 }
 
 bool CConvertProgressPage::QueryCancel() {

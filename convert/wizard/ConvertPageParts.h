@@ -12,6 +12,7 @@
 class CConversionRunner;
 class CPIMPopCal;
 class CPelmarConv;
+class CConvertProgressPage;
 class CULDAObj;
 class QBoxLayout;
 class QLabel;
@@ -47,7 +48,17 @@ QString GetUserDocumentsFolderText();
 // folder of what is typed; true when a file was chosen (into name).
 bool BrowseConvertFile(QWidget* page, int way, bool save, QLineEdit* name);
 
+// What the wizard's Esc, its title bar's close and its Cancel do: what
+// Cancel does as it stands. Where Cancel is greyed (the result page, or
+// while the run's question is up) they press 完了 when it is there, and
+// are refused otherwise; on the run page Cancel asks (QueryCancel). True
+// when the wizard may close as cancelled.
+bool CancelClosesWizard(QWizard& wizard, CConvertProgressPage* runPage);
+
 class CConvertProgressPage : public QWizardPage {
+  // First, so that it goes last: the worker and the converter use it.
+  std::unique_ptr<CULDAObj> m_workerDatabase;
+
  public:
   ~CConvertProgressPage() override;
   bool isComplete() const override { return false; }
@@ -68,8 +79,16 @@ class CConvertProgressPage : public QWizardPage {
   void ShowStep(const char* what, int percent);
   // Ends a worker still running; a page calls it before its job goes.
   void EndWorker();
-  // Lets the job and the converter of a run go.
-  void ReleaseRun();
+  // The database object a run's worker works on: made here for the run, on
+  // this thread, and used on the worker's thread alone until the worker has
+  // been joined. The window's own object stays the window's while the run
+  // goes on (its notices and timers read through it). Null when it cannot
+  // be made.
+  CULDAObj* MakeWorkerDatabase();
+  // Lets the job, the converter and the worker's database object of a run
+  // go; with announce, the change notices of what the run wrote go out
+  // first.
+  void ReleaseRun(bool announce = false);
   virtual void ReleaseJob() = 0;
 
   std::unique_ptr<CConversionRunner> m_runner;

@@ -49,9 +49,6 @@ void CExportDialog::ShowResultPage() {
 }
 
 void CExportDialog::reject() {
-  if (currentId() == kProgressPage) {
-    auto* progress = static_cast<CExportProgressPage*>(page(kProgressPage));
-    if (!progress->QueryCancel()) return;
-  }
-  QWizard::reject();
+  auto* run = currentId() == kProgressPage ? static_cast<CExportProgressPage*>(page(kProgressPage)) : nullptr;
+  if (CancelClosesWizard(*this, run)) QWizard::reject();
 }

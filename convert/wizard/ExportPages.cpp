@@ -30,6 +30,8 @@
 #include "ExportSheet.h"
 #include "ExportWays.h"
 #include "ExportWorker.h"
+#include "FukuroScope.h"
+#include "KitStatus.h"
 #include "SelectionKindCheck.h"
 #include "PIMListWaitBox.h"
 #include "PIMPopCal.h"
@@ -613,16 +615,25 @@ void CExportProgressPage::StartWorker() {
   const bool wholeFolder = (way == 1 || way == 2) && attribute <= 5 && start.GetTime() == 0 && end.GetTime() == 0;
   if (wholeFolder) {
     const int32_t folder = static_cast<int32_t>(GetExportAttributeFolder(attribute));
-    db->FukuroOpen(m_choices.GetDatabaseId(), folder);
-    db->GetTipList(m_choices.GetDatabaseId(), folder, job->recordIds);
-    db->FukuroClose(m_choices.GetDatabaseId(), folder);
+    // A folder whose list cannot be read is no empty folder: its export
+    // would write a file of no records and say it was done. It ends as a
+    // failed run ends, with the old file as it was.
+    CFukuroScope open(*db, m_choices.GetDatabaseId(), folder);
+    const int32_t read = open.IsOpen() ? db->GetTipList(m_choices.GetDatabaseId(), folder, job->recordIds) : open.Status();
+    if (read != KIT_OK) {
+      OnEnd(0, EXPORT_READFAILED);
+      return;
+    }
   } else if (way == 1 || way == 2) {
     const CSelectTips& ids = m_choices.GetRecordIds();
     for (int i = 0; i < ids.GetSize(); ++i) job->recordIds.Add(ids.GetAt(i));
   } else if (const CSelectTips* selection = m_choices.GetSelection()) {
     for (int i = 0; i < selection->GetSize(); ++i) job->recordIds.Add(selection->GetAt(i));
   }
-  job->database = db;
+  // The window's object read the selection above, here; the worker reads
+  // the records through one of its own.
+  CULDAObj* reader = MakeWorkerDatabase();
+  job->database = reader;
   job->databaseId = m_choices.GetDatabaseId();
   job->fileName = m_choices.GetFileName();
   job->way = way;
@@ -643,12 +654,12 @@ void CExportProgressPage::StartWorker() {
     const int secretMode = m_choices.GetSecretMode();
     const int faces = m_choices.GetFaceImages();
     ExportJob* prepared = job.get();
-    job->suitePrepare = [conv, db, settings, databaseId, secretMode, faces, prepared](int* lineCount) {
+    job->suitePrepare = [conv, reader, settings, databaseId, secretMode, faces, prepared](int* lineCount) {
       // A large selection's placing and its links take a while: キャンセル
       // is heard there too.
       conv->SetWriteCancelCheck([prepared] { return prepared->run && prepared->run->IsCancelled(); });
-      return conv->SetWriteCSVLineInfo(nullptr, db, &settings, databaseId, prepared->recordIds, lineCount, secretMode,
-                                       faces);
+      return conv->SetWriteCSVLineInfo(nullptr, reader, &settings, databaseId, prepared->recordIds, lineCount,
+                                       secretMode, faces);
     };
     job->suiteStep = [conv](int32_t* id) { return conv->WriteCSVLineToBuffer(id); };
     job->suiteText = [conv]() -> const char* { return conv->GetCSVDataBuffer(); };

@@ -68,9 +68,6 @@ void CImportDialog::ShowResultPage() {
 }
 
 void CImportDialog::reject() {
-  if (currentId() == kProgressPage) {
-    auto* progress = static_cast<CImportProgressPage*>(page(kProgressPage));
-    if (!progress->QueryCancel()) return;
-  }
-  QWizard::reject();
+  auto* run = currentId() == kProgressPage ? static_cast<CImportProgressPage*>(page(kProgressPage)) : nullptr;
+  if (CancelClosesWizard(*this, run)) QWizard::reject();
 }

@@ -500,7 +500,7 @@ void CImportProgressPage::initializePage() {
 void CImportProgressPage::StartWorker() {
   if (m_runner->IsRunning() || m_job) return;
   auto job = std::make_unique<ImportJob>();
-  job->database = m_choices.GetDatabaseObject();
+  job->database = MakeWorkerDatabase();
   job->databaseId = m_choices.GetDatabaseId();
   job->fileName = m_choices.GetFileName();
   job->way = m_choices.GetWay();
@@ -571,12 +571,11 @@ void CImportProgressPage::OnEnd(long long first, long long second, int exitCode)
     m_choices.SetResultCut(m_job->cutRecord, m_job->cutLine, m_job->lastLine);
   else
     m_choices.SetResultCut(0, 0, 0);
-  ReleaseRun();
-  m_choices.SetResultCounts(static_cast<int>(first), static_cast<int>(second));
   // Only a cancelled plain run takes its records back; whatever else was
   // stored, a suite run that failed partway included, the open windows show.
   const bool undone = !suite && exitCode == 1;
-  if (!undone && m_choices.GetDatabaseObject()) m_choices.GetDatabaseObject()->BeginAdviseData();
+  ReleaseRun(!undone);
+  m_choices.SetResultCounts(static_cast<int>(first), static_cast<int>(second));
   m_sheet->ShowResultPage();
 }
 

@@ -405,7 +405,9 @@ int ExportSuiteCsv(ExportJob& job, int* count) {
 
 int ExportThreadProc(ExportJob* job, int* count) {
   int n = 0, result = EXPORT_DONE;
-  if (job->way == 1 || job->way == 3)
+  if (!job->database)
+    result = EXPORT_READFAILED;  // no database object could be made for the run
+  else if (job->way == 1 || job->way == 3)
     result = ExportPlainCsv(*job, &n);
   else if (job->way == 2 || job->way == 4)
     result = ExportSuiteCsv(*job, &n);

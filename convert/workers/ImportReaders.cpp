@@ -54,7 +54,7 @@ std::string CImportReaders::Text(int field) const {
 
 int CImportReaders::Store(int32_t folder, int32_t* newId) {
   *newId = 0;
-  return m_db.PutTip(m_job.databaseId, folder, newId) == 0 ? IMPORT_WRITTEN : IMPORT_DBFAILED;
+  return m_db.PutNewTip(m_job.databaseId, folder, newId) == 0 ? IMPORT_WRITTEN : IMPORT_DBFAILED;
 }
 
 int CImportReaders::Read(std::vector<std::string>& fields, int32_t* newId) {
@@ -286,7 +286,7 @@ int CImportReaders::PlanRemarks(int32_t planFolder, const std::string& remarks, 
       int32_t id = 0;
       if (m_db.SetTipID(0) && m_db.SetTipFlag(TIPFLAG_MILESTONE) && m_db.SetMemo(milestone.name) &&
           m_db.SetLimitDay(milestone.day) && m_db.SetColor(static_cast<uint32_t>(milestone.colour)) &&
-          m_db.SetParentPlanFukuro(planFolder) && m_db.PutTip(db, FUKURO_MILESTONE, &id) == 0)
+          m_db.SetParentPlanFukuro(planFolder) && m_db.PutNewTip(db, FUKURO_MILESTONE, &id) == 0)
         written.Add(static_cast<uint32_t>(id));
     }
     m_db.FukuroClose(db, FUKURO_MILESTONE);
@@ -302,7 +302,7 @@ int CImportReaders::PlanRemarks(int32_t planFolder, const std::string& remarks, 
       if (m_db.SetTipID(0) && m_db.SetTipFlag(TIPFLAG_DETAILPLAN) && m_db.SetMemo(detail.name) &&
           m_db.SetStartTime(detail.start, 1) && m_db.SetEndTime(detail.end, 1) &&
           m_db.SetColor(static_cast<uint32_t>(detail.colour)) && m_db.SetDisplayPosition(detail.position - 1) &&
-          m_db.SetParentPlanFukuro(planFolder) && m_db.PutTip(db, FUKURO_DETAILPLAN, &id) == 0)
+          m_db.SetParentPlanFukuro(planFolder) && m_db.PutNewTip(db, FUKURO_DETAILPLAN, &id) == 0)
         written.Add(static_cast<uint32_t>(id));
     }
     m_db.FukuroClose(db, FUKURO_DETAILPLAN);

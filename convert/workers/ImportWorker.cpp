@@ -378,7 +378,11 @@ int ImportSuiteCsv(ImportJob& job, int* stored) {
 
 int ImportThreadProc(ImportJob* job, int* first, int* second) {
   int a = 0, b = 0, result = 0;
-  if (job->way == 1)
+  if (!job->database) {
+    // No database object could be made for the run: nothing is read.
+    job->failure = PELMAR_ERR_MEMORY;
+    result = job->way == 2 ? 1 : 3;
+  } else if (job->way == 1)
     result = ImportPlainCsv(*job, &a, &b);
   else if (job->way == 2)
     result = ImportSuiteCsv(*job, &a);

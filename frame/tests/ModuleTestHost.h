@@ -50,6 +50,7 @@ struct CHostLog {
   std::string documentPath;                // the last one set, CP932
   int closed = 0;                          // WindowClosed calls
   std::vector<int32_t> uiStates;           // ChangeUIState, in order
+  std::vector<std::vector<uint32_t>> sent;  // the records of each send to the organizer, in order
 };
 
 class CModuleTestHost : public IHostControl {
@@ -73,7 +74,12 @@ class CModuleTestHost : public IHostControl {
   int32_t OpenListWindow(int32_t db, int32_t kind, int32_t folder) override {
     return Opened({HostMethod_OpenListWindow, db, kind, {}, folder});
   }
-  int32_t SendToOrganizer(int32_t, intptr_t) override { return Called(HostMethod_SendToOrganizer, 0); }
+  int32_t SendToOrganizer(int32_t, intptr_t p) override {
+    m_log.sent.emplace_back();
+    if (p)
+      for (uint32_t id : *reinterpret_cast<const CSelectTips*>(p)) m_log.sent.back().push_back(id);
+    return Called(HostMethod_SendToOrganizer, 0);
+  }
   BOOL WindowClosed(int32_t) override {
     ++m_log.closed;
     return Called(HostMethod_WindowClosed, TRUE);

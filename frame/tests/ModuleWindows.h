@@ -120,6 +120,13 @@ class ModuleWindows : public Db {
     return title;
   }
 
+  // The records handed to the organizer, in id order, when exactly one send was made (else none).
+  std::vector<uint32_t> SentOnce() const {
+    if (this->m_log.sent.size() != 1) return {};
+    std::vector<uint32_t> sent = this->m_log.sent.front();
+    std::sort(sent.begin(), sent.end());
+    return sent;
+  }
   // How often the windows called a host method.
   int Calls(int32_t method) const {
     return static_cast<int>(std::count(this->m_log.methods.begin(), this->m_log.methods.end(), method));

@@ -233,6 +233,16 @@ inline int32_t RemoveElsewhere(int32_t db, int32_t folder, const CSelectTips& id
   return status == KIT_OK && notify ? other.BeginAdviseData() : status;
 }
 
+// Another program's batch of n schedules (FillSchedules through a database
+// object of its own), its notice sent once the batch is in; a batch of more
+// records than a notice lists one by one names the folder as a whole.
+inline int32_t FillSchedulesElsewhere(int32_t db, int32_t folder, int n, const std::function<CScheduleFields(int)>& each) {
+  CULDAObj other;
+  if (!other.Init(nullptr)) return KITERR_MEMORY;
+  const int32_t status = FillSchedules(other, db, folder, n, each);
+  return status == KIT_OK ? other.BeginAdviseData() : status;
+}
+
 // The same fields for every record: a filler of one record a test writes.
 template <class Fields>
 std::function<Fields(int)> Same(Fields fields) {

@@ -17,6 +17,7 @@
 #include "PIMListRowSource.h"
 #include "RecordListFrame.h"
 #include "RecordListView.h"
+#include "Sql.h"
 #include "TipFlag.h"
 #include "UserWay.h"
 #include "WindowMessages.h"
@@ -96,7 +97,7 @@ class CTestListView : public CRecordListView {
   void OnCommand(UINT id) override {
     if (RunListCommand(id)) return;
     calls.push_back("command " + std::to_string(id));
-    if (id == Cmd_OtherDatabase) OpenOtherDatabase(4242);
+    if (id == Cmd_OtherDatabase) OpenOtherDatabase();
     if (id == Cmd_Ask) answer = WarnBox(821, MB_YESNO | MB_DEFBUTTON2);
     if (id == Cmd_Menu) answer = AnswerRecordMenu(menu.shown, menu.command, menu.failure);
   }
@@ -593,8 +594,9 @@ TEST_F(RecordListViewTest, AnotherDatabaseOpensTheChosenListOrNothing) {
   m_view = Open();
   ASSERT_NE(m_view, nullptr);
   bool choose = true;
+  int shownEmpty = 0;
   const DBSelectFunction old = SetDBSelectFunction([&](CDBSelectModel& model) {
-    model.Load();
+    if (model.Rows().empty()) ++shownEmpty;
     return choose && !model.Rows().empty() && model.Choose(0);
   });
 
@@ -609,6 +611,34 @@ TEST_F(RecordListViewTest, AnotherDatabaseOpensTheChosenListOrNothing) {
   ASSERT_TRUE(userway::ChooseMenuCommand(m_frame, Cmd_OtherDatabase));
   EXPECT_EQ(m_log.opened.size(), 1u);
   EXPECT_TRUE(m_boxes.empty());
+
+  // With the storage failing at each statement of the command in turn: a
+  // database list that cannot be read is said in words and opens nothing,
+  // never an empty selection nor a silent cancel.
+  choose = true;
+  bool unreadSaid = false;
+  for (int64_t n = 1;; ++n) {
+    ASSERT_LT(n, 200) << "no end to the statements";
+    SCOPED_TRACE("statement " + std::to_string(n));
+    m_boxes.clear();
+    const size_t opened = m_log.opened.size();
+    SqlFaults::Clear();
+    SqlFaults::FailStatement(n);
+    ASSERT_TRUE(userway::ChooseMenuCommand(m_frame, Cmd_OtherDatabase));
+    const int64_t ran = SqlFaults::Statements();
+    SqlFaults::Clear();
+    EXPECT_EQ(shownEmpty, 0);
+    if (m_log.opened.size() == opened) {
+      ASSERT_EQ(m_boxes.size(), 1u);
+      EXPECT_EQ(m_boxes[0].rfind("データベースの一覧を読めません。", 0), 0u) << m_boxes[0];
+      unreadSaid = true;
+    } else {
+      EXPECT_EQ(m_log.opened.back().db, second);
+      EXPECT_TRUE(m_boxes.empty());
+    }
+    if (ran < n) break;
+  }
+  EXPECT_TRUE(unreadSaid);
   SetDBSelectFunction(old);
 }
 

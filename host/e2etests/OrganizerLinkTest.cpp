@@ -3,31 +3,21 @@
 // started again, and a text from the organizer received into the database
 // while the memo list is open; a receive and a send stopped with 中断 in
 // their boxes, the engine running on or stopped; the suite closed while the
-// engine is stopped.
-//
-// The link gives a stopped engine the stop bound (the link's setting) to
-// answer a stop or the link's end. A test whose engine stays stopped sets
-// the smallest bound, since any gives the same verdict; one whose engine
-// answers sets a bound far beyond any delay, so that the engine's answer,
-// ordered by its gates, and never the clock, decides.
+// engine is stopped (the stop bound: OrganizerSteps.h).
 #include "CodePage.h"
 #include "Fukuro.h"
-#include "HostIds.h"
-#include "MemoCommands.h"
+#include "OrganizerSteps.h"
 #include "PIMListCtrl.h"
-#include "Registry.h"
 #include "Rescue.h"
 #include "Sql.h"
 #include "SuiteRun.h"
 #include "SyndrelEngine.h"
 #include "TestEnv.h"
-#include "TipFlag.h"
 #include "ULDAObj.h"
 #include "UserWay.h"
 #include "WaitBoxStop.h"
 #include "WaitFor.h"
 #include "WhenShown.h"
-#include "WindowSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -44,33 +34,7 @@
 
 namespace {
 
-class COrganizerSteps : public CWindowSteps {
- public:
-  using CWindowSteps::CWindowSteps;
-
-  int32_t PutMemo(const char* text) {
-    return PutRecord(FUKURO_MEMO, TIPFLAG_MEMO, [text](CULDAObj& obj) { obj.SetMemo(Utf8ToCp932(text)); });
-  }
-  bool OpenList() {
-    m_list = OpenFromHost(WindowKind_MemoList);
-    return m_list && Rows();
-  }
-  CPIMListCtrl* Rows() { return RowsIn(m_list, "memoList"); }
-  // The memo's row clicked, then 通信 → 選択ﾃﾞｰﾀ送信; the ready prompt is
-  // answered OK.
-  bool Send(int32_t id) { return ClickRow(Rows(), id) && Menu(m_list, MemoListCmd_SendSelection, "選択ﾃﾞｰﾀ送信"); }
-  using CWindowSteps::Count;
-  using CWindowSteps::FindByMemo;
-  using CWindowSteps::RowOf;
-
- private:
-  QMainWindow* m_list = nullptr;
-};
-
-// The stop bounds (milliseconds) of an engine that answers and of one that
-// stays stopped.
-constexpr DWORD kAnswerBoundMs = 3600 * 1000;
-constexpr DWORD kNoAnswerBoundMs = 1;
+using namespace organizersteps;
 
 class OrganizerLink : public testing::Test {
  protected:
@@ -80,27 +44,11 @@ class OrganizerLink : public testing::Test {
     SetStopBound(kAnswerBoundMs);
   }
   void TearDown() override { unsetenv("KORVASTEL_SYNDREL_SOCKET"); }
-  static void SetStopBound(DWORD ms) {
-    ASSERT_TRUE(Registry::WriteDword("Software\\Velto\\KORVSTL\\Truvel", "StopWaitMs", ms));
-  }
 
   void ReceiveFourMemos(bool beforeTheFirstSend);
 
   CSyndrelEngine::Options m_options;
 };
-
-const char* const kReady = "データの送信を開始します。\n受信側の準備が出来ましたら「OK」を押してください。";
-
-// The shown box of the organizer link titled title, with its 中断 button
-// that a person can press; null when there is none.
-QPushButton* StopButtonOf(const QString& title) {
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (!w->isVisible() || w->windowTitle() != title) continue;
-    for (QPushButton* b : w->findChildren<QPushButton*>())
-      if (b->text() == QStringLiteral("中断") && b->isVisible() && b->isEnabled()) return b;
-  }
-  return nullptr;
-}
 
 // Counts the times a box titled title is shown.
 class CShownCounter : public QObject {
@@ -141,14 +89,6 @@ void PressStopWhenShown(const QString& title, std::function<bool()> ready, std::
         EXPECT_TRUE(*pressed) << why.toStdString();
       },
       30000);
-}
-
-// A suite CSV text of the organizer: a heading, then one "D" line a memo.
-std::string MemoText(int count, const std::string& prefix) {
-  std::string text = "\"I\",\"SCRT\",\"TCDY\",\"MEM1\"\r\n";
-  for (int i = 0; i < count; ++i)
-    text += "\"D\",,,\"" + prefix + std::to_string(i) + " " + std::string(200, 'x') + "\"\r\n";
-  return text;
 }
 
 // The engine ends (it does so by itself after a while without a link) and

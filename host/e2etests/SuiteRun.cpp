@@ -44,7 +44,8 @@ bool CSuiteRun::Start() {
   if (!m_databases->Ready() || m_db == 0) return false;
   m_main = std::make_unique<CHostMainWindow>(*m_host, m_databases.get(), m_db);
   m_main->show();
-  m_alarm = std::make_unique<CHostAlarm>(*m_host, m_main.get(), m_databases->AllIds(), &m_clock);
+  m_alarm = std::make_unique<CHostAlarm>(
+      *m_host, m_main.get(), [this](std::vector<int32_t>* ids) { return m_databases->AllIds(ids); }, &m_clock);
   m_outside = std::make_unique<CULDAObj>();
   if (m_alarm->Frame() == nullptr || !m_outside->Init(nullptr)) return false;
   // A person starts working once the suite has come up, alarm references

@@ -6,11 +6,11 @@
 #include "EngineStatus.h"
 #include "KitStatus.h"
 #include "ULDAObj.h"
+#include "WorkProgressBox.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QProgressDialog>
 #include <QTimer>
 
 #include <filesystem>
@@ -23,7 +23,7 @@ namespace {
 QStringList ProgressShown() {
   QStringList labels;
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* box = qobject_cast<QProgressDialog*>(w); box && box->isVisible()) labels << box->labelText();
+    if (auto* box = qobject_cast<CWorkProgressBox*>(w); box && box->isVisible()) labels << box->Text();
   return labels;
 }
 

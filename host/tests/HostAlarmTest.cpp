@@ -2,11 +2,14 @@
 // rings for an alarm that another window writes, follows the host's secret
 // mode, and gives back alarm references that were lost.
 #include "AlarmDialog.h"
+#include "BoxRequest.h"
+#include "CodePage.h"
 #include "AlarmTestKit.h"
 #include "Host.h"
 #include "HostAlarm.h"
 #include "HostMainWindow.h"
 #include "KitDatabases.h"
+#include "Sql.h"
 #include "WaitFor.h"
 
 #include <QApplication>
@@ -24,6 +27,14 @@ namespace {
 using alarmtest::WaitFor;
 using alarmtest::WriteWithAlarm;
 
+// A database list that reads as ids.
+CAlarmFrame::DatabaseList Listing(std::vector<int32_t> ids) {
+  return [ids](std::vector<int32_t>* out) {
+    *out = ids;
+    return 0;
+  };
+}
+
 TEST(HostAlarm, RingsForAnAlarmWrittenByAnotherWindowAndFollowsTheSecretMode) {
   std::vector<std::string> sounds;
   auto oldPlayer = SetWavePlayer(std::make_unique<alarmtest::CRecordingPlayer>(sounds));
@@ -37,7 +48,7 @@ TEST(HostAlarm, RingsForAnAlarmWrittenByAnotherWindowAndFollowsTheSecretMode) {
   {
     CHost host;
     QWidget window;
-    CHostAlarm alarm(host, &window, {db}, &clock);
+    CHostAlarm alarm(host, &window, Listing({db}), &clock);
     ASSERT_NE(alarm.Frame(), nullptr);
     ASSERT_NE(alarm.Frame()->FindDatabase(db), nullptr);
 
@@ -102,7 +113,7 @@ TEST(HostAlarm, LostAlarmReferencesComeBackAtStartAndForADatabaseAddedLater) {
   {
     CHost host;
     QWidget window;
-    CHostAlarm alarm(host, &window, {first}, &clock);
+    CHostAlarm alarm(host, &window, Listing({first}), &clock);
     ASSERT_NE(alarm.Frame(), nullptr);
     // The rebuild runs between events: the start is not held up by it.
     EXPECT_TRUE(alarm.Frame()->IsRebuilding());
@@ -147,7 +158,7 @@ TEST(HostAlarm, AlarmsWrittenWhileTheSuiteRunsRingInEveryDatabase) {
   {
     CHost host;
     QWidget window;
-    CHostAlarm alarm(host, &window, {first, second}, &clock);
+    CHostAlarm alarm(host, &window, Listing({first, second}), &clock);
     ASSERT_NE(alarm.Frame(), nullptr);
     ASSERT_TRUE(WaitFor([&] { return !alarm.Frame()->IsRebuilding() && !alarm.Frame()->IsArming(); }));
 
@@ -177,6 +188,58 @@ TEST(HostAlarm, AlarmsWrittenWhileTheSuiteRunsRingInEveryDatabase) {
   SetWavePlayer(std::move(oldPlayer));
 }
 
+// The suite's database list cannot be read as the alarm service starts
+// (the storage failing at each statement of the start in turn): the
+// service never watches nothing without a word. Either it holds the
+// database at once, or it says why it cannot ring and holds it once the
+// list is read again a minute later.
+TEST(HostAlarm, AListThatCannotBeReadAtTheStartIsSaidAndReadAgain) {
+  std::vector<std::string> boxes;
+  const BoxAnswerer oldAnswerer = SetBoxAnswerer([&boxes](const CBoxRequest& r) {
+    boxes.push_back(Cp932ToUtf8(r.text));
+    return r.defaultButton;
+  });
+  std::vector<std::string> sounds;
+  auto oldPlayer = SetWavePlayer(std::make_unique<alarmtest::CRecordingPlayer>(sounds));
+  CKitDatabases databases;
+  std::string error;
+  const int32_t db = databases.EnsureDefault(&error);
+  ASSERT_NE(db, 0) << error;
+  bool toldAndRetried = false;
+  for (int64_t n = 1;; ++n) {
+    ASSERT_LT(n, 200) << "no end to the statements";
+    SCOPED_TRACE("statement " + std::to_string(n));
+    boxes.clear();
+    CTestAlarmClock clock(CPIMTime(2026, 12, 14, 9, 0, 0));
+    CHost host;
+    QWidget window;
+    SqlFaults::Clear();
+    SqlFaults::FailStatement(n);
+    CHostAlarm alarm(host, &window, [&](std::vector<int32_t>* ids) { return databases.AllIds(ids); }, &clock);
+    const int64_t ran = SqlFaults::Statements();
+    SqlFaults::Clear();
+    if (alarm.Frame()) {
+      const auto told = std::count_if(boxes.begin(), boxes.end(), [](const std::string& b) {
+        return b.rfind("データベースの一覧を読めないため、アラームを鳴らせません。", 0) == 0;
+      });
+      if (alarm.Frame()->FindDatabase(db)) {
+        EXPECT_EQ(told, 0);
+      } else {
+        EXPECT_EQ(told, 1) << "the service watches no database, and says nothing";
+        clock.Advance(CAlarmFrame::kListRetryMs);
+        EXPECT_NE(alarm.Frame()->FindDatabase(db), nullptr);
+        toldAndRetried = true;
+      }
+      EXPECT_TRUE(WaitFor([&] { return !alarm.Frame()->IsRebuilding() && !alarm.Frame()->IsArming(); }));
+    }
+    if (ran < n) break;
+    if (::testing::Test::HasFailure()) break;
+  }
+  EXPECT_TRUE(toldAndRetried);
+  SetWavePlayer(std::move(oldPlayer));
+  SetBoxAnswerer(oldAnswerer);
+}
+
 // The suite as its program runs it, in a process of its own: an alarm rings
 // with the real sound, the notice is answered, the host's window is closed,
 // and the process ends as a program ends, after the application object.
@@ -204,7 +267,7 @@ TEST(HostAlarmQuit, ChildRingsAnswersAndQuits) {
 
   CHostMainWindow window(host, &databases, db);
   window.show();
-  CHostAlarm alarm(host, &window, databases.AllIds());  // the system's clock and the real sound
+  CHostAlarm alarm(host, &window, [&](std::vector<int32_t>* ids) { return databases.AllIds(ids); });  // the system's clock and the real sound
   ASSERT_NE(alarm.Frame(), nullptr);
   bool answered = false;
   QTimer poll;

@@ -8,6 +8,7 @@
 #include "BackupChooser.h"
 #include "BackupDialog.h"
 #include "BackupLinkWnd.h"
+#include "BackupSteps.h"
 #include "FamilyData.h"
 #include "HostMainWindow.h"
 #include "QlaSim.h"
@@ -30,7 +31,6 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,29 +47,7 @@ using namespace familydata;
 using testbytes::ReadBytes;
 using testbytes::WriteBytes;
 
-// An organizer of the PX family holding `count` records, each an item.
-std::string PxOrganizer(int count, const char* name) {
-  std::string data = kPxHeader;
-  for (int i = 1; i <= count; ++i)
-    data += PxItem(Utf8ToCp932(name) + " " + std::to_string(i) + "\x1F\n" + Utf8ToCp932("東京都千代田区"));
-  return data + kPxEnd;
-}
-
-CBackupDialog* ProgressBox() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* d = qobject_cast<CBackupDialog*>(w); d && d->isVisible()) return d;
-  return nullptr;
-}
-
-// Presses the progress box's button (中止, or 確認 at the end) with the
-// pointer.
-void PressProgressButton() {
-  CBackupDialog* box = ProgressBox();
-  ASSERT_TRUE(box);
-  QString why;
-  EXPECT_TRUE(userway::Click(box->Button(), box->Button()->rect().center(), Qt::LeftButton, {}, &why))
-      << why.toStdString();
-}
+using namespace backupsteps;
 
 class HostBackup : public HostFixture {
  protected:
@@ -84,25 +62,14 @@ class HostBackup : public HostFixture {
       boxes.push_back(Cp932ToUtf8(r.text));
       return r.defaultButton;
     });
-    // The adapter libraries the link loads by the family's line, opened
-    // here too: the same instances, so that the test reaches the organizer
-    // on whichever line the run takes.
-    for (const char* name : {"/libqlairask.so", "/libqlamodem.so", "/libqlaircom.so"}) {
-      void* adapter = dlopen((std::string(KORV_TEST_MODULE_DIR) + name).c_str(), RTLD_NOW | RTLD_LOCAL);
-      ASSERT_TRUE(adapter) << dlerror();
-      m_adapters.push_back(adapter);
-      auto* after = reinterpret_cast<decltype(&qlaSimAfter)>(dlsym(adapter, "qlaSimAfter"));
-      ASSERT_TRUE(after) << name;
-      m_after.push_back(after);
-    }
+    m_organizer = std::make_unique<CSimulatedOrganizer>(KORV_TEST_MODULE_DIR);
     main = std::make_unique<CHostMainWindow>(*host, nullptr, 1);
     main->show();
   }
   void TearDown() override {
     CBackupLinkWnd::SetRoomForTest(-1);
     main.reset();
-    SimAfter(-1, kQlaSimTell, nullptr, nullptr);
-    for (void* adapter : m_adapters) dlclose(adapter);
+    m_organizer.reset();
     SetBoxAnswerer(m_oldAnswerer);
     unsetenv("KORVASTEL_ORGANIZER_DATA");
     HostFixture::TearDown();
@@ -116,7 +83,7 @@ class HostBackup : public HostFixture {
 
   // What happens to the organizer midway (QlaSim.h), on every line.
   void SimAfter(int blocks, int what, QlaSimReached reached, void* context) {
-    for (auto* after : m_after) after(blocks, what, reached, context);
+    m_organizer->After(blocks, what, reached, context);
   }
   // Presses a button of the main window with the pointer; the run it starts
   // ends inside the press, as the press's handler returns.
@@ -194,8 +161,7 @@ class HostBackup : public HostFixture {
 
  private:
   BoxAnswerer m_oldAnswerer;
-  std::vector<void*> m_adapters;
-  std::vector<decltype(&qlaSimAfter)> m_after;
+  std::unique_ptr<CSimulatedOrganizer> m_organizer;
 };
 
 TEST_F(HostBackup, ABackupThenARestoreGiveTheOrganizerEveryRecordBack) {

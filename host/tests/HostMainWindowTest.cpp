@@ -25,7 +25,10 @@ class CFakeDatabases : public IHostDatabases {
   std::string name;  // every database's name when set
   std::vector<int32_t> lastExclude;
   int32_t EnsureDefault(std::string*) override { return 1; }
-  std::vector<int32_t> AllIds() override { return {1, 2}; }
+  int32_t AllIds(std::vector<int32_t>* ids) override {
+    *ids = {1, 2};
+    return 0;
+  }
   std::string Name(int32_t db) override { return name.empty() ? "db" + std::to_string(db) : name; }
   int32_t Select(const std::vector<int32_t>& exclude, int32_t* chosen, QWidget*) override {
     lastExclude = exclude;

@@ -14,6 +14,13 @@ namespace {
 
 using Point = EngineSeams::CPoint;
 
+// The databases listed; the list must read.
+std::vector<int32_t> Listed(CKitDatabases& dbs) {
+  std::vector<int32_t> ids;
+  EXPECT_EQ(dbs.AllIds(&ids), 0);
+  return ids;
+}
+
 // Lets the suites finish; every one started on the one database made.
 void ExpectEverySuiteStarted(CStartingSuites& suites) {
   suites.Finish();
@@ -28,12 +35,12 @@ TEST(KitDatabases, FirstStartMakesTheDefaultDatabaseOnceAndKeepsIt) {
   {
     CKitDatabases dbs;
     ASSERT_TRUE(dbs.Ready());
-    ASSERT_TRUE(dbs.AllIds().empty());
+    ASSERT_TRUE(Listed(dbs).empty());
     std::string error;
     db = dbs.EnsureDefault(&error);
     EXPECT_TRUE(error.empty()) << error;
     ASSERT_NE(db, 0);
-    EXPECT_EQ(dbs.AllIds(), std::vector<int32_t>{db});
+    EXPECT_EQ(Listed(dbs), std::vector<int32_t>{db});
     EXPECT_EQ(dbs.Name(db), CKitDatabases::DefaultName());
   }
   // The next start in the same data folder finds it and makes no other.
@@ -41,7 +48,7 @@ TEST(KitDatabases, FirstStartMakesTheDefaultDatabaseOnceAndKeepsIt) {
   std::string error;
   EXPECT_EQ(again.EnsureDefault(&error), db);
   EXPECT_TRUE(error.empty()) << error;
-  EXPECT_EQ(again.AllIds().size(), 1u);
+  EXPECT_EQ(Listed(again).size(), 1u);
 }
 
 // A start whose look at the database list fails, at each of its statements
@@ -66,7 +73,7 @@ TEST(KitDatabases, AStartThatCannotReadTheListMakesNoOtherDatabase) {
     const int32_t started = dbs.EnsureDefault(&error);
     const int64_t ran = SqlFaults::Statements();
     SqlFaults::Clear();
-    EXPECT_EQ(dbs.AllIds(), std::vector<int32_t>{db});
+    EXPECT_EQ(Listed(dbs), std::vector<int32_t>{db});
     if (started == 0) EXPECT_EQ(error.rfind("データベースの一覧を読めません。", 0), 0u) << error;
     else EXPECT_EQ(started, db);
     if (ran < n) break;

@@ -256,7 +256,8 @@ std::string CStartingSuites::Verdict() {
   std::vector<int32_t> listed;
   {
     CKitDatabases databases;
-    listed = databases.AllIds();
+    if (const int32_t status = databases.AllIds(&listed); status != 0)
+      out << "the database list cannot be read (status " << status << ")\n";
   }
   if (listed.size() != 1) {
     out << listed.size() << " databases listed:";

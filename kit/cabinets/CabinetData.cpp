@@ -57,7 +57,7 @@ CCabinetData::CCabinetData() {
 CCabinetData::~CCabinetData() = default;
 
 CCabinetData& CCabinetData::Current() {
-  static CCabinetData buffer;
+  thread_local CCabinetData buffer;
   return buffer;
 }
 

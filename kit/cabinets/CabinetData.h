@@ -1,11 +1,11 @@
 #pragma once
-// The cabinet buffer: the one list record of the process that is being read
-// or written, either the cabinet list (the one record of folder 0x3011, 40
+// The cabinet buffer: the one list record of a thread that is being read or
+// written, either the cabinet list (the one record of folder 0x3011, 40
 // entries) or the file-box list of one cabinet (the one record of the
 // cabinet's own folder, 100 entries). CabinetData.cpp gives the record's
 // format; CabinetDataTables.h holds what a move or a removal does to the
-// tables. Shared by every database object, on one thread at a time, like the
-// current-record buffer.
+// tables. One per thread, shared by every database object used on that
+// thread, like the current-record buffer (TipFieldTable.cpp).
 #include "TipField.h"
 
 #include <array>
@@ -24,7 +24,7 @@ class CCabinetData {
   CCabinetData(const CCabinetData&) = delete;
   CCabinetData& operator=(const CCabinetData&) = delete;
 
-  // The process's buffer.
+  // The calling thread's buffer.
   static CCabinetData& Current();
 
   // Empties the buffer for a new record of mode: count 0, position 0, ids 0,
@@ -71,7 +71,7 @@ class CCabinetData {
   std::vector<int32_t> m_ids, m_order;  // empty: absent
 };
 
-// The process's buffer, as the database object's cabinet calls reach it (one
+// The thread's buffer, as the database object's cabinet calls reach it (one
 // definition for the sources that share it, so they can be compiled together).
 inline CCabinetData& Cab() { return CCabinetData::Current(); }
 

@@ -1,23 +1,33 @@
 // The current-record buffer.
 //
-// Ownership: there is exactly one buffer in the process (Current()), made
-// when the kit is loaded and destroyed when it is unloaded. It belongs to the
-// kit, not to any database object: every CULDAObj of the process reads into
-// it and writes from it, and the record id and kind in it belong to the
-// buffer. The code, label and value of every slot are blocks the buffer owns,
-// or parts of a record the engine handed out to keep (LoadShared), which the
-// buffer holds while a slot may point into it: a record read is laid out once,
-// by the engine, and no longer copied. Such a record is read-only; a setter
-// gives its slot a block of the buffer's own. A write hands the engine
-// pointers to the buffer's slots, which the engine only reads. Nothing
+// Ownership: there is one buffer per thread (Current()), made at the
+// thread's first record operation and destroyed when the thread ends. It
+// belongs to the kit, not to any database object: every CULDAObj used on a
+// thread reads into that thread's buffer and writes from it, and the record
+// id and kind in it belong to the buffer. The code, label and value of every
+// slot are blocks the buffer owns, or parts of a record the engine handed out
+// to keep (LoadShared), which the buffer holds while a slot may point into
+// it: a record read is laid out once, by the engine, and no longer copied.
+// Such a record is read-only and lives in memory of its own, shared with the
+// engine instance that read it, so the buffer may outlive that instance, and
+// a thread's buffer ending with its thread lets go of its share and nothing
+// else. A setter gives its slot a block of the buffer's own. A write hands the
+// engine pointers to the buffer's slots, which the engine only reads. Nothing
 // outside the kit keeps a pointer into it.
 //
-// The rule: one read-change-write at a time. A read by any database object
-// replaces the record another one was editing, and there is no lock. So a
-// caller reads (ReadTip, GetTip) or lays out (SetTipFlag), changes fields and
-// writes (PutTip) without any other record operation in between, on one
-// thread at a time (the UI thread, or an import or export worker while its
-// wizard waits).
+// Why one per thread: the window's thread reads records all the time (a
+// list's rows are read on timers, whatever box or wizard is up), while an
+// import, an export or a removal works on a thread of its own. With one
+// buffer between them, a read landing between a worker's layout and its
+// write handed the worker another record's id to write over, and two loads
+// at once tore the buffer's blocks. Each thread's buffer keeps the meaning
+// the one buffer had: on a thread, one read-change-write at a time.
+//
+// The rule: one read-change-write at a time on a thread. A read by any
+// database object replaces the record another one on the same thread was
+// editing, and there is no lock. So a caller reads (ReadTip, GetTip) or lays
+// out (SetTipFlag), changes fields and writes (PutTip) without any other
+// record operation of its thread in between.
 //
 // Last-modified check: the buffer keeps the LMTM of the record as it was
 // loaded (the stamp). A write re-reads the stored record by id and compares;
@@ -70,7 +80,7 @@ CTipFieldTable::CTipFieldTable() = default;
 CTipFieldTable::~CTipFieldTable() = default;
 
 CTipFieldTable& CTipFieldTable::Current() {
-  static CTipFieldTable buffer;
+  thread_local CTipFieldTable buffer;
   return buffer;
 }
 

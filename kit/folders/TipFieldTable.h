@@ -1,7 +1,7 @@
 #pragma once
-// The current-record buffer: the one record of the process that is being
-// read, changed and written. See TipFieldTable.cpp for who owns it and the
-// rule that governs its use.
+// The current-record buffer: the one record of a thread that is being read,
+// changed and written. See TipFieldTable.cpp for who owns it and the rule
+// that governs its use.
 #include "TipField.h"
 
 #include <cstddef>
@@ -21,7 +21,8 @@ class CTipFieldTable {
   CTipFieldTable(const CTipFieldTable&) = delete;
   CTipFieldTable& operator=(const CTipFieldTable&) = delete;
 
-  // The process's buffer, shared by every database object.
+  // The calling thread's buffer, shared by every database object used on
+  // that thread.
   static CTipFieldTable& Current();
 
   // Slot count of a kind's schema, -1 for a kind without one.
@@ -70,8 +71,9 @@ class CTipFieldTable {
   // The stamp as loaded: 15 bytes, or empty.
   const std::string& Stamp() const { return m_stamp; }
 
-  // For tests: how many records the process's buffer has taken in from the
-  // engine (every read and get by id), the measure of a read's work.
+  // For tests: how many records the buffers of the process (every thread's)
+  // have taken in from the engine (every read and get by id), the measure
+  // of a read's work.
   static uint64_t LoadCount();
 
  private:

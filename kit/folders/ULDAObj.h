@@ -1,9 +1,12 @@
 #pragma once
 // The database object: what every module window, dialog, cache or library
 // call that touches records makes one of. It owns one record engine (through
-// its CULDA) between Init and End, and works on the process's one
-// current-record buffer (CTipFieldTable), which every database object shares:
-// one read-change-write sequence at a time (see TipFieldTable.cpp).
+// its CULDA) between Init and End, and works on the calling thread's
+// current-record buffer (CTipFieldTable), which every database object used
+// on that thread shares: one read-change-write sequence at a time on a
+// thread (see TipFieldTable.cpp). An object is used by one thread at a time:
+// a worker may be handed one that the window's thread leaves alone until
+// the worker has been joined.
 //
 // Database, folder and record operations answer a status (0 done, the kit's
 // codes of KitStatus.h, or an engine status handed on unchanged); the other
@@ -79,7 +82,9 @@ class CULDAObj {
   int32_t GetKeldraVersionInfo(_VERSIONINF& info);
 
   // The modal database choice: lists every database but those in ids.
-  // OK: ids = {chosen id}, 0. Otherwise ids = {0}, KITERR_CANCELLED.
+  // OK: ids = {chosen id}, 0. Closed without a choice: ids = {0},
+  // KITERR_CANCELLED. A database list that cannot be read: no dialog,
+  // ids = {0}, and why it could not be read.
   int32_t DBSelect(CDWordArray& ids, uint32_t okMode, uint32_t cancelMode);
 
   // ---- administration: one engine call each, the result passed on
@@ -153,6 +158,11 @@ class CULDAObj {
   // it was read. *newId receives the id, also when the write failed.
   int32_t PutTip(int32_t db, int32_t folder, int32_t* newId);
   int32_t PutTipNoEntryDay(int32_t db, int32_t folder, int32_t* newId);
+  // PutTip for a caller that adds: the buffer is written as a new record
+  // whatever id it holds, never over the record a read left its id. *newId
+  // receives the new record's id (0 when the write failed).
+  int32_t PutNewTip(int32_t db, int32_t folder, int32_t* newId);
+  int32_t PutNewTipNoEntryDay(int32_t db, int32_t folder, int32_t* newId);
   // Removes the records whole, all or none: ENGERR_NOTIP when one
   // is not stored or not held by folder (0: wherever it is).
   int32_t RemoveTip(int32_t db, int32_t folder, const CSelectTips& ids);
@@ -465,7 +475,7 @@ class CULDAObj {
   std::array<std::vector<uint8_t>, COPY_COUNT> m_fieldCopies;
 
  private:
-  int32_t WriteBuffer(int32_t db, int32_t folder, int32_t* newId, bool setEntryDay);
+  int32_t WriteBuffer(int32_t db, int32_t folder, int32_t* newId, bool setEntryDay, bool asNew);
   int32_t CopyTipLocked(int32_t dstDb, int32_t folder, bool alarmed, int32_t* newId);
   void ResetFieldScratch();
 
@@ -477,7 +487,7 @@ class CULDAObj {
   // record of folder 0x3011) names up to 40 cabinets; each cabinet's folder
   // holds one record naming up to 100 file boxes. Positions are display
   // positions; the count and display position belong to the list last
-  // loaded or written into the process's cabinet buffer (CabinetData.h),
+  // loaded or written into the thread's cabinet buffer (CabinetData.h),
   // the position tables to this object. A position outside the loaded
   // tables answers KITERR_BADARG; every file-box call needs the cabinet list
   // loaded into this object first (KITERR_NOCABLIST). An operation that

@@ -1,8 +1,9 @@
 // The database object's folder and record operations. Every read fills the
-// process's current-record buffer, every write takes the record from it
-// (TipFieldTable.cpp states the one-read-change-write-at-a-time rule).
+// calling thread's current-record buffer, every write takes the record from
+// it (TipFieldTable.cpp states the one-read-change-write-at-a-time rule).
 #include "ULDAObj.h"
 
+#include "BufferSeam.h"
 #include "FieldAttr.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
@@ -127,6 +128,7 @@ int32_t CULDAObj::ReadTip(int32_t db, int32_t folder, int step) {
   Buffer().LoadShared(std::move(record));
   ResetRecordScratch();
   Buffer().SetTipID(id);
+  BufferSeamAt(EBufferStep::kLoaded);
   return KIT_OK;
 }
 
@@ -140,6 +142,7 @@ int32_t CULDAObj::ReadTipWithin(int32_t db, int32_t folder, int step, const CRea
   Buffer().LoadShared(std::move(record));
   ResetRecordScratch();
   Buffer().SetTipID(id);
+  BufferSeamAt(EBufferStep::kLoaded);
   return KIT_OK;
 }
 
@@ -151,6 +154,7 @@ int32_t CULDAObj::GetTip(int32_t db, int32_t folder, int32_t id) {
   ResetRecordScratch();
   m_layoutFlag = m_ulda.IsSummaryLayout() ? 1 : 0;
   Buffer().SetTipID(id);
+  BufferSeamAt(EBufferStep::kLoaded);
   return KIT_OK;
 }
 
@@ -171,13 +175,27 @@ int32_t CULDAObj::FindTips(int32_t db, const CSelectTips& ids, std::vector<int32
   return m_ulda.FindTips(db, asked, stored);
 }
 
-int32_t CULDAObj::PutTip(int32_t db, int32_t folder, int32_t* newId) { return WriteBuffer(db, folder, newId, true); }
-
-int32_t CULDAObj::PutTipNoEntryDay(int32_t db, int32_t folder, int32_t* newId) {
-  return WriteBuffer(db, folder, newId, false);
+int32_t CULDAObj::PutTip(int32_t db, int32_t folder, int32_t* newId) {
+  return WriteBuffer(db, folder, newId, true, false);
 }
 
-int32_t CULDAObj::WriteBuffer(int32_t db, int32_t folder, int32_t* newId, bool setEntryDay) {
+int32_t CULDAObj::PutTipNoEntryDay(int32_t db, int32_t folder, int32_t* newId) {
+  return WriteBuffer(db, folder, newId, false, false);
+}
+
+int32_t CULDAObj::PutNewTip(int32_t db, int32_t folder, int32_t* newId) {
+  return WriteBuffer(db, folder, newId, true, true);
+}
+
+int32_t CULDAObj::PutNewTipNoEntryDay(int32_t db, int32_t folder, int32_t* newId) {
+  return WriteBuffer(db, folder, newId, false, true);
+}
+
+int32_t CULDAObj::WriteBuffer(int32_t db, int32_t folder, int32_t* newId, bool setEntryDay, bool asNew) {
+  BufferSeamAt(EBufferStep::kWriting);
+  // A write meant to add takes no id from the buffer, whatever was read
+  // into it since the caller laid the record out.
+  if (asNew) Buffer().SetTipID(0);
   int32_t id = Buffer().GetTipID();
   if (id != 0) {
     // The check reads the stored record as it is now, never a read scope's

@@ -28,6 +28,12 @@ DBSelectFunction SetDBSelectFunction(DBSelectFunction function) {
 int32_t CULDAObj::DBSelect(CDWordArray& ids, uint32_t okMode, uint32_t cancelMode) {
   CDBSelectModel model(*this, ids, okMode, cancelMode);
   ids.RemoveAll();
+  // A list that cannot be read is never shown as an empty one, nor answered
+  // as a cancel: the caller hears why, and nothing is chosen.
+  if (const int32_t read = model.Load(); read != KIT_OK) {
+    ids.Add(0);
+    return read;
+  }
   DBSelectFunction show;
   {
     std::lock_guard<std::mutex> lock(FunctionMutex());

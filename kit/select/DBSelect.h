@@ -5,6 +5,8 @@
 // shows it. The kit's widget library installs the dialog
 // (InstallDBSelectDialog); until something is installed DBSelect answers
 // "cancelled", so a program without windows never blocks on a dialog.
+// DBSelect loads the model before it is shown; a database list that cannot
+// be read shows nothing and answers why (not "cancelled"), the id list {0}.
 #include <functional>
 
 class CDBSelectModel;

@@ -3,21 +3,18 @@
 #include "ULDAObj.h"
 
 #include "CodePage.h"
+#include "KitStatus.h"
 
 #include <algorithm>
-
-namespace {
-
-
-}  // namespace
 
 CDBSelectModel::CDBSelectModel(CULDAObj& db, const CDWordArray& leaveOut, uint32_t okMode, uint32_t cancelMode)
     : m_db(db), m_leaveOut(leaveOut), m_okMode(okMode), m_cancelMode(cancelMode) {}
 
-void CDBSelectModel::Load() {
+int32_t CDBSelectModel::Load() {
   m_rows.clear();
   CDWordArray all;
-  m_db.GetAllDBID(all);
+  int32_t status = KIT_OK;
+  if (!m_db.GetAllDBID(all, &status)) return status;
   int32_t defaultId = 0;
   if (!m_db.GetDefaultDBID(&defaultId)) defaultId = 0;
   for (uint32_t id : all) {
@@ -33,6 +30,7 @@ void CDBSelectModel::Load() {
     row.isDefault = defaultId != 0 && static_cast<uint32_t>(defaultId) == id;
     m_rows.push_back(std::move(row));
   }
+  return KIT_OK;
 }
 
 std::string CDBSelectModel::OkCaption(uint32_t okMode) {

@@ -2,7 +2,8 @@
 // What the database selection dialog decides, without a screen: which
 // databases it lists (all but the ids to leave out, in the engine's order,
 // the default one marked), the texts it shows, the width of the folder
-// column, and what OK and cancel leave in the id list.
+// column, and what OK and cancel leave in the id list. The dialog shows the
+// rows its model was loaded with (CULDAObj::DBSelect loads it first).
 #include "DWordArray.h"
 
 #include <cstdint>
@@ -27,8 +28,9 @@ class CDBSelectModel {
 
   CDBSelectModel(CULDAObj& db, const CDWordArray& leaveOut, uint32_t okMode, uint32_t cancelMode);
 
-  // Reads the database list from the engine (again).
-  void Load();
+  // Reads the database list from the engine (again): KIT_OK, or why the
+  // list cannot be read, and then no rows (never an empty list for it).
+  int32_t Load();
   const std::vector<CDBSelectRow>& Rows() const { return m_rows; }
 
   // Button captions by mode, CP932.

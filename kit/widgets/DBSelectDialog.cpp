@@ -89,7 +89,6 @@ CDBSelectDlg::CDBSelectDlg(CDBSelectModel& model, QWidget* parent) : QDialog(par
   connect(m_cancel, &QPushButton::clicked, this, [this] { reject(); });
   connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { OnOK(); });
 
-  m_model.Load();
   FillList();
 }
 

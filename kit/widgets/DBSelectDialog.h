@@ -2,7 +2,8 @@
 // The database selection dialog: a modal list of the databases (mark column
 // with the default one ticked, name, database folder) and two buttons whose
 // captions the caller chooses by mode. What it shows and what OK and cancel
-// leave is decided by CDBSelectModel; this is its view.
+// leave is decided by CDBSelectModel; this is its view, of the rows the
+// model was loaded with.
 #include "DBSelectModel.h"
 
 #include <QDialog>

@@ -388,7 +388,7 @@ void CDovrelListView::OnCommand(UINT id) {
   switch (id) {
     case ListCmd_OtherDatabase:
       m_data->SetOperationCode(1935);
-      OpenOtherDatabase(ErrorLocation(23, 1935));
+      OpenOtherDatabase();
       break;
     case ListCmd_New:
     case ListCmd_NewButton:

@@ -3,6 +3,7 @@
 #include "WindowConvert.h"
 
 #include "ByteLimit.h"
+#include "ChooseDatabase.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
 #include "DovrelCommands.h"
@@ -710,11 +711,8 @@ void CDovrelView::OtherDatabase() {
   if (ConfirmClose() != 1 || m_closed) return;
   CDWordArray ids;
   ids.Add(static_cast<uint32_t>(m_db));
-  int32_t answer = 0;
-  {
-    CModalBracket bracket(*m_ostra, this);
-    answer = m_obj->DBSelect(ids, 0, 0);
-  }
+  // A list that cannot be read is said by the selection.
+  const int32_t answer = SelectDatabase(*m_ostra, *m_obj, this, ids);
   if (answer == 0 && ids.GetSize() > 0) {
     Unsubscribe();
     m_db = static_cast<int32_t>(ids.GetAt(0));
@@ -728,8 +726,6 @@ void CDovrelView::OtherDatabase() {
     SetTitle();
     NewRecord();
     Subscribe();
-  } else if (answer != KITERR_CANCELLED) {
-    ShowError(785, ErrorLocation(23, 1835), answer);
   }
 }
 

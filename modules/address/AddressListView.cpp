@@ -451,7 +451,7 @@ void CAddressListView::OnCommand(UINT id) {
       WriteSettings();
       CloseList();
       return;
-    case AddrListCmd_OtherDatabase: OpenOtherDatabase(1920); break;
+    case AddrListCmd_OtherDatabase: OpenOtherDatabase(); break;
     case AddrListCmd_ViewStyle: ToggleViewStyle(); break;
     case AddrListCmd_EditCategories: EditCategories(); break;
     case AddrListCmd_ChooseCategory:

@@ -8,6 +8,7 @@
 #include "AddressMode.h"
 #include "APButton.h"
 #include "CategoryClassDialog.h"
+#include "ChooseDatabase.h"
 #include "CategoryEditDialog.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
@@ -283,11 +284,8 @@ void CAddressView::SwitchDatabase() {
   if (ConfirmClose() != 1 || m_closed) return;
   CDWordArray ids;
   ids.Add(static_cast<uint32_t>(m_db));
-  int32_t answer = KITERR_CANCELLED;
-  {
-    CModalBracket bracket(*m_ostra, QApplication::focusWidget());
-    answer = m_obj->DBSelect(ids, 0, 0);
-  }
+  // A list that cannot be read is said by the selection.
+  const int32_t answer = SelectDatabase(*m_ostra, *m_obj, QApplication::focusWidget(), ids);
   if (answer != KIT_OK || ids.IsEmpty() || ids.GetAt(0) == 0) return;
   m_obj->DelAdviseCategory();
   m_obj->DelAdviseFree();

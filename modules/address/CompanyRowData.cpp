@@ -2,6 +2,7 @@
 
 #include "AddressRules.h"
 #include "FilterValue.h"
+#include "FolderRead.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "KitStatus.h"
@@ -35,7 +36,8 @@ bool RowHolds(int row, const std::string& key) {
 }
 }  // namespace
 
-int32_t LoadCompanyRow(CULDAObj& obj, int32_t db, int row, int secretMode, CompanyRow* out) {
+int32_t LoadCompanyRow(CULDAObj& obj, int32_t db, int row, int secretMode, CompanyRow* out,
+                       const std::function<bool()>& goOn) {
   *out = CompanyRow{};
   if (row < 1 || row > 12) return KITERR_BADARG;
   CFukuroScope folder(obj, db, FUKURO_ADDRESS);
@@ -50,11 +52,13 @@ int32_t LoadCompanyRow(CULDAObj& obj, int32_t db, int row, int secretMode, Compa
   }
   CompanyRow row_;
   std::set<std::pair<std::string, std::string>> taken;
+  const std::function<bool()> always = [] { return true; };
   for (;;) {
-    obj.SetTipID(0);
-    if (const int32_t st = obj.ReadTip(db, FUKURO_ADDRESS, 1); st != KIT_OK) return st;
-    int32_t id = 0;
-    obj.GetTipID(&id);
+    int32_t status = KIT_OK;
+    bool stopped = false;
+    const int32_t id = ReadNextAsking(obj, db, FUKURO_ADDRESS, goOn ? goOn : always, &status, &stopped);
+    if (stopped) return KITERR_CANCELLED;
+    if (status != KIT_OK) return status;
     if (id == 0) break;
     uint16_t kind = 0;
     if (!obj.GetTipFlag(&kind) || kind < TIPFLAG_ADDRESS || kind > TIPFLAG_ADDRESS_LAST) continue;

@@ -5,7 +5,13 @@
 // bounds (row 他, which must include the empty reading, with a plain scan),
 // each record still held to the row's own key test, deduplicated by name and
 // reading, and sorted in memory by the reading collation.
+//
+// The filter no index serves: the engine passes every record whose reading
+// lies outside the row, the whole folder for a row at a million addresses.
+// The read asks goOn as it goes, every few hundred records looked at and at
+// each record taken, so that the one who waits can be shown a box and stop.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,8 +26,10 @@ struct CompanyRow {
 };
 
 // row 1..12. 0, or the status of the open, the search or the read that
-// failed (the row then holds nothing and is to be tried again).
-int32_t LoadCompanyRow(CULDAObj& obj, int32_t db, int row, int secretMode, CompanyRow* out);
+// failed, or KITERR_CANCELLED once goOn (when given) said no (the row then
+// holds nothing and is to be tried again).
+int32_t LoadCompanyRow(CULDAObj& obj, int32_t db, int row, int secretMode, CompanyRow* out,
+                       const std::function<bool()>& goOn = {});
 
 // The entry to show at the top for a kana jump: the first whose reading is
 // at or after kana; 0 for an empty kana; -1 when none qualifies.

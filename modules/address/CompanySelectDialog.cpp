@@ -16,6 +16,7 @@
 #include "VAVARaraze.h"
 #include "WindowMessages.h"
 #include "WindowStyles.h"
+#include "WorkSteps.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -114,11 +115,27 @@ void CCompanySelectDialog::SetSecretMode(long mode) {
 void CCompanySelectDialog::ShowRow() {
   const auto r = static_cast<size_t>(m_settings.row - 1);
   if (!m_loaded[r]) {
-    if (m_host) m_secretMode = SecretModeNow();
-    const int32_t status = LoadCompanyRow(*m_obj, m_dbId, m_settings.row, m_secretMode, &m_rows[r]);
+    int32_t status = KIT_OK;
+    {
+      // The engine passes every address whose company reading lies outside the row: at a million, a second
+      // or more. The wait box comes after a moment, over the dialog (over its window while it is not shown
+      // yet), and 中止 leaves the row unread, to be read when it is next shown.
+      CWorkSteps steps(isVisible() ? this : parentWidget(), QStringLiteral("会社名を読み込んでいます。"));
+      // A change notice that the box lets in meanwhile is kept for the read's end: a read of its own would
+      // set its search on the folder this read goes through.
+      do {
+        m_changedMeanwhile = false;
+        m_rowReading = true;
+        if (m_host) m_secretMode = SecretModeNow();
+        status = LoadCompanyRow(*m_obj, m_dbId, m_settings.row, m_secretMode, &m_rows[r],
+                                [&steps] { return steps.GoOn(); });
+        m_rowReading = false;
+        if (m_changedMeanwhile) m_loaded.fill(false);
+      } while (m_changedMeanwhile && status != KITERR_CANCELLED);
+    }
     if (status == KIT_OK) {
       m_loaded[r] = true;
-    } else {
+    } else if (status != KITERR_CANCELLED) {
       // A failed read never looks like a complete row: say so, try again next time.
       std::optional<CModalBracket> modal;
       if (m_host) modal.emplace(*m_host, this);
@@ -199,6 +216,11 @@ bool CCompanySelectDialog::event(QEvent* e) {
   if (message == WM_ON_ADVISEDATA) {
     const auto kind = static_cast<int32_t>(m->wParam());
     CAdviseDataGuard guard(*m_obj, kind);
+    if (m_rowReading) {
+      // A row's read lets the events through under its box: it reads again when it ends.
+      m_changedMeanwhile = true;
+      return true;
+    }
     // A change, an addition or a deletion anywhere may move companies
     // between rows: every row is read again when next shown, the shown one now.
     m_loaded.fill(false);

@@ -2,7 +2,9 @@
 // The company selection dialog: the companies of the address records, one
 // kana row at a time under twelve tab buttons, with a jump to a kana. The
 // rows come from CompanyRowData; the dialog reads with a database object of
-// its own and follows change notices while it is open.
+// its own and follows change notices while it is open. A row's read shows
+// the wait box with 中止 when it runs past a moment (a million addresses);
+// a row stopped so shows nothing and is read when it is next shown.
 #include "AdviseRegistration.h"
 #include "ChangeList.h"
 #include "CompanyRowData.h"
@@ -57,6 +59,8 @@ class CCompanySelectDialog : public QDialog {
   CompanySettings m_settings;
   std::array<CompanyRow, 12> m_rows;
   std::array<bool, 12> m_loaded{};
+  bool m_rowReading = false;        // a row is being read under its wait box
+  bool m_changedMeanwhile = false;  // a change notice came while it was
   std::string m_name;
   std::string m_reading;
   CPIMListCtrl* m_list = nullptr;

@@ -14,10 +14,10 @@
 #include "ThumbnailMaker.h"
 #include "VAVARaraze.h"
 #include "WindowMessages.h"
+#include "WorkBox.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDialog>
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -57,8 +57,9 @@ QImage FaceFrom(const std::string& bytes) {
 
 // The box the card shows while it waits for a dropped picture: what it
 // waits for, a bar that shows it works (a decode has no measure of its
-// progress), and 中止, which rejects the box as Esc and its close do.
-void BuildWaitBox(QDialog* box) {
+// progress), and 中止, which Esc and the box's close press too; the
+// button.
+QPushButton* BuildWaitBox(CWorkBox* box) {
   box->setObjectName(QStringLiteral("faceWaitBox"));
   box->setWindowTitle(box->parentWidget()->window()->windowTitle());
   box->setWindowModality(Qt::ApplicationModal);
@@ -67,7 +68,7 @@ void BuildWaitBox(QDialog* box) {
   bar->setRange(0, 0);
   auto* stop = new QPushButton(QStringLiteral("中止"), box);
   stop->setAutoDefault(false);
-  QObject::connect(stop, &QPushButton::clicked, box, &QDialog::reject);
+  box->SetWorkButton(stop);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(stop);
@@ -76,6 +77,7 @@ void BuildWaitBox(QDialog* box) {
   layout->addWidget(bar);
   layout->addLayout(buttons);
   box->setMinimumWidth(320);
+  return stop;
 }
 
 bool IsShortcut(const std::string& path) {
@@ -163,10 +165,9 @@ CFaceWnd::EAwait CFaceWnd::AwaitPicture() {
     // the box, and runs as the bracket ends.
     std::optional<CModalBracket> modal;
     if (m_host) modal.emplace(*m_host, QApplication::focusWidget());
-    QDialog box(this);
-    BuildWaitBox(&box);
+    CWorkBox box(this);
     QEventLoop loop;
-    QObject::connect(&box, &QDialog::rejected, &loop, &QEventLoop::quit);
+    QObject::connect(BuildWaitBox(&box), &QPushButton::clicked, &loop, &QEventLoop::quit);
     m_waiting = &loop;
     QApplication::setOverrideCursor(Qt::ArrowCursor);  // the box is an answer to wait for
     box.show();

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-CZipBatchDialog::CZipBatchDialog(int* continueFlag, QWidget* parent) : QDialog(parent), m_continue(continueFlag) {
+CZipBatchDialog::CZipBatchDialog(int* continueFlag, QWidget* parent) : CWorkBox(parent), m_continue(continueFlag) {
   setObjectName(QStringLiteral("zipBatch"));
   setWindowTitle(QStringLiteral("Korvastel"));
   setModal(false);
@@ -18,6 +18,7 @@ CZipBatchDialog::CZipBatchDialog(int* continueFlag, QWidget* parent) : QDialog(p
   layout->addWidget(m_text);
   layout->addWidget(m_stop, 0, Qt::AlignHCenter);
   connect(m_stop, &QPushButton::clicked, this, [this] { OnStop(); });
+  SetWorkButton(m_stop);
   resize(260, 150);
   show();
 }
@@ -32,4 +33,3 @@ int CZipBatchDialog::PumpMessages() {
   return m_continue && *m_continue == 1 ? 1 : 0;
 }
 
-void CZipBatchDialog::reject() { OnStop(); }

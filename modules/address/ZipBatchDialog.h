@@ -3,13 +3,14 @@
 // is going on, with "中止" to stop it. The caller owns the continue flag:
 // it sets it to 1 before the run, pumps the events between records
 // (PumpMessages) and ends once the flag has become 0. Whatever stops the
-// run stops it through OnStop, as the button does: the suite's close too.
-#include <QDialog>
+// run stops it through OnStop, as the button does: the suite's close too,
+// and Esc and the box's own close (WorkBox.h).
+#include "WorkBox.h"
 
 class QLabel;
 class QPushButton;
 
-class CZipBatchDialog : public QDialog {
+class CZipBatchDialog : public CWorkBox {
  public:
   // Made and shown at once.
   CZipBatchDialog(int* continueFlag, QWidget* parent);
@@ -20,10 +21,6 @@ class CZipBatchDialog : public QDialog {
 
   QPushButton* StopButton() const { return m_stop; }
   QLabel* Text() const { return m_text; }
-
- protected:
-  // Closing the box stops the run, as "中止" does.
-  void reject() override;
 
  private:
   int* m_continue;

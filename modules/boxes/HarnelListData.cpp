@@ -354,22 +354,25 @@ int CHarnelListData::TakeOtherDatabase(int32_t srcDb, const CSelectTips& pending
       if (srcFolder != 0 && !copiedPlans.insert(srcFolder).second) continue;
       int32_t planId = id;
       if (!IsPlanKind(kind)) {
-        // A member dropped alone brings its plan along.
+        // A member dropped alone brings its plan along. A folder or member
+        // that cannot be read is said as what it is; only a folder read
+        // whole without a plan is a member whose plan is gone.
         CSelectTips members;
-        m_obj.GetTipList(srcDb, srcFolder, members);
+        status = m_obj.GetTipList(srcDb, srcFolder, members);
         planId = 0;
         for (const uint32_t m : members) {
-          if (m_obj.GetTip(srcDb, 0, static_cast<int32_t>(m)) != KIT_OK) continue;
+          if (status != KIT_OK) break;
+          status = m_obj.GetTip(srcDb, 0, static_cast<int32_t>(m));
           uint16_t memberKind = 0;
-          m_obj.GetTipFlag(&memberKind);
-          if (IsPlanKind(memberKind)) {
+          if (status == KIT_OK && m_obj.GetTipFlag(&memberKind) && IsPlanKind(memberKind)) {
             planId = static_cast<int32_t>(m);
             break;
           }
         }
+        if (status == KIT_OK && planId == 0) status = ENGERR_NOTIP;
       }
       int32_t newPlan = 0;
-      status = planId == 0 ? KITERR_BADARG : CPIMList::CopyPlan(&m_obj, m_db, &newPlan, srcDb, planId, 1);
+      if (status == KIT_OK) status = CPIMList::CopyPlan(&m_obj, m_db, &newPlan, srcDb, planId, 1);
       if (status != KIT_OK) {
         Report(785, 1319, status);
         return 0;

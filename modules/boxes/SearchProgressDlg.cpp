@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 CSearchProgressDlg::CSearchProgressDlg(int* cancelFlag, QWidget* parent)
-    : QDialog(parent), m_cancel(cancelFlag), m_text(new QLabel(QStringLiteral("検索中です"), this)),
+    : CWorkBox(parent), m_cancel(cancelFlag), m_text(new QLabel(QStringLiteral("検索中です"), this)),
       m_stop(new QPushButton(QStringLiteral("中止"), this)) {
   setWindowTitle(QStringLiteral("Korvastel"));
   setModal(false);
@@ -18,14 +18,13 @@ CSearchProgressDlg::CSearchProgressDlg(int* cancelFlag, QWidget* parent)
   layout->addWidget(m_text);
   layout->addWidget(m_stop, 0, Qt::AlignHCenter);
   connect(m_stop, &QPushButton::clicked, this, [this] { Cancel(); });
+  SetWorkButton(m_stop);
   // About 163 x 93 dialog units.
   setMinimumSize(fontMetrics().averageCharWidth() * 163 / 4, fontMetrics().height() * 93 / 8);
   show();
 }
 
 QString CSearchProgressDlg::Text() const { return m_text->text(); }
-
-void CSearchProgressDlg::reject() { Cancel(); }
 
 void CSearchProgressDlg::Cancel() {
   if (m_cancel) *m_cancel = 0;

@@ -1,13 +1,15 @@
 #pragma once
 // The small modeless dialog of a running search: "検索中です" and a "中止"
 // button that sets the view's cancel flag to 0 (the run stops at its next
-// record) and says that it is stopping.
-#include <QDialog>
+// record) and says that it is stopping. Esc and the title bar's close are
+// that button (WorkBox.h); the view destroys the dialog when the run has
+// ended.
+#include "WorkBox.h"
 
 class QLabel;
 class QPushButton;
 
-class CSearchProgressDlg : public QDialog {
+class CSearchProgressDlg : public CWorkBox {
  public:
   CSearchProgressDlg(int* cancelFlag, QWidget* parent);
 
@@ -15,11 +17,6 @@ class CSearchProgressDlg : public QDialog {
   QString Text() const;
   // What 中止 does: the flag to 0 and the words that the run is stopping.
   void Cancel();
-
- protected:
-  // Escape and the title bar's close button cancel, as the button does;
-  // the view destroys the dialog when the run has ended.
-  void reject() override;
 
  private:
   int* m_cancel;

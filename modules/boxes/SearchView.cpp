@@ -44,7 +44,6 @@ namespace {
 constexpr UINT kHostControlId = 1;
 constexpr int32_t kNotifyMask = 0x2180;
 // Where a failed choice of another database is said to have failed.
-constexpr int kOtherDatabaseLocation = 3030;
 
 CDatabaseWindowTraits SearchTraits() {
   CDatabaseWindowTraits t;
@@ -448,7 +447,7 @@ void CSearchView::OnCommand(UINT id) {
 }
 
 void CSearchView::OpenOtherDatabase() {
-  const int32_t chosen = ChooseOtherDatabase(kOtherDatabaseLocation);
+  const int32_t chosen = ChooseOtherDatabase();
   if (chosen != 0) m_ostra->AskOpenWindow(chosen, WindowKind_Search, 0);
 }
 

@@ -431,7 +431,7 @@ void CRivmelView::OnCommand(UINT id) {
     case DocCmd_ExportSelection: Export(false); break;
     case DocCmd_ExportAll: Export(true); break;
     case DocCmd_Import: Import(); break;
-    case DocCmd_OtherDatabase: OpenOtherDatabase(2105); break;
+    case DocCmd_OtherDatabase: OpenOtherDatabase(); break;
     case DocCmd_Search: OpenSearch(); break;
     case DocCmd_Planning: OpenPlanning(); break;
     case DocCmd_DataOrder: DataOrder(); break;

@@ -2,11 +2,10 @@
 
 #include "DupProgressDialog.h"
 
-#include <QCloseEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
-CDupBulkBox::CDupBulkBox(QWidget* over) : QDialog(over) {
+CDupBulkBox::CDupBulkBox(QWidget* over) : CWorkBox(over) {
   setWindowTitle(QStringLiteral("重複ﾁｪｯｸ"));
   setWindowModality(Qt::ApplicationModal);
   setWindowFlag(Qt::WindowCloseButtonHint, false);
@@ -16,4 +15,3 @@ CDupBulkBox::CDupBulkBox(QWidget* over) : QDialog(over) {
   setMinimumWidth(kDupBoxWidth);
 }
 
-void CDupBulkBox::closeEvent(QCloseEvent* e) { e->ignore(); }

@@ -1,11 +1,10 @@
 #include "DupProgressDialog.h"
 
-#include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-CDupProgressDialog::CDupProgressDialog(QWidget* parent) : QDialog(parent) {
+CDupProgressDialog::CDupProgressDialog(QWidget* parent) : CWorkBox(parent) {
   setWindowTitle(QStringLiteral("重複ﾁｪｯｸ"));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("重複チェック中！"), this), 0, Qt::AlignHCenter);
@@ -14,9 +13,5 @@ CDupProgressDialog::CDupProgressDialog(QWidget* parent) : QDialog(parent) {
   // Wide enough for the window manager to show the title beside its buttons.
   setMinimumWidth(kDupBoxWidth);
   connect(stop, &QPushButton::clicked, this, [this] { Stop(); });
-}
-
-void CDupProgressDialog::closeEvent(QCloseEvent* e) {
-  Stop();
-  e->ignore();
+  SetWorkButton(stop);
 }

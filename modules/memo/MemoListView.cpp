@@ -41,7 +41,6 @@ constexpr int32_t kNotifyMask = 0xA140;
 constexpr UINT kHostControlId = 107;
 constexpr UINT kListId = 1002;
 // Where a failed choice of another database is said to have failed.
-constexpr int kOtherDatabaseLocation = 1560;
 
 int FilterOfCommand(UINT id) {
   return id == MemoListCmd_FilterChecked ? kMemoFilterChecked
@@ -353,7 +352,7 @@ void CMemoListView::OnCommand(UINT id) {
   if (m_closed) return;
   // Close, select all and search are every list's.
   if (!RunListCommand(id)) switch (id) {
-    case MemoListCmd_OtherDatabase: OpenOtherDatabase(kOtherDatabaseLocation); break;
+    case MemoListCmd_OtherDatabase: OpenOtherDatabase(); break;
     case MemoListCmd_New:
       m_ostra->ClearPlacement();
       m_ostra->AskNewRecordWindow(m_db, WindowKind_Memo);

@@ -3,6 +3,7 @@
 #include "WindowConvert.h"
 
 #include "BitmapMemoField.h"
+#include "ChooseDatabase.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
 #include "DatabaseTitle.h"
@@ -706,11 +707,8 @@ void CMemoView::SwitchDatabase() {
   }
   CDWordArray ids;
   ids.Add(static_cast<uint32_t>(m_db));
-  int32_t answer = KITERR_CANCELLED;
-  {
-    CModalBracket bracket(*m_ostra, QApplication::focusWidget());
-    answer = m_obj->DBSelect(ids, 0, 0);
-  }
+  // A list that cannot be read is said by the selection.
+  const int32_t answer = SelectDatabase(*m_ostra, *m_obj, QApplication::focusWidget(), ids);
   if (answer != KIT_OK || ids.IsEmpty() || ids.GetAt(0) == 0) return;
   StartOnDatabase(static_cast<int32_t>(ids.GetAt(0)));
   OpenMemo(0);

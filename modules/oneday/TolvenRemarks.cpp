@@ -2,6 +2,7 @@
 
 #include "FukuroScope.h"
 #include "KitStatus.h"
+#include "PeriodFilter.h"
 #include "PIMTime.h"
 #include "ReadScope.h"
 #include "StoredTips.h"
@@ -19,7 +20,9 @@ namespace {
 
 CPIMTime DateOf(const CPIMTime& t) { return CPIMTime(t.GetYear(), t.GetMonth(), t.GetDay(), 0, 0, 0); }
 
-// With the folder open: the scan over the search's records.
+// With the folder open: the scan over the search's records. The remarks folder keeps its records in the order
+// they were written, not by day: the search names the day alone, and a record of a later day met first is no
+// end of the scan.
 int32_t FindInOpenFolder(CULDAObj& obj, int32_t db, const CPIMTime& day, CDayRemarks& out) {
   out = CDayRemarks{};
   const std::string filter = RemarksFilter(day);
@@ -36,25 +39,18 @@ int32_t FindInOpenFolder(CULDAObj& obj, int32_t db, const CPIMTime& day, CDayRem
     CPIMTime start;
     int mode = 0;
     if (!obj.GetStartTime(start, &mode)) break;
-    const CPIMTime startDay = DateOf(start);
-    if (startDay == target) {
+    if (DateOf(start) == target) {
       obj.GetLinkData(out.links);
       out.recordId = id;
       break;
     }
-    if (startDay > target) break;
   }
   return KIT_OK;
 }
 
 }  // namespace
 
-std::string RemarksFilter(const CPIMTime& day) {
-  char buffer[80];
-  std::snprintf(buffer, sizeof buffer, "((TIME ACSPeriodBegin ((>= \"%4d%02d%02d\"))))", day.GetYear(), day.GetMonth(),
-                day.GetDay());
-  return buffer;
-}
+std::string RemarksFilter(const CPIMTime& day) { return DayBeginFilter(day); }
 
 int32_t LoadDayRemarks(CULDAObj& obj, int32_t db, const CPIMTime& day, CDayRemarks& out) {
   out = CDayRemarks{};

@@ -24,7 +24,7 @@ struct CDayRemarks {
   CSelectTips links;     // in stored order
 };
 
-// The search for remarks records starting on or after day.
+// The search for the remarks records of day (starting on it).
 std::string RemarksFilter(const CPIMTime& day);
 // Finds the day's remarks record: 0 (out empty when there is none), or the
 // status of the failing open or search.

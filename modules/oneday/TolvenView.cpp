@@ -46,6 +46,8 @@
 #include <QResizeEvent>
 #include <QWheelEvent>
 
+#include <utility>
+
 namespace {
 
 // Date change, time-mode change, secret-mode change, query close, user
@@ -66,7 +68,6 @@ enum ETolvenPlace : int {
   Place_Notices = 5101002,
   Place_Open = 5101003,
   Place_Send = 5102001,
-  Place_OtherDatabase = 5102002,
 };
 
 struct CWaitCursor {
@@ -269,7 +270,7 @@ void CTolvenView::ShowDate(const CPIMTime& day, bool tellHost) {
   m_shown = MidnightOf(day);
   if (tellHost) m_ostra->SelectDate(m_shown.GetYear(), m_shown.GetMonth(), m_shown.GetDay());
   ShowTitle();
-  if (m_layoutReady) {
+  if (m_layoutReady && !PanesHeld()) {
     COpenBracket open(*m_obj, m_db);
     m_period->ChangeDate(m_shown);
     m_entries->ChangeDate(m_shown);
@@ -314,7 +315,7 @@ void CTolvenView::OnAdviseData(int32_t kind, const CTipIDList& list) {
   const std::vector<const CChkItem*> unique = TolvenUniqueChanges(&list);
   CTipIDList once;
   for (const CChkItem* item : unique) once.Add(const_cast<CChkItem*>(item));
-  if (!m_layoutReady) return;
+  if (!m_layoutReady || PanesHeld()) return;
   COpenBracket open(*m_obj, m_db);
   m_period->ApplyChanges(kind, &once);
   m_entries->ApplyChanges(kind, &once);
@@ -331,7 +332,7 @@ void CTolvenView::OnTimeModeChange() {
 
 void CTolvenView::OnSecretModeChange() {
   m_secretMode = m_ostra->GetSecretMode(m_db);
-  if (!m_layoutReady) return;
+  if (!m_layoutReady || PanesHeld()) return;
   COpenBracket open(*m_obj, m_db);
   m_period->SetSecretMode(m_secretMode);
   m_entries->SetSecretMode(m_secretMode);
@@ -344,7 +345,7 @@ void CTolvenView::OnRefresh() { Refresh(false); }
 
 void CTolvenView::Refresh(bool tellHost) {
   if (tellHost) m_ostra->Notify(0x4000);
-  if (m_layoutReady) {
+  if (m_layoutReady && !PanesHeld()) {
     COpenBracket open(*m_obj, m_db);
     m_period->Refresh(m_db, m_shown);
     m_entries->Refresh(m_db, m_shown);
@@ -544,16 +545,34 @@ bool CTolvenView::CommandState(UINT id, bool* enabled, bool* checked) {
 void CTolvenView::OnCommand(UINT id) {
   if (TolvenCommandReadsRecords(id) && m_period) {
     // The strip's read is set aside while the command reads through the
-    // same database object (PIMPeriodWindow.h). The command may end with
-    // the window closed (a close that waited for its box): the strip has
-    // gone with it, or is going.
+    // same database object (PIMPeriodWindow.h), and the other panes read
+    // nothing meanwhile (m_panesHeld). The command may end with the window
+    // closed (a close that waited for its box): the strip has gone with it,
+    // or is going.
+    QPointer<CTolvenView> self(this);
     QPointer<CPIMPeriodWindow> strip = m_period;
     strip->HoldReads();
+    m_panesHeld = true;
     RunCommand(id);
-    if (strip && !m_closed) strip->ReleaseReads();
+    if (!self || m_closed) return;
+    // The panes read what was kept first, the strip's read among it, which its own release then begins.
+    ReleasePanes();
+    if (strip) strip->ReleaseReads();
     return;
   }
   RunCommand(id);
+}
+
+bool CTolvenView::PanesHeld() {
+  if (!m_panesHeld) return false;
+  m_panesDue = true;
+  return true;
+}
+
+void CTolvenView::ReleasePanes() {
+  m_panesHeld = false;
+  // What came meanwhile (a change notice, a day, a refresh) is in the database: the shown day is read again.
+  if (std::exchange(m_panesDue, false)) Refresh(false);
 }
 
 void CTolvenView::RunCommand(UINT id) {
@@ -653,13 +672,9 @@ void CTolvenView::Export() {
 }
 
 void CTolvenView::OpenOtherDatabase() {
-  int32_t answer = 0;
-  const int32_t chosen = ChooseDatabase(*m_ostra, *m_obj, this, WindowKind_OneDay, m_db, &answer);
-  if (chosen != 0) {
-    m_ostra->AskOpenWindow(chosen, WindowKind_OneDay, 0);
-  } else if (answer != KIT_OK && answer != KITERR_CANCELLED) {
-    ShowDbError(785, Place_OtherDatabase, answer);
-  }
+  // A list that cannot be read is said by the choice.
+  const int32_t chosen = ChooseDatabase(*m_ostra, *m_obj, this, WindowKind_OneDay, m_db);
+  if (chosen != 0) m_ostra->AskOpenWindow(chosen, WindowKind_OneDay, 0);
 }
 
 void CTolvenView::Search() {

@@ -127,6 +127,18 @@ class CTolvenView : public CDatabaseWindowView, public ITolvenPaneOwner {
   int m_displayMode = 0;
   bool m_layoutReady = false;
   bool m_closed = false;
+  // While a print, a send, an import or an export walks the folders of the
+  // window's database object (its box lets the events through), the panes
+  // read nothing through it: a change notice, a new day from the host or a
+  // refresh that comes meanwhile is kept, and the panes read the shown day
+  // again once the command is over. A pane's read would set its search on a
+  // folder the walk holds open, and move the walk's place in it (the
+  // engine's opens of one object share their read position).
+  bool m_panesHeld = false;
+  bool m_panesDue = false;
+  // True (and the panes' read kept for the hold's end) while they are held.
+  bool PanesHeld();
+  void ReleasePanes();
   STolvenLayout m_layout;
 
   CAdviseRegistration m_advise;

@@ -190,8 +190,9 @@ std::function<bool()>& WalkGate() {
 void CPIMDocMonth::SetWalkGate(std::function<bool()> gate) { WalkGate() = std::move(gate); }
 
 void CPIMDocMonth::ReadDocuments() {
-  // The days of the picture window (the days in view and three each side) are read at once; the folder's
-  // other documents come between events.
+  // The days of the picture window (the days in view and three each side) are read first, the folder's other
+  // documents after them, both between events: each is found by its display day, which the engine finds by
+  // passing the whole folder.
   const CPIMTime from = m_start - CPIMTimeSpan(3, 0, 0, 0);
   const CPIMTime to = m_end + CPIMTimeSpan(4, 0, 0, 0) - CPIMTimeSpan(0, 0, 0, 1);
   if (m_cache->DataInitFrom(m_db, from, to) == 0) ShowReadFailure();
@@ -207,6 +208,13 @@ void CPIMDocMonth::WalkOn() {
   std::vector<std::string> days;
   const bool more = m_cache->ReadOn(kWalkSliceMs, days) == 1;
   if (more) m_walkTimer->start();
+  // A read of days that failed is said once the days show what it read.
+  struct CSayFailure {
+    CPIMDocMonth& page;
+    ~CSayFailure() {
+      if (page.m_cache->TakeReadFailure()) page.ShowReadFailure();
+    }
+  } say{*this};
   if (!m_loaded) return;
   const std::string first = (m_start - CPIMTimeSpan(3, 0, 0, 0)).Format("%Y%m%d");
   const std::string last = (m_end + CPIMTimeSpan(3, 0, 0, 0)).Format("%Y%m%d");
@@ -378,6 +386,8 @@ void CPIMDocMonth::OnRecordsChanged(int kind, const CTipIDList* list) {
   m_cache->RemovePictData();
   ReadPictures();
   RefillAll();
+  // The days the change touched are read again between events.
+  if (m_cache->Walking()) m_walkTimer->start();
 }
 
 void CPIMDocMonth::OnRedated(int32_t folder, const CSelectTips* ids) {
@@ -402,6 +412,8 @@ void CPIMDocMonth::OnRedated(int32_t folder, const CSelectTips* ids) {
     if (!ok) ShowReadFailure();
   }
   RefillAll();
+  // The day the document went to is read again between events.
+  if (m_cache->Walking()) m_walkTimer->start();
 }
 
 void CPIMDocMonth::SetIconMode(int mode) {

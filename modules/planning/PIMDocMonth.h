@@ -47,8 +47,10 @@ class CPIMDocMonth : public CPIMCalendarPage {
   void DrawMonths(bool gesture);
   // The documents of the days in view now, the rest between events (WalkOn).
   void LoadDocuments(const CPIMTime& current);
-  // True while documents of days out of view are still being read.
+  // True while documents are still being read between events.
   bool Walking() const { return m_cache && m_cache->Walking(); }
+  // True while days are being read whole (the days in view at the opening, a day a change touched).
+  bool DaysDue() const { return m_cache && m_cache->DaysDue(); }
   // A test's gate on that reading: while it answers false, each turn of the reading waits for the next.
   // None in the suite.
   static void SetWalkGate(std::function<bool()> gate);

@@ -155,10 +155,15 @@ void CPIMPeriodSchedulePage::RecordsMoved(int32_t folder, const CSelectTips* ids
     CChangeCopy changes;
     for (uint32_t id : *ids) changes.Add(CChkItem(m_db, folder, static_cast<int32_t>(id)));
     m_cache->UpDate(changes.List());
-  } else {
-    m_cache->DataInit(m_db, Centre());
+    LayoutRows(true);
+    return;
   }
-  LayoutRows(true);
+  // Everything may have moved: the months the rows keep are read again between events (a crowded month takes
+  // seconds to walk), the rows keeping what they show until they are in.
+  const CPIMTime centre = Centre();
+  m_dataFrom = centre.CalculateMonth(-12);
+  m_dataTo = centre.CalculateMonth(12);
+  if (!ReadWindowBetweenEvents()) ReadEnded(false);
 }
 
 void CPIMPeriodSchedulePage::ApplyChanges(int kind, const CTipIDList* list) {

@@ -7,8 +7,12 @@
 #include "PIMPlanner.h"
 #include "PlanPaneLink.h"
 #include "PlanerRules.h"
+#include "WindowRange.h"
 
 #include <QTimer>
+
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -17,8 +21,17 @@ CPIMTime Highest() { return CPIMTime(2099, 12, 31, 0, 0, 0); }
 constexpr const char* kNoRowArea = "プラン表示用領域作成ができません";
 // What one turn of the milestones' walk may take: the window answers between turns.
 constexpr int kMilestoneSliceMs = 15;
+// What one turn of the plans' read may take.
+constexpr int kReloadSliceMs = 25;
+
+std::function<bool()>& ReloadGate() {
+  static std::function<bool()> gate;
+  return gate;
+}
 
 }  // namespace
+
+void CPIMPlanPage::SetReloadGate(std::function<bool()> gate) { ReloadGate() = std::move(gate); }
 
 CPIMPlanPage::CPIMPlanPage(COstra* host, int32_t db, CULDAObj* obj, IPlanPaneLink* link, int planView,
                            int32_t planFolder, int rowHeight, int secretMode, int windowMode, QWidget* parent)
@@ -73,40 +86,84 @@ void CPIMPlanPage::SetRows(int firstRow, int rowHeight) {
   }
 }
 
-void CPIMPlanPage::LoadCaches() {
+CPIMTime CPIMPlanPage::Centre() const {
   CPIMTime centre;
   centre.GetCenterDate(&m_scale.rangeStart, &m_scale.rangeEnd);
-  m_plans->DataInit(m_db, centre);
-  m_details->DataInit(m_planFolder);
+  return centre;
 }
 
 void CPIMPlanPage::Reload(int planView, int32_t planFolder, int32_t db) {
-  if (BeginReload(planView, planFolder, db)) FinishReload();
+  if (!BeginReload(planView, planFolder, db)) return;
+  // The frame's turns do not read this one: the page's own do.
+  NextTurn();
 }
 
 bool CPIMPlanPage::BeginReload(int planView, int32_t planFolder, int32_t db) {
   m_planView = planView;
   m_planFolder = planFolder;
   m_db = db;
+  ++m_turns;  // a read of the page's own under way ends
   if (m_windowMode == 2) return false;
-  // The plans come at once, their milestones between events (a folder of a hundred thousand). Where the
-  // walk cannot begin, the first layout widens the fifteen months just read to the months the page keeps
-  // at once, so that both reads take the milestones from one read of their folder.
-  if (m_plans->DeferMilestones(m_db)) {
-    LoadCaches();
-    return true;
-  }
-  CPIMPlanData::CBulkMilestones miles(*m_plans);
-  LoadCaches();
+  // The months the rows keep (a year each side of the view's centre), read in one load between events; their
+  // milestones come by a walk between events too (a folder of a hundred thousand).
+  const CPIMTime centre = Centre();
+  m_dataFrom = centre.CalculateMonth(-12);
+  m_dataTo = centre.CalculateMonth(12);
+  m_details->DataInit(m_planFolder);
+  const bool deferred = m_plans->DeferMilestones(m_db);
+  if (deferred && m_plans->BeginLoad(m_db, m_dataFrom, m_dataTo)) return true;
+  // Neither can go between events: the plans are read at once, their milestones from one read of their
+  // folder where the walk cannot begin either.
+  std::optional<CPIMPlanData::CBulkMilestones> miles;
+  if (!deferred) miles.emplace(*m_plans);
+  m_plans->DataInit(m_db, centre);
   FinishReload();
   return false;
 }
 
+bool CPIMPlanPage::ReloadOn() {
+  if (!m_plans->Loading()) return true;
+  if (ReloadGate() && !ReloadGate()()) return false;
+  m_plans->LoadOn(kReloadSliceMs);
+  // The rows are laid out on the next turn: a turn reads or lays out, never both.
+  return false;
+}
+
+bool CPIMPlanPage::ReadingPlans() const { return m_plans && m_plans->Loading(); }
+
+void CPIMPlanPage::StopReload() {
+  ++m_turns;
+  if (m_plans) m_plans->EndLoad();
+}
+
 void CPIMPlanPage::FinishReload() {
   m_layoutAllowed = true;
+  PlansIn();
+}
+
+void CPIMPlanPage::PlansIn() {
   LayoutRows(true);
   UpdateBounds();
   if (m_plans->MilestonesDue()) m_milesTimer->start();
+}
+
+bool CPIMPlanPage::ReadPlansBetweenEvents() {
+  ++m_turns;
+  if (!m_plans->BeginLoad(m_db, m_dataFrom, m_dataTo)) return false;
+  NextTurn();
+  return true;
+}
+
+void CPIMPlanPage::NextTurn() {
+  QTimer::singleShot(0, this, [this, turns = m_turns] {
+    if (turns != m_turns) return;
+    if (m_plans->Loading()) {
+      ReloadOn();
+      NextTurn();
+      return;
+    }
+    FinishReload();
+  });
 }
 
 bool CPIMPlanPage::MilestonesDue() const { return m_plans && m_plans->MilestonesDue(); }
@@ -140,10 +197,8 @@ void CPIMPlanPage::RecordsMoved(int32_t folder, const CSelectTips* ids) {
       if (m_planView == 2) m_details->DataInit(m_planFolder);
     }
   } else {
-    CPIMPlanData::CBulkMilestones miles(*m_plans);
-    LoadCaches();
-    UpdateBounds();
-    LayoutRows(true);
+    // Everything may have moved: the plans are read again between events.
+    Reload(m_planView, m_planFolder, m_db);
     return;
   }
   UpdateBounds();
@@ -190,15 +245,21 @@ bool CPIMPlanPage::FindViewedPlan(int* secret, CPIMTime* start, CPIMTime* end, i
 }
 
 int CPIMPlanPage::LayoutRows(bool reload) {
-  if (!m_layoutAllowed || m_rowHeight <= 0) return 0;
+  // While the plans are read the rows keep what they show; they are laid out when the plans are in.
+  if (!m_layoutAllowed || m_rowHeight <= 0 || !m_plans || m_plans->Loading()) return 0;
   const int n = height() / m_rowHeight;
   TrimRows(n);
   if (m_scale.rangeStart < m_dataFrom || m_scale.rangeEnd > m_dataTo || m_dataFrom == m_dataTo) {
-    CPIMTime centre;
-    centre.GetCenterDate(&m_scale.rangeStart, &m_scale.rangeEnd);
+    const CPIMTime centre = Centre();
     m_dataFrom = centre.CalculateMonth(-12);
     m_dataTo = centre.CalculateMonth(12);
     reload = true;
+  }
+  // Months the plans held do not cover come in: at a million plans their read passes most of the plan
+  // folder, so it goes between events (the rows keep what they show until it is in).
+  if (n > 0 && (windowrange::MonthStart(m_dataFrom) < m_plans->GetWindowStart() ||
+                windowrange::MonthEnd(m_dataTo) > m_plans->GetWindowEnd())) {
+    if (ReadPlansBetweenEvents()) return n;
   }
   m_planHidden = false;
   PlannerScale scale = m_scale;

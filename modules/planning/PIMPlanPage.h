@@ -4,10 +4,17 @@
 // detail view row 0 shows one plan with its milestones and row n + 1 that
 // plan's detail plans of display row n. The plans come from the plan cache
 // over a data window of 12 months each side of the view, re-centred when
-// the view leaves it. Drags of detail plans stay inside their plan's dates;
-// when the viewed plan is gone, nothing can be dropped in the detail rows.
+// the view leaves it. The plans of the data window are read between events
+// (the plan folder is not kept by start: at a million plans the engine
+// passes most of it): a reload on the frame's turns (BeginReload, ReloadOn
+// until it answers true, FinishReload), a move of the view past the data
+// window (a year's jump) and a new plan view on the page's own turns. The
+// rows keep what they show until the plans are in. Drags of detail plans
+// stay inside their plan's dates; when the viewed plan is gone, nothing can
+// be dropped in the detail rows.
 #include "PlannerRowsPage.h"
 
+#include <functional>
 #include <memory>
 
 class CPIMDetailPlanData;
@@ -25,11 +32,20 @@ class CPIMPlanPage : public CPlannerRowsPage {
   bool Create();
   void SetRange(const PlannerScale& scale, int rowHeight);
   void SetRows(int firstRow, int rowHeight);
+  // A reload whose plans are read on the page's own turns.
   void Reload(int planView, int32_t planFolder, int32_t db);
-  // Reload in two turns: the plans of the fifteen months, then (FinishReload) the months the rows keep and
-  // the rows. False when nothing is left for FinishReload (window mode 2, or all of it done at once).
+  // A reload on the frame's turns: the plans of the months the rows keep begin to be read, ReloadOn reads
+  // on at each turn until it answers true, then FinishReload lays out the rows. False when nothing is left
+  // for them (window mode 2, or all of it done at once).
   bool BeginReload(int planView, int32_t planFolder, int32_t db);
+  bool ReloadOn();
   void FinishReload();
+  // Whether the plans are being read between events (a reload, a move, a new plan view).
+  bool ReadingPlans() const;
+  // Ends a read under way where it is.
+  void StopReload();
+  // Tests hold the reading of the plans while gate answers false.
+  static void SetReloadGate(std::function<bool()> gate);
   void SetPlanView(int planView, int32_t planFolder);
   void RecordsMoved(int32_t folder, const CSelectTips* ids);
   void ApplyChanges(int kind, const CTipIDList* list);
@@ -59,7 +75,13 @@ class CPIMPlanPage : public CPlannerRowsPage {
   int BalloonY() const override { return m_rowHeight * m_target + m_barY - 6; }
 
  private:
-  void LoadCaches();
+  CPIMTime Centre() const;
+  // Reads the plans of the data window (m_dataFrom .. m_dataTo) on the page's own turns: true. False when
+  // such a read cannot begin (the rows then read them at once, as before).
+  bool ReadPlansBetweenEvents();
+  void NextTurn();
+  // The plans are in: the rows are laid out for them.
+  void PlansIn();
   // One turn of the milestones' walk; the rows are filled again when it ends.
   void ReadMilestonesOn();
   void FillRow(CPIMPlanner* row, int pageRow, int display);
@@ -72,4 +94,5 @@ class CPIMPlanPage : public CPlannerRowsPage {
   bool m_planHidden = false;
   CPIMTime m_lower, m_upper;
   QTimer* m_milesTimer = nullptr;
+  int m_turns = 0;  // the page's own turns of a read; a new read or a stop ends the last one's
 };

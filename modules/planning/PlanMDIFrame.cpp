@@ -35,6 +35,7 @@
 #include <QWheelEvent>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -283,6 +284,10 @@ void CPlanMDIFrame::SetWindowMode(int mode) {
 }
 
 void CPlanMDIFrame::Reload() {
+  if (m_held) {
+    m_reloadDue = true;
+    return;
+  }
   const CPIMTime today = Today();
   m_axis.SetCurrentDate(today);
   m_dayPage->SetCurrentDate(today);
@@ -308,6 +313,11 @@ void CPlanMDIFrame::NextStage(int generation, const CPIMTime& today) {
         m_stage = m_planPage->BeginReload(m_planView, m_planFolder, m_db) ? EStage::PlanRows : EStage::Days;
         break;
       case EStage::PlanRows:
+        // The plans are read a slice a turn; the rows are laid out on the turn after the last.
+        if (m_planPage->ReadingPlans()) {
+          m_planPage->ReloadOn();
+          break;
+        }
         m_planPage->FinishReload();
         m_stage = EStage::Days;
         break;
@@ -329,19 +339,37 @@ void CPlanMDIFrame::NextStage(int generation, const CPIMTime& today) {
 void CPlanMDIFrame::StopLoading() {
   ++m_loadGeneration;
   m_stage = EStage::Done;
+  if (m_planPage) m_planPage->StopReload();
   if (m_periodPage) m_periodPage->StopReload();
 }
 
 void CPlanMDIFrame::HoldReads() {
+  m_held = true;
+  if (m_stage != EStage::Done) {
+    // A reload's turns under way end; it is made again afterwards.
+    ++m_loadGeneration;
+    m_stage = EStage::Done;
+    m_reloadDue = true;
+  }
   if (m_periodPage) m_periodPage->HoldReads();
 }
 
 void CPlanMDIFrame::ReleaseReads() {
+  m_held = false;
+  if (std::exchange(m_reloadDue, false)) {
+    // Every page is read again, the strip among them on the reload's turns.
+    if (m_periodPage) {
+      m_periodPage->StopReload();
+      m_periodPage->ReleaseReads();
+    }
+    Reload();
+    return;
+  }
   if (m_periodPage) m_periodPage->ReleaseReads();
 }
 
 bool CPlanMDIFrame::Loading() const {
-  return m_stage != EStage::Done || (m_planPage && m_planPage->MilestonesDue()) ||
+  return m_stage != EStage::Done || (m_planPage && (m_planPage->MilestonesDue() || m_planPage->ReadingPlans())) ||
          (m_periodPage && m_periodPage->Reading());
 }
 
@@ -384,6 +412,10 @@ void CPlanMDIFrame::OnSecretModeChange() {
 
 void CPlanMDIFrame::OnRecordsChanged(int kind, const CTipIDList* list) {
   if (!list || !m_planPage) return;
+  if (m_held) {
+    m_reloadDue = true;
+    return;
+  }
   CChangeCopy plans, periods, days;
   for (const CChkItem* item : *list) {
     if (!item) continue;

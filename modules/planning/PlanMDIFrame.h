@@ -69,7 +69,7 @@ class CPlanMDIFrame : public QWidget, public IPlanPaneLink {
   void SetWindowMode(int mode);
   // The plans, the day lists and the period strip, each on a turn of the event loop of its own.
   void Reload();
-  // True while a reload's pages or the plans' milestones are still being read.
+  // True while a reload's pages, the plans or their milestones, or the period strip are still being read.
   bool Loading() const;
   // True while a reload's pages are still being read.
   bool StagesDue() const { return m_stage != EStage::Done; }
@@ -77,6 +77,9 @@ class CPlanMDIFrame : public QWidget, public IPlanPaneLink {
   void StopLoading();
   // Sets aside the reads that hold a folder of the database object open from turn to turn, for a command
   // that reads through the same object, and begins them again once it is over (PIMPeriodSchedulePage.h).
+  // Meanwhile the pages read nothing through it: a reload's turns under way, a reload asked for and a
+  // change notice that the command's box lets in are kept, and the pages are read again once it is over (a
+  // page's read would set its search on a folder the command walks, and move the walk's place in it).
   void HoldReads();
   void ReleaseReads();
   void JumpYear(bool back);
@@ -191,4 +194,6 @@ class CPlanMDIFrame : public QWidget, public IPlanPaneLink {
   EStage m_stage = EStage::Done;
   void NextStage(int generation, const CPIMTime& today);
   bool m_settingsRead = false;
+  bool m_held = false;       // a command reads through the database object
+  bool m_reloadDue = false;  // the pages are to be read again when it is over
 };

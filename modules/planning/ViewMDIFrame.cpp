@@ -179,6 +179,8 @@ void CViewMDIFrame::LoadWhenFree() {
 
 bool CViewMDIFrame::Loading() const { return m_loadDue || (m_page && m_page->Walking()); }
 
+bool CViewMDIFrame::DocumentsDue() const { return m_loadDue || (m_page && m_page->DaysDue()); }
+
 void CViewMDIFrame::DoLayout() {
   m_layout = LayoutPicturePane(Client());
   m_axis.SetRulerWidth(m_layout.ruler.width());

@@ -54,8 +54,8 @@ class CViewMDIFrame : public QWidget {
   void Reload();
   // True while the opening's documents are still being read (between events).
   bool Loading() const;
-  // True until the opening's read of the documents in view has been made.
-  bool DocumentsDue() const { return m_loadDue; }
+  // True until the documents of the days in view have been read: the opening's, or a day's read again.
+  bool DocumentsDue() const;
   void JumpYear(bool back);
   void SetWindowMode(int mode);
   void SetPaneHeight(int height) { m_maxTrack = height; }

@@ -335,7 +335,7 @@ void CTamrelListView::OnCommand(UINT id) {
   switch (id) {
     case ListCmd_OtherDatabase:
       m_data->SetOperationBase(11350);
-      OpenOtherDatabase(23 + 11350);
+      OpenOtherDatabase();
       break;
     case ListCmd_New:
     case ListCmd_NewButton:

@@ -102,7 +102,7 @@ int32_t CKcfReader::ImportQuickMemo(std::string_view value, size_t& pos) {
                     return true;
                   });
   int32_t id = 0;
-  if (ok && db.PutTipNoEntryDay(m_databaseId, FUKURO_MEMO, &id) != 0) id = 0;
+  if (ok && db.PutNewTipNoEntryDay(m_databaseId, FUKURO_MEMO, &id) != 0) id = 0;
   if (!ok) id = 0;
   if (id != 0) m_lineStored.Add(static_cast<uint32_t>(id));
   if (ownOpen) db.FukuroClose(m_databaseId, FUKURO_MEMO);
@@ -209,7 +209,7 @@ CKcfReader::Imported CKcfReader::ImportSchedule() {
   if (!set) return {};
   const int32_t folder = r.type == TIPFLAG_DAYSCHEDULE ? FUKURO_DAYSCHEDULE : FUKURO_PERIODSCHEDULE;
   int32_t id = 0;
-  if (db.PutTipNoEntryDay(m_databaseId, folder, &id) != 0) return {};
+  if (db.PutNewTipNoEntryDay(m_databaseId, folder, &id) != 0) return {};
   if (alarmed) {
     // The schedule is stored either way; a failed entry into the alarm
     // folder only costs the alarm, so the record still counts as stored.
@@ -258,7 +258,7 @@ CKcfReader::Imported CKcfReader::ImportAnniversary() {
   for (auto& set : setters)
     if (!set()) return {};
   Imported out;
-  if (db.PutTipNoEntryDay(m_databaseId, FUKURO_ANNIVERSARY, &out.id) != 0) return {};
+  if (db.PutNewTipNoEntryDay(m_databaseId, FUKURO_ANNIVERSARY, &out.id) != 0) return {};
   return out;
 }
 
@@ -344,7 +344,7 @@ CKcfReader::Imported CKcfReader::ImportAddress() {
   for (auto& set : setters)
     if (!set()) return {};
   if (!quick.IsEmpty() && !db.SetLinkData(quick)) return {};
-  if (db.PutTipNoEntryDay(m_databaseId, FUKURO_ADDRESS, &out.id) != 0) return {};
+  if (db.PutNewTipNoEntryDay(m_databaseId, FUKURO_ADDRESS, &out.id) != 0) return {};
   if (!HasColumn("SKIX")) out.number = 0;
   return out;
 }
@@ -383,7 +383,7 @@ CKcfReader::Imported CKcfReader::ImportAction() {
                    (!r.hasLimit || db.SetLimitDay(r.limit)) && (r.priority < 0 || db.SetPriority(r.priority)) &&
                    (quick.IsEmpty() || db.SetLinkData(quick)) && (!r.hasDisplay || db.SetDisplayStart(r.display));
   if (!set) return {};
-  if (db.PutTipNoEntryDay(m_databaseId, FUKURO_ACTION, &out.id) != 0) return {};
+  if (db.PutNewTipNoEntryDay(m_databaseId, FUKURO_ACTION, &out.id) != 0) return {};
   if (!HasColumn("SKIX")) out.number = 0;
   return out;
 }

@@ -112,7 +112,7 @@ int32_t CKcfReader::StoreAttachedMemo(int code, const std::string& name, const s
   int32_t id = 0;
   const bool ok = db.SetTipID(0) && db.SetTipFlag(ink ? 0x504 : 0x503) && db.SetFilename(name) &&
                   (ink ? db.SetInkData(bytes.data(), bytes.size()) : db.SetImageData(bytes.data(), bytes.size())) &&
-                  db.PutTip(m_databaseId, FUKURO_MEMO, &id) == 0;
+                  db.PutNewTip(m_databaseId, FUKURO_MEMO, &id) == 0;
   if (!ok) return 0;
   m_lineStored.Add(static_cast<uint32_t>(id));
   return id;
@@ -214,12 +214,13 @@ CKcfReader::Imported CKcfReader::ImportMemo() {
       db.FukuroClose(m_databaseId, FUKURO_DOCUMENT);
       return {};
     }
-    if (db.GetTip(m_databaseId, FUKURO_DOCUMENT, doc) == 0) {
-      int32_t same = doc;
-      db.SetSecret(r.secret == 1 ? 1 : 0);
-      db.PutTip(m_databaseId, FUKURO_DOCUMENT, &same);
-    }
-    db.FukuroClose(m_databaseId, FUKURO_DOCUMENT);
+    // A secret picture is never stored as an open one: a mark that could
+    // not be written refuses the line, which takes the document back.
+    int32_t same = doc;
+    const bool marked = db.GetTip(m_databaseId, FUKURO_DOCUMENT, doc) == 0 && db.SetSecret(r.secret == 1 ? 1 : 0) &&
+                        db.PutTip(m_databaseId, FUKURO_DOCUMENT, &same) == 0;
+    const bool closed = db.FukuroClose(m_databaseId, FUKURO_DOCUMENT) == 0;
+    if (!marked || !closed) return {};
     Imported picture;
     picture.id = doc;
     return picture;
@@ -246,7 +247,7 @@ CKcfReader::Imported CKcfReader::ImportMemo() {
                    (!r.hasInk || db.SetInkData(r.ink.data(), r.ink.size())) &&
                    (!r.hasBitmap || db.SetBitmapData(r.bitmap.data(), r.bitmap.size())) &&
                    (links.IsEmpty() || db.SetLinkData(links));
-  if (!set || db.PutTipNoEntryDay(m_databaseId, FUKURO_MEMO, &out.id) != 0) return {};
+  if (!set || db.PutNewTipNoEntryDay(m_databaseId, FUKURO_MEMO, &out.id) != 0) return {};
   return out;
 }
 
@@ -295,7 +296,7 @@ CKcfReader::Imported CKcfReader::ImportPlan() {
                    db.SetEntryDay(r.entry) && (r.check < 0 || db.SetCheck(r.check)) &&
                    (!r.hasCheckDate || db.SetCheckDate(r.checkDate)) && db.SetDisplayPosition(row - 1) &&
                    db.SetColor(r.colour) && db.SetParentPlanFukuro(folder) &&
-                   db.PutTipNoEntryDay(m_databaseId, FUKURO_PLAN, &id) == 0;
+                   db.PutNewTipNoEntryDay(m_databaseId, FUKURO_PLAN, &id) == 0;
   if (!set) return {};
   m_lineStored.Add(static_cast<uint32_t>(id));
   // The plan's folder holds the plan and its children.
@@ -351,7 +352,7 @@ int32_t CKcfReader::ImportDetailPlan(std::string_view text, size_t& pos, int32_t
   if (!hasS || !hasE || e < s || s < start || end < e) return 0;
   int32_t id = 0;
   if (!db.SetStartTime(s, 1) || !db.SetEndTime(e, 1) || !db.SetParentPlanFukuro(planFolder) ||
-      db.PutTipNoEntryDay(m_databaseId, FUKURO_DETAILPLAN, &id) != 0)
+      db.PutNewTipNoEntryDay(m_databaseId, FUKURO_DETAILPLAN, &id) != 0)
     return 0;
   return id;
 }
@@ -370,7 +371,7 @@ int32_t CKcfReader::ImportMilestone(std::string_view text, size_t& pos, int32_t 
   if (!hasDay || day < start || end < day) return 0;
   int32_t id = 0;
   if (!db.SetLimitDay(day) || !db.SetParentPlanFukuro(planFolder) ||
-      db.PutTipNoEntryDay(m_databaseId, FUKURO_MILESTONE, &id) != 0)
+      db.PutNewTipNoEntryDay(m_databaseId, FUKURO_MILESTONE, &id) != 0)
     return 0;
   return id;
 }
@@ -469,7 +470,7 @@ int32_t CKcfReader::StoreDocumentFile(const std::string& given, const std::strin
   }
   int32_t id = 0;
   const bool ok = db.SetTipID(0) && db.SetTipFlag(TIPFLAG_DOCUMENT) && db.SetFilename(fileName) &&
-                  db.PutTip(m_databaseId, FUKURO_DOCUMENT, &id) == 0;
+                  db.PutNewTip(m_databaseId, FUKURO_DOCUMENT, &id) == 0;
   const bool closed = db.FukuroClose(m_databaseId, FUKURO_DOCUMENT) == 0;
   if (ok) m_lineStored.Add(static_cast<uint32_t>(id));
   return ok && closed ? id : 0;

@@ -1,6 +1,7 @@
 #include "KcfReader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <iterator>
 
@@ -65,6 +66,7 @@ int CKcfReader::Prepare(QObject* owner, CULDAObj* database, const TRUVELPROP& se
   m_stored = 0;
   m_lostKind = -1;
   m_lostCount = 0;
+  m_untaken = Untaken();
   m_bytesWalked = 0;
   m_linkSteps = 0;
   if (!m_settings) m_settings = std::make_unique<TRUVELPROP>();
@@ -157,6 +159,7 @@ int CKcfReader::BeginSection(int kind) {
   m_sectionFrom = m_imported[static_cast<size_t>(kind)].GetSize();
   m_sectionLinksFrom = m_linkList.size();
   m_sectionNumbers.clear();
+  m_sectionFiles.clear();
   return PELMAR_OK;
 }
 
@@ -168,10 +171,14 @@ bool CKcfReader::EndSection() {
   if (CloseKind()) {
     m_stored += list.GetSize() - m_sectionFrom;
     m_sectionNumbers.clear();
+    m_sectionFiles.clear();
     return true;
   }
   // The engine rolled the whole kind back: its records, and whatever their
-  // lines stored beside them (quick memos, alarms, plans' children).
+  // lines stored beside them (quick memos, alarms, plans' children); the
+  // files of its picture documents are nobody's now.
+  for (const std::string& file : m_sectionFiles) std::remove(file.c_str());
+  m_sectionFiles.clear();
   m_lostKind = kind;
   m_lostCount = list.GetSize() - m_sectionFrom;
   while (list.GetSize() > m_sectionFrom) list.RemoveAt(list.GetSize() - 1);
@@ -201,6 +208,7 @@ int CKcfReader::ReadLine(int* end, int32_t* bytesUsed, int* linksPending, int32_
   m_failure.clear();
   m_lostKind = -1;
   m_lostCount = 0;
+  m_untaken = Untaken();
   auto finish = [&](int rc) {
     if (rc != PELMAR_OK) m_failure = DescribeFailure(rc);
     m_bytesWalked += scan.GetPosition() - began;
@@ -308,10 +316,7 @@ int CKcfReader::ImportRecord(Imported& rec) {
     case KCFKIND_DOCUMENT: rec = ImportDocument(); break;
     default: rec = Imported(); break;
   }
-  if (rec.id == 0) {
-    TakeBackLine();
-    return PELMAR_ERR_IMPORT;
-  }
+  if (rec.id == 0) return TakeBackLine() ? PELMAR_ERR_IMPORT : PELMAR_ERR_DATABASE;
   if (rec.number != 0) {
     if (m_idMap.emplace(rec.number, rec.id).second && m_sectionOpen) m_sectionNumbers.push_back(rec.number);
     if (!rec.linked.IsEmpty()) {
@@ -321,22 +326,47 @@ int CKcfReader::ImportRecord(Imported& rec) {
   }
   m_imported[static_cast<size_t>(m_layoutKind)].Add(static_cast<uint32_t>(rec.id));
   m_hasImported[static_cast<size_t>(m_layoutKind)] = true;
+  if (m_sectionOpen) m_sectionFiles.insert(m_sectionFiles.end(), m_lineFiles.begin(), m_lineFiles.end());
   // A document's own close has landed it already; the other kinds land
   // with their folders' close.
   if (!m_sectionOpen) ++m_stored;
   return PELMAR_OK;
 }
 
-void CKcfReader::TakeBackLine() {
+bool CKcfReader::TakeBackLine() {
   // A refused line leaves nothing of itself: its records go with their
   // references, a plan's folder after its records, a document's file after
-  // its record.
-  if (!m_lineStored.IsEmpty()) m_database->RemoveTip(m_databaseId, 0, m_lineStored);
-  for (int32_t folder : m_lineFolders) m_database->FukuroDelete(m_databaseId, folder);
-  for (const std::string& file : m_lineFiles) std::remove(file.c_str());
+  // its record. A record that could not be removed keeps what it stands on:
+  // a plan never loses its folder, nor a document its file, to a take-back
+  // that failed half-way.
+  m_untaken = Untaken();
+  bool recordsGone = true;
+  if (!m_lineStored.IsEmpty()) {
+    // Only what is stored: a write that did not land left nothing to
+    // remove, and the removal is all or none.
+    std::vector<int32_t> stored;
+    if (m_database->FindTips(m_databaseId, m_lineStored, &stored) != 0) {
+      m_untaken.records = -1;
+      recordsGone = false;
+    } else if (!stored.empty()) {
+      CSelectTips ids;
+      for (int32_t id : stored) ids.Add(static_cast<uint32_t>(id));
+      if (m_database->RemoveTip(m_databaseId, 0, ids) != 0) {
+        m_untaken.records = static_cast<int>(stored.size());
+        recordsGone = false;
+      }
+    }
+  }
+  if (recordsGone) {
+    for (int32_t folder : m_lineFolders)
+      if (m_database->FukuroDelete(m_databaseId, folder) != 0) ++m_untaken.folders;
+    for (const std::string& file : m_lineFiles)
+      if (std::remove(file.c_str()) != 0 && errno != ENOENT) ++m_untaken.files;
+  }
   m_lineStored = CSelectTips();
   m_lineFolders.clear();
   m_lineFiles.clear();
+  return !m_untaken.Any();
 }
 
 int CKcfReader::WriteSummaryMemos(int32_t* summaryId) {
@@ -376,7 +406,7 @@ int CKcfReader::WriteSummaryMemos(int32_t* summaryId) {
     int32_t id = 0;
     const bool ok = db.SetTipID(0) && db.SetTipFlag(TIPFLAG_MEMO) && db.SetFilename(title) && db.SetMemo(text) &&
                     (parts[i].IsEmpty() || db.SetLinkData(parts[i])) &&
-                    db.PutTip(m_databaseId, FUKURO_MEMO, &id) == 0;
+                    db.PutNewTip(m_databaseId, FUKURO_MEMO, &id) == 0;
     if (!ok) rc = PELMAR_ERR_DATABASE;
     if (ok && i == 0 && summaryId) *summaryId = id;
   }
@@ -442,6 +472,7 @@ int CKcfReader::Stop(int putReceived) {
   m_failure.clear();
   m_lostKind = -1;
   m_lostCount = 0;
+  m_untaken = Untaken();
   // The open kind lands first: only what landed goes into the box.
   int rc = EndSection() ? PELMAR_OK : PELMAR_ERR_DATABASE;
   if (putReceived == 1 && m_database) {
@@ -465,6 +496,7 @@ int CKcfReader::StopKeeping(int* linksPending, int32_t* summaryId) {
   m_failure.clear();
   m_lostKind = -1;
   m_lostCount = 0;
+  m_untaken = Untaken();
   // As at a failure on the way, a kind that did not land gets no summary.
   const bool landed = EndSection();
   if (linksPending) *linksPending = landed && m_hasLinkList ? 1 : 0;

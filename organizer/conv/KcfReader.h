@@ -30,6 +30,12 @@
 // line (the reader goes on with the next line), -15 a record line before
 // any field-code line.
 //
+// A refused line is taken back: what it stored on its way (a plan's folder
+// and children, a memo's handwriting, a document's file) is removed, and
+// -14 says that nothing of it stayed. A take-back the database refuses
+// answers -3 instead, with the refusal's words and what stayed; a record
+// that could not be removed keeps the folder and the file it stands on.
+//
 // A record line is read column by column; surplus fields after the last
 // column are skipped to the end of their line, and a line that the text or
 // its end mark ends inside stores nothing.
@@ -159,6 +165,9 @@ class CKcfReader {
   // the layout has, else the first): m_refusedField names it.
   void RefuseMissing(std::initializer_list<const char*> codes);
   std::string DescribeFailure(int rc) const;
+  // The words of a refused record line, and of what its take-back left (UTF-8).
+  std::string DescribeRefusal() const;
+  std::string DescribeUntaken() const;
   // Keeps the field whose value would be stored longest on this line: a
   // record the database refuses names it when it is more than a value holds.
   void NoteStoredSize(int field, size_t rawSize);
@@ -178,8 +187,9 @@ class CKcfReader {
   int WriteSummaryMemos(int32_t* summaryId);
   int ImportRecord(Imported& out);
   // Removes what the line being read stored on its way before it was
-  // refused (m_lineStored, m_lineFolders, m_lineFiles).
-  void TakeBackLine();
+  // refused (m_lineStored, m_lineFolders, m_lineFiles); false, with what
+  // stayed in m_untaken, when the database refused part of it.
+  bool TakeBackLine();
   // Reads the fields of the record line column by column; handle returns
   // false for a value that fails. False when the line fails.
   template <class F>
@@ -245,12 +255,25 @@ class CKcfReader {
   CSelectTips m_lineStored;
   std::vector<int32_t> m_lineFolders;
   std::vector<std::string> m_lineFiles;
+  // What the last take-back could not remove: records (-1: it could not
+  // look which were stored, so it removed none), and, of a line whose
+  // records went, folders and files. Kept for the words until the next call.
+  struct Untaken {
+    int records = 0;
+    int folders = 0;
+    int files = 0;
+    bool Any() const { return records != 0 || folders != 0 || files != 0; }
+  };
+  Untaken m_untaken;
   // The kind whose folders are open for record lines, and where its
   // records start in the lists.
   bool m_sectionOpen = false;
   int m_sectionFrom = 0;          // in m_imported of its kind
   size_t m_sectionLinksFrom = 0;  // in m_linkList
   std::vector<uint32_t> m_sectionNumbers;  // put into m_idMap by its lines
+  // Document files its lines wrote (pictures of memos): their records land
+  // with the close, and a close that does not land leaves them no record.
+  std::vector<std::string> m_sectionFiles;
   int m_stored = 0;
   // The last close that did not land: its kind and the records lost (-1:
   // none since the call began).

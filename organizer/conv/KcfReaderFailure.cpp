@@ -52,36 +52,52 @@ void CKcfReader::NoteStoredSize(int field, size_t rawSize) {
   }
 }
 
+std::string CKcfReader::DescribeRefusal() const {
+  const int kind = m_layoutKind >= 0 && m_layoutKind < kKcfKindCount ? m_layoutKind : KCFKIND_MEMO;
+  // Counted within its kind, as a person counts the records of a box.
+  const std::string record = std::to_string(m_kindLines[static_cast<size_t>(kind)]) + "件目の" + kKindNames[kind];
+  // A line the end mark came inside of, between its fields, is a text
+  // cut short, whatever its importer made of the fields it had.
+  if (m_refusal == Refusal::kCut) return record + "はﾃﾞｰﾀが途中で途切れています。";
+  if (m_refusal == Refusal::kMissing) return record + "の「" + FieldTitle(m_refusedField) + "」がありません。";
+  if (m_refusal == Refusal::kBadValue) {
+    const KcfField* f = KcfFieldAt(m_refusedField);
+    return record + "の「" + FieldTitle(m_refusedField) + "」" +
+           (f && f->type == "TIME" ? "は日付として正しくないか、1901年から2099年の範囲の外です。"
+                                   : "の値が正しくありません。");
+  }
+  if (m_longestSize > CTipFieldTable::kValueMax)
+    return record + "の「" + FieldTitle(m_longestField) + "」が長すぎます（" +
+           std::to_string(CTipFieldTable::kValueMax) + "ﾊﾞｲﾄまで）。";
+  return record + "をﾃﾞｰﾀﾍﾞｰｽに登録できませんでした。";
+}
+
+std::string CKcfReader::DescribeUntaken() const {
+  // What stayed of the refused line: its records (with the folders and
+  // files they stand on), or what was left beside records that went.
+  std::string text = "ﾃﾞｰﾀﾍﾞｰｽへのｱｸｾｽに失敗したため、";
+  if (m_untaken.records > 0)
+    return text + "途中まで登録したﾚｺｰﾄﾞ" + std::to_string(m_untaken.records) + "件を取り消せませんでした。";
+  if (m_untaken.records < 0) return text + "途中まで登録したﾚｺｰﾄﾞを取り消せませんでした。";
+  if (m_untaken.folders > 0) text += "途中で作ったﾌﾟﾗﾝのﾌｫﾙﾀﾞ" + std::to_string(m_untaken.folders) + "個";
+  if (m_untaken.folders > 0 && m_untaken.files > 0) text += "と";
+  if (m_untaken.files > 0) text += "途中で書いた書類のﾌｧｲﾙ" + std::to_string(m_untaken.files) + "個";
+  return text + "を取り消せませんでした。";
+}
+
 std::string CKcfReader::DescribeFailure(int rc) const {
   std::string text;
   switch (rc) {
-    case PELMAR_ERR_IMPORT: {
-      const int kind = m_layoutKind >= 0 && m_layoutKind < kKcfKindCount ? m_layoutKind : KCFKIND_MEMO;
-      // Counted within its kind, as a person counts the records of a box.
-      const std::string record = std::to_string(m_kindLines[static_cast<size_t>(kind)]) + "件目の" + kKindNames[kind];
-      // A line the end mark came inside of, between its fields, is a text
-      // cut short, whatever its importer made of the fields it had.
-      if (m_refusal == Refusal::kCut) {
-        text = record + "はﾃﾞｰﾀが途中で途切れています。";
-      } else if (m_refusal == Refusal::kMissing) {
-        text = record + "の「" + FieldTitle(m_refusedField) + "」がありません。";
-      } else if (m_refusal == Refusal::kBadValue) {
-        const KcfField* f = KcfFieldAt(m_refusedField);
-        text = record + "の「" + FieldTitle(m_refusedField) + "」" +
-               (f && f->type == "TIME" ? "は日付として正しくないか、1901年から2099年の範囲の外です。"
-                                       : "の値が正しくありません。");
-      } else if (m_longestSize > CTipFieldTable::kValueMax) {
-        text = record + "の「" + FieldTitle(m_longestField) + "」が長すぎます（" +
-               std::to_string(CTipFieldTable::kValueMax) + "ﾊﾞｲﾄまで）。";
-      } else {
-        text = record + "をﾃﾞｰﾀﾍﾞｰｽに登録できませんでした。";
-      }
-      break;
-    }
+    case PELMAR_ERR_IMPORT: text = DescribeRefusal(); break;
     case PELMAR_ERR_NOENDMARK: text = "ﾃﾞｰﾀが終わりの印の前で途切れています。"; break;
     case PELMAR_ERR_SELECT: text = "ﾎﾞｯｸｽの見出し行が短すぎます。"; break;
     case PELMAR_ERR_NOHEADING: text = "ﾃﾞｰﾀの行の前に、その項目名の行がありません。"; break;
     case PELMAR_ERR_DATABASE:
+      // A refused line that could not be taken back whole says both.
+      if (m_untaken.Any()) {
+        text = DescribeRefusal() + DescribeUntaken();
+        break;
+      }
       // A kind's close that did not land took every record of that kind
       // back with it: the person is told which records, not only that the
       // database failed.

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "CodePage.h"
@@ -470,16 +471,24 @@ int CKcfWriter::WriteDocument(const Record& r, std::string& line, bool* written)
   const bool isShortcut = KcfEndsWithNoCase(stored, ".LNK");
   std::string resolved = stored;
   std::string madeShortcut;  // a shortcut made for this line, removed after it is read
+  std::string sentName;      // the file name the line gives it
   if (sendTargets && isShortcut) {
     if (!CPelmarConv::ResolveLink(resolved, stored)) return PELMAR_ERR_SHORTCUT;
   } else if (!sendTargets && !isShortcut) {
-    std::string temp;
-    if (CPelmarConv::GetTempFileFolder(temp) != 0) return PELMAR_ERR_WRITEFILE;
     std::string base = name;
     const size_t dot = base.find_last_of('.');
     if (dot != std::string::npos && dot > 0) base.erase(dot);
-    madeShortcut = temp + base + Utf8ToCp932("へのｼｮｰﾄｶｯﾄ.LNK");
-    if (!CPelmarConv::CreateLink(stored, madeShortcut)) return PELMAR_ERR_WRITEFILE;
+    sentName = base + Utf8ToCp932("へのｼｮｰﾄｶｯﾄ.LNK");
+    // Made under a name of its own in the temporary folder every suite of
+    // the user shares: another suite sending the same document at the same
+    // moment makes its own, and neither overwrites nor removes the other's.
+    const std::optional<std::string> made = TempFiles::Create("kvl", "lnk");
+    if (!made) return PELMAR_ERR_WRITEFILE;
+    madeShortcut = *made;
+    if (!CPelmarConv::CreateLink(stored, madeShortcut)) {
+      std::remove(madeShortcut.c_str());
+      return PELMAR_ERR_WRITEFILE;
+    }
     resolved = madeShortcut;
   }
   struct RemoveMade {
@@ -519,7 +528,7 @@ int CKcfWriter::WriteDocument(const Record& r, std::string& line, bool* written)
       if (!db.GetCheck(&n)) return PELMAR_ERR_DATABASE;
       v = KcfFormatMark(n == 1);
     } else if (code == "FLNM") {
-      v = baseOf(resolved, true);
+      v = sentName.empty() ? baseOf(resolved, true) : sentName;
     } else if (code == "FILE" || code == "OXLS" || code == "ORTF") {
       if (int rc = content(resolved, v); rc != 0) return rc;
     } else if (code == "XLIF") {

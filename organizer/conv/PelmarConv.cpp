@@ -1,7 +1,5 @@
 #include "PelmarConv.h"
 
-#include <dirent.h>
-
 #include <cstring>
 #include <memory>
 #include <new>
@@ -61,7 +59,7 @@ int CPelmarConv::GetTempFileFolder(std::string& folder) {
 }
 
 int CPelmarConv::MakeTempFile(std::string& path) {
-  std::optional<std::string> made = TempFiles::Create("kvp", "kcf");
+  std::optional<std::string> made = TempFiles::CreateHeld("kvp", "kcf", {});
   if (!made) return PELMAR_ERR_TEMPFILE;
   path = *made;
   return PELMAR_OK;
@@ -82,17 +80,9 @@ int CPelmarConv::RemoveTempFile() {
 }
 
 int CPelmarConv::RemoveLeftoverTempFiles() {
-  std::string folder;
-  if (GetTempFileFolder(folder) != PELMAR_OK) return 0;
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
-  if (!dir) return 0;
-  int removed = 0;
-  while (dirent* entry = readdir(dir.get())) {
-    const std::string_view name = entry->d_name;
-    if (name.size() < 7 || !name.starts_with("kvp") || !name.ends_with(".kcf")) continue;
-    if (TempFiles::Remove(folder + std::string(name))) ++removed;
-  }
-  return removed;
+  // Only what no running suite holds: another suite's file of a drag still
+  // being read stays.
+  return TempFiles::RemoveLeftovers("kvp", "kcf");
 }
 
 int CPelmarConv::ResolveLink(std::string& target, const std::string& link) {

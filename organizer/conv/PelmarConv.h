@@ -7,8 +7,10 @@
 //
 // Temporary files are made atomically (name and file in one step) in the
 // user's private temporary folder, "kvp" followed by a unique part and
-// ".kcf"; the caller removes a file when its drag has ended, and files left
-// by an earlier run are swept at start-up (RemoveLeftoverTempFiles). The
+// ".kcf", and held (locked) by this process while they live; the caller
+// removes a file (TempFiles::Remove) when its drag has ended, and files
+// left by an earlier run, which no running suite holds, are swept at
+// start-up (RemoveLeftoverTempFiles). The
 // temporary-file list is the registry key Software\Velto\KORVSTL\Pelmar,
 // string values "temp1", "temp2", ... naming files to delete later.
 #include <cstddef>
@@ -76,12 +78,14 @@ class CPelmarConv {
 
   // The private temporary folder, ending with "/"; -8 when it cannot be had.
   static int GetTempFileFolder(std::string& folder);
-  // Creates a new empty "kvp....kcf" file there and gives its path; -8 on failure.
+  // Creates a new empty "kvp....kcf" file there, held by this process until
+  // TempFiles::Remove, and gives its path; -8 on failure.
   static int MakeTempFile(std::string& path);
   // Deletes the files the temporary-file list names, then the list; 0.
   static int RemoveTempFile();
   // Deletes the "kvp*.kcf" files left in the private temporary folder by an
-  // earlier run; called once at start-up. Returns the number removed.
+  // earlier run (none a running suite holds); called once at start-up.
+  // Returns the number removed.
   static int RemoveLeftoverTempFiles();
 
   // The target of the shortcut file at link (a local path) into target; the

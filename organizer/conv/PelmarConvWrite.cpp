@@ -1,11 +1,14 @@
 // The conversion object's writing operations: whole texts through a writer
 // made for the call, and line by line through the object's own writer.
-#include <cstdio>
+#include <cstring>
 #include <new>
+#include <optional>
+#include <string_view>
 
 #include "KcfReader.h"
 #include "KcfWriter.h"
 #include "PelmarConv.h"
+#include "TempFiles.h"
 #include "TruvelProp.h"
 
 CPelmarConv::CPelmarConv() = default;
@@ -38,16 +41,19 @@ int CPelmarConv::WriteCSVDataToFileWithPath(QObject* owner, CULDAObj* database, 
 int CPelmarConv::WriteCSVDataToTempFile(QObject* owner, CULDAObj* database, const TRUVELPROP* settings,
                                         int32_t databaseId, const CSelectTips& ids, std::string& path,
                                         int hideSecret) {
-  std::string temp;
-  if (MakeTempFile(temp) != 0) return PELMAR_ERR_TEMPFILE;
-  const int rc = WriteCSVDataToFileWithPath(owner, database, settings, databaseId, ids, temp, hideSecret);
-  if (m_buffer) m_buffer->Free();
-  if (rc != 0) {
-    // The empty or partial file is of no use to anyone: a drag never sees it.
-    std::remove(temp.c_str());
-    return rc;
+  int rc = WriteCSVDataToBuffer(owner, database, settings, databaseId, ids, hideSecret);
+  const char* text = rc == 0 ? GetCSVDataBuffer() : nullptr;
+  if (rc == 0 && !text) rc = PELMAR_ERR_NOBUFFER;
+  // Made whole, and held for as long as this suite lives or until it is
+  // removed: another suite's start-up sweep leaves it (TempFiles.h).
+  std::optional<std::string> made;
+  if (rc == 0) {
+    made = TempFiles::CreateHeld("kvp", "kcf", std::string_view(text, strnlen(text, m_buffer->GetLength())));
+    if (!made) rc = PELMAR_ERR_TEMPFILE;
   }
-  path = temp;
+  if (m_buffer) m_buffer->Free();
+  if (rc != 0) return rc;
+  path = *made;
   return PELMAR_OK;
 }
 

@@ -5,7 +5,6 @@
 #include "LocalClock.h"
 #include "WindowMessages.h"
 
-#include <QCloseEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
@@ -15,7 +14,7 @@
 #include <cstdio>
 
 CBackupDialog::CBackupDialog(int mode, const QString& familyName, QObject* backupWindow, QWidget* parent)
-    : QDialog(parent), m_mode(mode), m_family(familyName), m_target(backupWindow) {
+    : CWorkBox(parent), m_mode(mode), m_family(familyName), m_target(backupWindow) {
   setModal(false);
   auto* layout = new QVBoxLayout(this);
   m_title = new QLabel(this);
@@ -32,7 +31,8 @@ CBackupDialog::CBackupDialog(int mode, const QString& familyName, QObject* backu
   m_time->hide();
   m_result->hide();
   setMinimumWidth(WidthForTexts());
-  connect(m_button, &QPushButton::clicked, this, [this] { close(); });
+  connect(m_button, &QPushButton::clicked, this, [this] { Report(); });
+  SetWorkButton(m_button);
 }
 
 int CBackupDialog::WidthForTexts() const {
@@ -79,9 +79,11 @@ void CBackupDialog::Report() {
   if (m_reported) return;
   m_reported = true;
   PostMessage(m_target, CQlaLinkWnd::BackupDialogMessage(), static_cast<WPARAM>(m_mode), m_finished ? 3 : 1);
-}
-
-void CBackupDialog::closeEvent(QCloseEvent* e) {
-  Report();
-  QDialog::closeEvent(e);
+  // The run hears it at its next wait and ends; the box stays until then,
+  // its button given.
+  m_button->setEnabled(false);
+  if (!m_finished) {
+    m_result->setText(QStringLiteral("中止しています。"));
+    m_result->show();
+  }
 }

@@ -234,7 +234,7 @@ bool CBackupLinkWnd::event(QEvent* e) {
 }
 
 void CBackupLinkWnd::WaitForDialogClose() {
-  if (!m_dialog) return;
+  if (int result = 0; !m_dialog || TakeDialogMessage(&result)) return;
   QEventLoop loop;
   m_closeLoop = &loop;
   m_waitingClose = true;

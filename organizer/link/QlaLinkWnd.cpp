@@ -93,6 +93,7 @@ int CQlaLinkWnd::Load(int type) {
 
 int CQlaLinkWnd::Unload() {
   m_pending.clear();
+  m_dialogHeld = false;
   delete m_entries;
   m_entries = nullptr;
   if (m_library) dlclose(m_library);
@@ -166,7 +167,18 @@ int CQlaLinkWnd::Control105(int32_t blockNumber) {
   return m_entries->ctrl(1, 105, &blockNumber) != 0 ? -13 : 0;
 }
 
+bool CQlaLinkWnd::TakeDialogMessage(int* result) {
+  if (!m_dialogHeld) return false;
+  m_dialogHeld = false;
+  bool goOn = true;
+  *result = OtherMessage(BackupDialogMessage(), 0, m_dialogParam, &goOn);
+  return true;
+}
+
 int CQlaLinkWnd::Wait(int limitSeconds, int awaited) {
+  // A wait for one event (the line's close) is the run's end: a stop
+  // changes nothing there.
+  if (int result = 0; awaited < 0 && TakeDialogMessage(&result)) return result;
   while (!m_pending.empty()) {
     const auto [wParam, lParam] = m_pending.front();
     m_pending.pop_front();
@@ -188,6 +200,7 @@ void CQlaLinkWnd::EndWait(int result) {
 }
 
 int CQlaLinkWnd::Pause(int ms) {
+  if (int result = 0; TakeDialogMessage(&result)) return result;
   CWaitState wait;
   wait.pause = true;
   CWaitState* outer = m_wait;
@@ -226,6 +239,11 @@ bool CQlaLinkWnd::event(QEvent* e) {
     bool goOn = true;
     const int result = OtherMessage(m->message(), m->wParam(), m->lParam(), &goOn);
     if (!goOn) EndWait(result);
+    return true;
+  }
+  if (m->message() == BackupDialogMessage()) {
+    m_dialogHeld = true;
+    m_dialogParam = m->lParam();
     return true;
   }
   return QObject::event(e);

@@ -16,7 +16,9 @@
 // adapter does not finish at once waits without limit. The backup dialog's
 // "TRUVEL_BUPDLG_MESSAGE" with lParam 1 cancels a wait (-8), another lParam
 // ends it with 0. A notification that arrives between two waits (or
-// during a pause) is kept for the next one. The line's close (0x8004) or a
+// during a pause) is kept for the next one, and so is the dialog's message
+// (the next wait, or pause, ends with it at once): a stop is never lost
+// for coming when no wait ran. The line's close (0x8004) or a
 // line fault (0x8100, 0x8200, 0x8400) ends a wait for data with -3: such a
 // line brings nothing more, and the run should not sit out the limit.
 //
@@ -59,6 +61,10 @@ class CQlaLinkWnd : public QObject {
   // Lets ms milliseconds pass with the windows live: 0, or -8 when the
   // dialog cancelled meanwhile.
   int Pause(int ms);
+  // The dialog's message that came while no wait ran, taken: true with its
+  // result (-8 for a cancel, which is passed on to the line; 0 otherwise),
+  // false when none came.
+  bool TakeDialogMessage(int* result);
 
   int AdapterType() const { return m_type; }
   void SetAdapterType(int type) { m_type = type; }
@@ -90,4 +96,6 @@ class CQlaLinkWnd : public QObject {
   // Notifications that came while no wait ran (the adapter may notify
   // twice in a row): the next wait takes them first.
   std::deque<std::pair<uint32_t, uint32_t>> m_pending;
+  bool m_dialogHeld = false;
+  LPARAM m_dialogParam = 0;
 };

@@ -14,7 +14,9 @@
 //   1000 s; initialise and open, which no box of an exchange accounts for,
 //   show the wait box after a moment, whose 中止 ends the wait as
 //   cancelled (the line is then dropped);
-//   4 send data: wait without limit (the sending box can stop it);
+//   4 send data: wait without limit, for the sending box stands for it:
+//   its stop (the button, Esc or its close) aborts the block, and the
+//   abort waits at most the stop bound;
 //   8 abort: wait for reply 8 up to the stop bound; other replies that come
 //   meanwhile are handled as outside a wait (reply 4 of a data block tells
 //   whether the organizer took it). An engine that does not answer in time

@@ -230,7 +230,7 @@ int CTruvelCommWnd::SendBuffer() {
   int result = kErrCancelled;
   if (!m_sendStopped) result = text ? Send(text, std::strlen(text)) : kErrForm;
   m_sendBoxUp = false;
-  sending.close();
+  sending.EndBox();
   if (!m_sendStopped) return result;
   ShowBox(Owner(), SendStoppedText(handed, LastSendAnswer(), m_sendAbort).c_str(), MB_OK | MB_ICONINFORMATION);
   // A block the organizer took before the stop reached it is sent.
@@ -257,11 +257,11 @@ int CTruvelCommWnd::Convert(long databaseId, CSelectTips& ids, int flag) {
   const int prepared = m_conv->SetWriteCSVLineInfo(Owner(), m_database, &prop, databaseId, ids, &lineCount, flag, 1);
   m_conv->SetWriteCancelCheck({});
   if (prepared == kConvertCancelled) {
-    dialog.close();
+    dialog.EndBox();
     return kErrCancelled;
   }
   if (prepared != 0) {
-    dialog.close();
+    dialog.EndBox();
     ShowBox(Owner(), failed, kConvertFailedCaption, MB_OK | MB_ICONERROR);
     return kErrForm;
   }
@@ -270,7 +270,7 @@ int CTruvelCommWnd::Convert(long databaseId, CSelectTips& ids, int flag) {
     long recordId = 0;
     if (m_conv->WriteCSVLineToBuffer(&recordId) != 0) {
       m_conv->StopWriteCSVLineToBuffer();
-      dialog.close();
+      dialog.EndBox();
       ShowBox(Owner(), failed, kConvertFailedCaption, MB_OK | MB_ICONERROR);
       return kErrForm;
     }
@@ -278,11 +278,11 @@ int CTruvelCommWnd::Convert(long databaseId, CSelectTips& ids, int flag) {
     if (PumpOnce()) {
       CWaitCursor wait;
       m_conv->StopWriteCSVLineToBuffer();
-      dialog.close();
+      dialog.EndBox();
       return kErrCancelled;
     }
   }
-  dialog.close();
+  dialog.EndBox();
   return kOk;
 }
 
@@ -317,7 +317,7 @@ int CTruvelCommWnd::ReceiveStep(uint32_t) {
   if (!held || !*held) {
     if (Bracket(ProxyIn(), 0) == CMessageWindow::kProxyRefused) return 0;
     Bracket(DbProtect(), 0);
-    if (m_receiving) m_receiving->close();
+    if (m_receiving) m_receiving->EndBox();
     delete m_receiving.data();
     m_receiving = new CTruvelProgressDialog(CTruvelProgressDialog::kReceiving, this,
                                             qobject_cast<QWidget*>(Owner()));
@@ -333,7 +333,7 @@ int CTruvelCommWnd::ReceiveStep(uint32_t) {
     return kErrMemory;
   }
   if (last && m_receiving) {
-    m_receiving->close();
+    m_receiving->EndBox();
     m_receiving->deleteLater();
     m_receiving = nullptr;
     const int result = Register();
@@ -385,7 +385,7 @@ int CTruvelCommWnd::DropReceiving(bool lastCame) {
 
 void CTruvelCommWnd::EndReceiving(CTruvelProgressDialog* dialog) {
   if (dialog) {
-    dialog->close();
+    dialog->EndBox();
     dialog->deleteLater();
   }
   if (m_conv) m_conv->FreeCSVBuffer();
@@ -422,7 +422,7 @@ int CTruvelCommWnd::Register() {
     // The text is dropped: kept, it would hold the next exchange open. A
     // text cut short or broken is refused whole before anything is stored.
     m_conv->FreeCSVBuffer();
-    dialog.close();
+    dialog.EndBox();
     const std::string failure = result == kErrNoEndMark || result == kErrBrokenHeader
                                     ? "受信したﾃﾞｰﾀが途中で切れているか、壊れています。受信ﾃﾞｰﾀは登録せずに破棄します。"
                                     : RegisterFailureText(m_conv->GetReadFailureText(), 0);
@@ -506,7 +506,7 @@ int CTruvelCommWnd::Register() {
       }
     }
   }
-  dialog.close();
+  dialog.EndBox();
   // What was stored before the stop stays: the user is told how much.
   if (result == kErrCancelled && !stopFailure.empty())
     ShowBox(Owner(), RegisterFailureText(stopFailure, stored).c_str(), MB_OK | MB_ICONERROR);

@@ -19,7 +19,7 @@ UINT CTruvelProgressDialog::CancelMessageOf(Kind kind) {
 }
 
 CTruvelProgressDialog::CTruvelProgressDialog(Kind kind, QObject* target, QWidget* parent)
-    : QDialog(parent), m_kind(kind), m_target(target) {
+    : CWorkBox(parent), m_kind(kind), m_target(target) {
   setAttribute(Qt::WA_DeleteOnClose, false);
   setModal(false);
   // Wide enough for its caption beside the title bar's buttons: the box's
@@ -61,8 +61,9 @@ CTruvelProgressDialog::CTruvelProgressDialog(Kind kind, QObject* target, QWidget
   connect(m_cancel, &QPushButton::clicked, this, [this] {
     PostMessage(m_target, CancelMessageOf(m_kind), 0, 0);
     if (m_kind == kSending || m_kind == kReceiving) ShowStoppingLook();
-    else close();
+    else EndBox();
   });
+  SetWorkButton(m_cancel);
 }
 
 void CTruvelProgressDialog::SetRange(int low, int high) { m_progress->setRange(low, high); }

@@ -5,16 +5,18 @@
 // and a cancel button that posts its registered message to the comm window.
 // The box then closes, except the sending and receiving boxes: their stop
 // waits for the engine's answer, which the box says until the comm window
-// closes it.
+// closes it. Esc and the title bar's close are that button (WorkBox.h): a
+// box never goes without its stop while its exchange runs on; the comm
+// window ends it with EndBox.
 #include "WinTypes.h"
 
-#include <QDialog>
+#include "WorkBox.h"
 
 class QLabel;
 class QProgressBar;
 class QPushButton;
 
-class CTruvelProgressDialog : public QDialog {
+class CTruvelProgressDialog : public CWorkBox {
   Q_OBJECT
  public:
   enum Kind { kSendPrep = 105, kSending = 106, kReceiveRegister = 107, kReceiving = 109 };

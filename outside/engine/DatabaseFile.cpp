@@ -97,8 +97,10 @@ int32_t CDatabaseFile::Open(const std::string& path, bool create, const std::str
     return ENG_OK;
   }
   if (!CheckSchema() || !m_sql.MakeDurable()) {
-    // A file that another program holds locked is busy, not damaged.
-    const int32_t status = m_sql.FailureStatus() == ENGERR_BUSY ? ENGERR_BUSY : ENGERR_CORRUPT;
+    // A file that another program holds locked is busy, and one that could
+    // not be read failed to be read: neither is damaged (that word sends
+    // the user to a backup). What was read and is not ours is.
+    const int32_t status = m_sql.LastError() != 0 ? m_sql.FailureStatus() : ENGERR_CORRUPT;
     m_sql.Close();
     return status;
   }
@@ -331,16 +333,21 @@ bool CDatabaseFile::WriteAtomically(const std::function<bool()>& write) {
   return scope.Ok() && write() && scope.Commit();
 }
 
-bool CDatabaseFile::FolderExists(int32_t folder) {
+bool CDatabaseFile::FolderExists(int32_t folder, bool* read) {
   ENGINE_ASSERT(Held());
+  if (read) *read = true;
   if (const uint64_t epoch = m_shared->folderEpoch.load(); epoch != m_folderEpoch) {
     m_knownFolders.clear();
     m_folderEpoch = epoch;
   }
   if (std::binary_search(m_knownFolders.begin(), m_knownFolders.end(), folder)) return true;
   CSqlStatement* st = m_sql.Prepare("SELECT 1 FROM folders WHERE id=?1");
-  if (!st) return false;
+  if (!st) {
+    if (read) *read = false;
+    return false;
+  }
   const bool found = st->Bind(1, folder).Step();
+  if (!found && st->Failed() && read) *read = false;
   st->Run();
   if (found) m_knownFolders.insert(std::lower_bound(m_knownFolders.begin(), m_knownFolders.end(), folder), folder);
   return found;

@@ -262,7 +262,10 @@ class CDatabaseFile {
   };
 
   // Folders
-  bool FolderExists(int32_t folder);
+  // Whether the folder exists; false too when the look failed, and then
+  // *read (when given) is false: a look that failed says nothing of the
+  // folder, and its caller answers the failure, never "no folder".
+  bool FolderExists(int32_t folder, bool* read = nullptr);
   // Drops what every connection remembers of the folders, for when the
   // file's content is replaced whole (a restore): folders made since may be gone.
   void ForgetFolders() { ++m_shared->folderEpoch; }

@@ -94,7 +94,8 @@ std::optional<std::string> CULDAEngine::Impl::CRecordSource::Encode(
 
 int32_t CULDAEngine::Impl::WriteRecord(CDatabaseFile& db, int32_t dbId, int32_t folder, int32_t* id,
                                        const CRecordSource& source) {
-  if (folder != 0 && !db.FolderExists(folder)) return ENGERR_NOFOLDER;
+  bool read = true;
+  if (folder != 0 && !db.FolderExists(folder, &read)) return read ? ENGERR_NOFOLDER : db.Sql().FailureStatus();
   if (*id == 0) {
     if (folder == 0) return ENGERR_BADARG;  // a new record needs its storage folder
     const auto body = source.Encode(std::nullopt);
@@ -319,10 +320,16 @@ int32_t CULDAEngine::UndoTip(int32_t db, const int32_t* ids) {
     std::string body;
     std::vector<int32_t> folders;
     if (!file.TakeFromTrash(id, &home, &body, &folders)) return ENGERR_NOTIP;  // scope rolls back
-    const int32_t storage = file.FolderExists(home) ? home : 0;
-    if (!file.RestoreRecord(id, storage, body)) return file.Sql().FailureStatus();
+    // A folder whose look failed is not taken for gone: the record would
+    // come back without its home or its references.
+    bool read = true;
+    const int32_t storage = file.FolderExists(home, &read) ? home : 0;
+    if (!read || !file.RestoreRecord(id, storage, body)) return file.Sql().FailureStatus();
     for (int32_t f : folders) {
-      if (!file.FolderExists(f)) continue;
+      if (!file.FolderExists(f, &read)) {
+        if (!read) return file.Sql().FailureStatus();
+        continue;
+      }
       const std::optional<bool> member = file.IsMember(f, id, storage);
       if (!member || (!*member && !file.AddReference(f, id, nullptr))) return file.Sql().FailureStatus();
       items.push_back({ADVISE_ADDED, CChkItem(db, f, id)});
@@ -395,7 +402,9 @@ int32_t CULDAEngine::DupTip(int32_t db, int32_t folder, int32_t* newId, int32_t 
   if (!*member) return ENGERR_NOTIP;
   // The copy is stored where the original is; duplicated through a box that
   // only refers to the original, the box refers to the copy too.
-  const int32_t storage = file.FolderExists(home) ? home : folder;
+  bool read = true;
+  const int32_t storage = file.FolderExists(home, &read) ? home : folder;
+  if (!read) return file.Sql().FailureStatus();
   CDatabaseFile::CWriteScope scope(file);
   if (!scope.Ok()) return file.Sql().FailureStatus();
   int32_t copy = 0;

@@ -220,8 +220,9 @@ CULDAEngine::Impl::CDbCall CULDAEngine::Impl::Call(int32_t db, int32_t folder, u
   if (!call) return call;
   if (checks & (kWrites | kFolderUnlocked)) call->LeaveSnapshot();
   const bool noFolder = folder == 0 && (checks & kZeroFolderPasses);
-  if ((checks & kFolderExists) && !noFolder && !call->FolderExists(folder))
-    *status = ENGERR_NOFOLDER;
+  bool read = true;
+  if ((checks & kFolderExists) && !noFolder && !call->FolderExists(folder, &read))
+    *status = read ? ENGERR_NOFOLDER : call->Sql().FailureStatus();
   else if ((checks & kFolderUnlocked) && LockedByOther(db, folder))
     *status = ENGERR_BUSY;
   else

@@ -7,11 +7,15 @@
 // step.
 #include "TempFiles.h"
 
+#include "WorkFiles.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace TempFiles {
 namespace {
@@ -26,6 +30,31 @@ std::string BaseFolder() {
 // A name part may not lead out of the folder nor end the name early.
 bool IsPlainNamePart(const std::string& part) {
   return part.find('/') == std::string::npos && part.find('\0') == std::string::npos;
+}
+
+std::string Suffix(const std::string& extension) {
+  if (extension.empty()) return {};
+  return extension.front() == '.' ? extension : "." + extension;
+}
+
+// The descriptors that hold this process's held files (their locks), by path.
+std::mutex& HeldMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+std::unordered_map<std::string, int>& Held() {
+  static std::unordered_map<std::string, int> held;
+  return held;
+}
+
+bool WriteWhole(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
 }
 
 }  // namespace
@@ -47,8 +76,7 @@ std::optional<std::string> Create(const std::string& prefix, const std::string& 
   if (!IsPlainNamePart(prefix) || !IsPlainNamePart(extension)) return std::nullopt;
   const std::optional<std::string> folder = Folder();
   if (!folder) return std::nullopt;
-  std::string suffix;
-  if (!extension.empty()) suffix = extension.front() == '.' ? extension : "." + extension;
+  const std::string suffix = Suffix(extension);
   std::string path = *folder + "/" + prefix + "XXXXXX" + suffix;
   const int fd = mkostemps(path.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
   if (fd < 0) return std::nullopt;
@@ -56,8 +84,48 @@ std::optional<std::string> Create(const std::string& prefix, const std::string& 
   return path;
 }
 
+std::optional<std::string> CreateHeld(const std::string& prefix, const std::string& extension,
+                                      std::string_view bytes) {
+  if (!IsPlainNamePart(prefix) || !IsPlainNamePart(extension)) return std::nullopt;
+  const std::optional<std::string> folder = Folder();
+  if (!folder) return std::nullopt;
+  const std::string suffix = Suffix(extension);
+  std::string path = *folder + "/" + prefix + "XXXXXX" + suffix;
+  // Made locked: no sweep can take it for a leftover from here on.
+  const int fd = WorkFiles::Make(path, static_cast<int>(suffix.size()));
+  if (fd < 0) return std::nullopt;
+  if (!WriteWhole(fd, bytes)) {
+    unlink(path.c_str());
+    close(fd);
+    return std::nullopt;
+  }
+  std::lock_guard lock(HeldMutex());
+  Held()[path] = fd;
+  return path;
+}
+
 bool Remove(const std::string& path) {
-  return !path.empty() && unlink(path.c_str()) == 0;
+  if (path.empty()) {
+    errno = ENOENT;
+    return false;
+  }
+  const bool removed = unlink(path.c_str()) == 0;
+  const int why = errno;
+  // Let go only once the name is gone: a sweep never meets it unheld.
+  std::lock_guard lock(HeldMutex());
+  if (const auto it = Held().find(path); it != Held().end()) {
+    close(it->second);
+    Held().erase(it);
+  }
+  errno = why;
+  return removed;
+}
+
+int RemoveLeftovers(const std::string& prefix, const std::string& extension) {
+  if (!IsPlainNamePart(prefix) || !IsPlainNamePart(extension)) return 0;
+  const std::optional<std::string> folder = Folder();
+  if (!folder) return 0;
+  return WorkFiles::RemoveStale(*folder, prefix, Suffix(extension));
 }
 
 }  // namespace TempFiles

@@ -9,9 +9,10 @@
 #include "WindowMessages.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
+#include <QPointer>
 #include <QThread>
 
+#include <condition_variable>
 #include <mutex>
 
 namespace {
@@ -44,7 +45,9 @@ UINT RegisterWindowMessage(const char* name) {
 }
 
 CWinMessageEvent::CWinMessageEvent(UINT message, WPARAM wParam, LPARAM lParam)
-    : QEvent(eventType()), m_message(message), m_wParam(wParam), m_lParam(lParam) {}
+    : QEvent(eventType()), m_message(message), m_wParam(wParam), m_lParam(lParam) {
+  ThreadHandOff(this);
+}
 
 QEvent::Type CWinMessageEvent::eventType() {
   static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType());
@@ -57,18 +60,81 @@ bool PostMessage(HWND receiver, UINT message, WPARAM wParam, LPARAM lParam) {
   return true;
 }
 
+namespace {
+
+// A message sent from another thread, on its way to the receiver's thread.
+// The sender waits on the request's own lock, which the request's end
+// (handled there, or dropped undelivered with that thread's queue) marks
+// done. Qt's BlockingQueuedConnection would do the same through locks of
+// its own, which ThreadSanitizer cannot see; these it can.
+struct CSendRequest {
+  CSendRequest(QObject* to, CWinMessageEvent* message) : receiver(to), event(message) {}
+  QPointer<QObject> receiver;
+  CWinMessageEvent* event;
+  std::mutex mutex;
+  std::condition_variable done;
+  bool over = false;
+
+  void Finish() {
+    std::lock_guard<std::mutex> lock(mutex);
+    over = true;
+    done.notify_all();
+  }
+};
+
+QEvent::Type SendRequestType() {
+  static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+  return type;
+}
+
+// The request as an event, handed off when made and taken over where read.
+class CSendRequestEvent : public QEvent {
+ public:
+  explicit CSendRequestEvent(CSendRequest* request) : QEvent(SendRequestType()), m_request(request) {
+    ThreadHandOff(this);
+  }
+  ~CSendRequestEvent() override {
+    ThreadTakeOver(this);
+    m_request->Finish();
+  }
+  CSendRequest* Request() const {
+    ThreadTakeOver(this);
+    return m_request;
+  }
+
+ private:
+  CSendRequest* m_request;
+};
+
+// Lives on the receiver's thread for one request, and hands it on there.
+class CSendRelay : public QObject {
+ protected:
+  bool event(QEvent* e) override {
+    if (e->type() != SendRequestType()) return QObject::event(e);
+    CSendRequest* request = static_cast<CSendRequestEvent*>(e)->Request();
+    if (request->receiver) QCoreApplication::sendEvent(request->receiver, request->event);
+    deleteLater();
+    return true;
+  }
+};
+
+}  // namespace
+
 LRESULT SendMessage(HWND receiver, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!receiver) return 0;
   CWinMessageEvent event(message, wParam, lParam);
   if (receiver->thread() == QThread::currentThread()) {
     QCoreApplication::sendEvent(receiver, &event);
-  } else {
-    // Qt forbids sending to an object of another thread; the receiver's own
-    // thread handles it while the sender waits, as a cross-thread send did.
-    QMetaObject::invokeMethod(
-        receiver, [receiver, &event] { QCoreApplication::sendEvent(receiver, &event); },
-        Qt::BlockingQueuedConnection);
+    return event.result();
   }
+  // Qt forbids sending to an object of another thread; the receiver's own
+  // thread handles it while the sender waits, as a cross-thread send did.
+  CSendRequest request(receiver, &event);
+  auto* relay = new CSendRelay;
+  relay->moveToThread(receiver->thread());
+  QCoreApplication::postEvent(relay, new CSendRequestEvent(&request));
+  std::unique_lock<std::mutex> lock(request.mutex);
+  request.done.wait(lock, [&request] { return request.over; });
   return event.result();
 }
 

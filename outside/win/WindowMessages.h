@@ -3,6 +3,7 @@
 // the process; posting delivers it later on the receiver's thread (safe from
 // any thread), sending delivers it at once. A receiver handles them in its
 // event() through a CMessageRouter or by testing for CWinMessageEvent.
+#include "ThreadHandOff.h"
 #include "WinTypes.h"
 
 #include <QEvent>
@@ -13,14 +14,33 @@
 
 UINT RegisterWindowMessage(const char* name);
 
+// A message made on one thread is read on another (posted to a window of
+// another thread, or sent and its result read back): each side takes the
+// event over from the other as it reads it (ThreadHandOff.h).
 class CWinMessageEvent : public QEvent {
  public:
   CWinMessageEvent(UINT message, WPARAM wParam, LPARAM lParam);
-  UINT message() const { return m_message; }
-  WPARAM wParam() const { return m_wParam; }
-  LPARAM lParam() const { return m_lParam; }
-  LRESULT result() const { return m_result; }
-  void setResult(LRESULT r) { m_result = r; }
+  ~CWinMessageEvent() override { ThreadTakeOver(this); }
+  UINT message() const {
+    ThreadTakeOver(this);
+    return m_message;
+  }
+  WPARAM wParam() const {
+    ThreadTakeOver(this);
+    return m_wParam;
+  }
+  LPARAM lParam() const {
+    ThreadTakeOver(this);
+    return m_lParam;
+  }
+  LRESULT result() const {
+    ThreadTakeOver(this);
+    return m_result;
+  }
+  void setResult(LRESULT r) {
+    m_result = r;
+    ThreadHandOff(this);
+  }
 
   // The one QEvent type under which every window message travels.
   static QEvent::Type eventType();

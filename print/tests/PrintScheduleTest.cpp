@@ -304,6 +304,19 @@ TEST_F(PrintSchedule, UnreadableSelectedRecordPrintsNothingOfAnother) {
   EXPECT_EQ(job.log.pages, 2);
 }
 
+// The remarks folder keeps its records in the order they were written: the day's remarks are printed when
+// those of a later day were written first (the read stopped at the later day's record and printed none).
+TEST_F(PrintSchedule, TheDaysRemarksArePrintedWhenALaterDaysWereWrittenFirst) {
+  const CPIMTime day = At(2026, 4, 10);
+  PutRemark(At(2026, 4, 11), CSelectTips{static_cast<uint32_t>(PutMemo("tomorrow"))});
+  PutRemark(day, CSelectTips{static_cast<uint32_t>(PutMemo("today"))});
+  CPIMPrintSchedule layout(1);
+  CRecordingDC page;
+  layout.DrawDayPage(&m_obj, m_db, &page, kPortrait, 2026, 4, 10, 9, 1.0f);
+  EXPECT_NE(page.Find("■  【today】today"), nullptr);
+  EXPECT_EQ(page.Find("■  【tomorrow】tomorrow"), nullptr);
+}
+
 TEST_F(PrintSchedule, OneDayPageGoesOnInsteadOfRunningOverTheRemarks) {
   const CPIMTime day = At(2026, 4, 10);
   PutPeriod("period", At(2026, 4, 10, 9, 0), 2, At(2026, 4, 12, 18, 0), 2);

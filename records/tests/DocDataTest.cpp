@@ -72,6 +72,14 @@ class Documents : public RecordsDb {
     return std::vector<uint32_t>(ids.begin(), ids.end());
   }
 
+  // Reads the days due to their end, as the window's turns do; the keys of the days read.
+  static std::vector<std::string> ReadDue(CPIMDocData& cache) {
+    std::vector<std::string> days;
+    for (int turns = 0; cache.DaysDue() && turns < 100000; ++turns) cache.ReadOn(0, days);
+    EXPECT_FALSE(cache.DaysDue());
+    return days;
+  }
+
   std::string m_folder;
   int32_t red_ = 0, broken = 0, pict = 0, alias = 0, png = 0, gif = 0;
 };
@@ -216,6 +224,7 @@ TEST_F(Documents, ChangeListsReadTheTouchedDaysAgain) {
   std::vector<CChkItem> a{{m_db, FUKURO_DOCUMENT, added}};
   CTipIDList addedList = ListOf(a);
   EXPECT_EQ(cache.Insert(&addedList), 0);
+  EXPECT_THAT(ReadDue(cache), ElementsAre("20260901"));
   EXPECT_THAT(DayIds(cache, T(2026, 9, 1)), ElementsAre(added));
 
   ASSERT_EQ(m_obj.FukuroLockOpen(m_db, FUKURO_DOCUMENT), KIT_OK);
@@ -224,12 +233,15 @@ TEST_F(Documents, ChangeListsReadTheTouchedDaysAgain) {
   std::vector<CChkItem> g{{m_db, FUKURO_DOCUMENT, red_}};
   CTipIDList goneList = ListOf(g);
   EXPECT_EQ(cache.Delete(&goneList), 0);
+  // The day keeps what it held until its read ends.
+  EXPECT_THAT(DayIds(cache, T(2026, 8, 10)), ElementsAre(red_, broken));
+  EXPECT_THAT(ReadDue(cache), ElementsAre("20260810"));
   EXPECT_THAT(DayIds(cache, T(2026, 8, 10)), ElementsAre(broken));
 }
 
-// A delete of many documents reads each day it touches again once: its work
-// grows with the list, whether the documents share one day or each has its
-// own.
+// A delete of many documents reads each day it touches again once, all in
+// one read: its work grows with the list, whether the documents share one
+// day or each has its own.
 TEST_F(Documents, ADeleteOfManyReadsEachDayItTouchesAgainOnce) {
   int year = 2030;
   // Half of 2n documents deleted: all of one day, or one of each of n days.
@@ -259,6 +271,7 @@ TEST_F(Documents, ADeleteOfManyReadsEachDayItTouchesAgainOnce) {
     EXPECT_EQ(m_obj.FukuroClose(m_db, FUKURO_DOCUMENT), KIT_OK);
     CTipIDList list = ListOf(items);
     EXPECT_EQ(cache.Delete(&list), 0);
+    ReadDue(cache);
     std::vector<uint32_t> left;
     for (int d = 0; d < (oneDay ? 1 : n); ++d)
       for (uint32_t id : DayIds(cache, T(y, 1, 1).CalculateDate(d))) left.push_back(id);
@@ -278,16 +291,18 @@ TEST_F(Documents, ADeleteOfManyReadsEachDayItTouchesAgainOnce) {
   }
 }
 
-// For a folder too big to read at once: the days asked for at once, the rest by a walk between events. A
-// change list that comes while it walks is read as ever, and once the walk has ended each day holds what is
-// stored, in the stored order, each document once.
+// For a folder too big to read at once: the days asked for first, then the rest, both by walks between
+// events. A change list that comes while they walk reads the days it touches again, and once the walks have
+// ended each day holds what is stored, in the stored order, each document once.
 TEST_F(Documents, ReadInTwoStepsEndsHoldingWhatIsStoredThroughChangesMeanwhile) {
   CPIMDocData cache;
   cache.Create(&m_obj);
   ASSERT_EQ(cache.DataInitFrom(m_db, T(2026, 8, 12), T(2026, 8, 12, 23, 59, 59)), 1);
+  ASSERT_TRUE(cache.Walking());
+  EXPECT_THAT(DayIds(cache, T(2026, 8, 12)), ElementsAre());  // not read yet
+  EXPECT_THAT(ReadDue(cache), ElementsAre("20260812"));
   EXPECT_THAT(DayIds(cache, T(2026, 8, 12)), ElementsAre(alias));
   EXPECT_THAT(DayIds(cache, T(2026, 8, 10)), ElementsAre());
-  ASSERT_TRUE(cache.Walking());
   std::vector<std::string> days;
   ASSERT_EQ(cache.ReadOn(0, days), 1);  // the folder's listing
   EXPECT_THAT(days, ElementsAre());
@@ -295,12 +310,13 @@ TEST_F(Documents, ReadInTwoStepsEndsHoldingWhatIsStoredThroughChangesMeanwhile) 
   EXPECT_THAT(days, ElementsAre("20260810"));
   EXPECT_THAT(DayIds(cache, T(2026, 8, 10)), ElementsAre(red_));
 
-  // A picture added on the 10th, which the walk has begun, and one on the 12th, read at once.
+  // A picture added on the 10th, which the walk has begun, and one on the 12th, read whole.
   const int32_t tenth = PutDocument("red.jpg", T(2026, 8, 10, 12, 0));
   const int32_t twelfth = PutDocument("shot.png", T(2026, 8, 12, 12, 0));
   std::vector<CChkItem> a{{m_db, FUKURO_DOCUMENT, tenth}, {m_db, FUKURO_DOCUMENT, twelfth}};
   CTipIDList addedList = ListOf(a);
   cache.Insert(&addedList);
+  EXPECT_THAT(ReadDue(cache), ElementsAre("20260810", "20260812"));
   EXPECT_THAT(DayIds(cache, T(2026, 8, 10)), ElementsAre(red_, broken, tenth));
   ASSERT_EQ(cache.ReadOn(0, days), 1);
   ASSERT_EQ(cache.ReadOn(0, days), 1);

@@ -60,6 +60,22 @@ TEST_F(Periods, TheWindowHoldsWhatOverlapsItByStartThenEnd) {
   EXPECT_EQ(list.DataInit(m_db + 999, T(2026, 7, 15)), 0);
 }
 
+// A list read again around another date starts its order afresh: the place up to which the last read had
+// put its entries in order is not taken for the new read's (the list read beyond its entries and crashed
+// when the new window held fewer entries than the old one had put in order).
+TEST_F(Periods, AWindowReadAgainAroundAnotherDateHoldsItsOwnEntriesInOrder) {
+  for (int i = 0; i < 30; ++i) PutPeriod("many", T(2026, 4, 1 + i % 28), T(2026, 4, 28));
+  const int32_t a = PutPeriod("a", T(2030, 5, 3), T(2030, 5, 4));
+  const int32_t b = PutPeriod("b", T(2030, 5, 1), T(2030, 5, 9));
+  const int32_t c = PutPeriod("c", T(2030, 5, 2), T(2030, 5, 2));
+  CPIMPeriodScheduleData list;
+  ASSERT_EQ(list.Create(&m_obj), 1);
+  ASSERT_EQ(list.DataInit(m_db, T(2026, 7, 15)), 1);
+  ASSERT_EQ(list.GetSize(), 34);
+  ASSERT_EQ(list.DataInit(m_db, T(2030, 7, 15)), 1);
+  EXPECT_THAT(Ids(list), ElementsAre(b, c, a));
+}
+
 TEST_F(Periods, TextsAreCutByTheWindowReadersButKeptWholeByTheRangeRead) {
   const std::string long1(300, 'x');
   const int32_t twoLines = PutPeriod("first\r\nsecond", T(2026, 5, 1), T(2026, 5, 2));

@@ -3,6 +3,7 @@
 #include "PIMDetailPlanData.h"
 #include "PIMPlanData.h"
 #include "RecordsTestDb.h"
+#include "ULDAEngine.h"
 
 #include <gmock/gmock.h>
 
@@ -441,6 +442,93 @@ TEST_F(Plans, DetailPlansOfOnePlanInTheirRows) {
   ASSERT_EQ(details.Row(1).size(), 4u);
   EXPECT_EQ(details.Row(1).back()->tipID, moving);
   EXPECT_THAT(details.Row(3), IsEmpty());
+}
+
+// A window read between events over a plan folder of which most plans end before the window (the folder is
+// not kept by start, so the engine's filter passes them all): each turn looks at a few hundred records at
+// most, whatever the folder's size; a plan added meanwhile is read too, the load beginning again; once in, the
+// rows hold what DataInit and SearchCondition to the same months give, and the milestones come by a walk.
+TEST_F(Plans, AWindowReadBetweenEventsLooksAtAFewHundredRecordsATurnAndEndsAsAReadAtOnce) {
+  constexpr int kBefore = 20000;
+  // More than the engine reads as the candidates of a date filter (a few thousand), so that it walks the
+  // folder's order and its filter decides.
+  constexpr int kInside = 4500;
+  int32_t withMilestone = 0;
+  {
+    CFukuroScope batch(m_obj, m_db, FUKURO_PLAN, CFukuroScope::kLock);
+    for (int i = 0; i < kBefore + kInside; ++i) {
+      const CPIMTime start = i < kBefore ? T(2020, 1 + i % 12, 1 + i % 28) : T(2026, 1 + i % 12, 1 + i % 28);
+      const int32_t id = PutPlan("p", start, start.CalculateDate(i % 5), i % 10, 0x100500 + i);
+      if (i == kBefore) withMilestone = id;
+    }
+    PutPlan("after", T(2027, 3, 1), T(2027, 3, 9), 1, 0x100400);
+  }
+  PutMilestone("m", T(2026, 1, 1), 0x100500 + kBefore);
+
+  CPIMPlanData atOnce;
+  atOnce.Create(&m_obj, nullptr);
+  ASSERT_EQ(atOnce.DataInit(m_db, T(2026, 7, 15)), 1);
+  atOnce.SearchCondition(0, T(2026, 1, 10), T(2026, 12, 10));
+
+  CPIMPlanData plans;
+  plans.Create(&m_obj, nullptr);
+  ASSERT_TRUE(plans.DeferMilestones(m_db));  // as a window does: the milestones by a walk
+  ASSERT_TRUE(plans.BeginLoad(m_db, T(2026, 1, 10), T(2026, 12, 10)));
+  uint64_t last = CULDAEngine::MembersLooked(), longest = 0, all = 0;
+  int turns = 0;
+  int32_t added = 0;
+  while (plans.LoadOn(0) == 1) {
+    const uint64_t now = CULDAEngine::MembersLooked();
+    longest = std::max(longest, now - last);
+    all += now - last;
+    last = now;
+    if (++turns == 20) {
+      added = PutPlan("added", T(2026, 6, 1), T(2026, 6, 2), 4, 0x100401);
+      std::vector<CChkItem> items{{m_db, FUKURO_PLAN, added}};
+      CTipIDList list = ListOf(items);
+      plans.Insert(&list);
+    }
+  }
+  EXPECT_GE(all, static_cast<uint64_t>(kBefore)) << "the load passed the plans before the window";
+  EXPECT_LE(longest, 1000u) << longest << " records looked at in one turn, of " << all;
+  EXPECT_EQ(plans.GetWindowStart(), T(2026, 1, 1));
+  EXPECT_EQ(plans.GetWindowEnd(), T(2026, 12, 31, 23, 59, 59));
+  for (int row = 0; row < CPIMPlanData::kRows; ++row) {
+    std::vector<int32_t> expected, held;
+    for (const auto& p : atOnce.Row(row)) expected.push_back(p->tipID);
+    for (const auto& p : plans.Row(row)) held.push_back(p->tipID);
+    if (row == 4) {
+      // Read before it was written, the read at once lacks the plan added meanwhile.
+      const auto at = std::find(held.begin(), held.end(), added);
+      ASSERT_NE(at, held.end()) << "the plan added meanwhile";
+      held.erase(at);
+    }
+    EXPECT_EQ(held, expected) << "row " << row;
+  }
+  // The milestones come by a walk.
+  EXPECT_TRUE(plans.MilestonesDue());
+  while (plans.ReadMilestonesOn(0) == 1) {
+  }
+  plans.SearchCondition(0, T(2026, 1, 10), T(2026, 12, 10));
+  std::vector<std::vector<int32_t>> miles;
+  const std::vector<int32_t> row0 = RowPlans(plans, &miles);
+  const auto at = std::find(row0.begin(), row0.end(), withMilestone);
+  ASSERT_NE(at, row0.end());
+  EXPECT_EQ(miles[static_cast<size_t>(at - row0.begin())].size(), 1u);
+
+  // A reader that walks no milestones (a print) has them at the load's end.
+  CPIMPlanData printed;
+  printed.Create(&m_obj, nullptr);
+  ASSERT_TRUE(printed.BeginLoad(m_db, T(2026, 1, 10), T(2026, 12, 10)));
+  while (printed.LoadOn(0) == 1) {
+  }
+  EXPECT_FALSE(printed.MilestonesDue());
+  printed.SearchCondition(0, T(2026, 1, 10), T(2026, 12, 10));
+  miles.clear();
+  const std::vector<int32_t> printedRow0 = RowPlans(printed, &miles);
+  const auto there = std::find(printedRow0.begin(), printedRow0.end(), withMilestone);
+  ASSERT_NE(there, printedRow0.end());
+  EXPECT_EQ(miles[static_cast<size_t>(there - printedRow0.begin())].size(), 1u);
 }
 
 }  // namespace

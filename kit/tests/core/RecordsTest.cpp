@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 
+#include <thread>
+
 #include <gmock/gmock.h>
 
 namespace {
@@ -254,6 +256,44 @@ TEST_F(Records, FindingARecordLeavesTheRecordBeingEditedAlone) {
   stored = true;
   EXPECT_NE(m_obj.FindTip(m_db + 99, 0, kept, &stored), KIT_OK);
   EXPECT_FALSE(stored);
+}
+
+// A caller that adds writes a new record, whatever id a read left in the
+// buffer since it laid the record out; the record read stays as stored.
+TEST_F(Records, AWriteMeantToAddTakesNoIdLeftInTheBuffer) {
+  const int32_t stored = PutNew(m_db, FUKURO_MEMO, TIPFLAG_MEMO, "stored");
+  ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_MEMO, stored), KIT_OK);
+  SetField("MEMO", "added"s + '\0');
+  ASSERT_EQ(m_obj.FukuroLockOpen(m_db, FUKURO_MEMO), KIT_OK);
+  int32_t added = 0;
+  EXPECT_EQ(m_obj.PutNewTip(m_db, FUKURO_MEMO, &added), KIT_OK);
+  ASSERT_EQ(m_obj.FukuroClose(m_db, FUKURO_MEMO), KIT_OK);
+  EXPECT_NE(added, 0);
+  EXPECT_NE(added, stored);
+  EXPECT_EQ(StoredValue(m_obj, m_db, stored, "MEMO"), "stored\0"s);
+  EXPECT_EQ(StoredValue(m_obj, m_db, added, "MEMO"), "added\0"s);
+}
+
+// Each thread reads into a buffer of its own: a record read on another
+// thread, by another database object, leaves the one this thread is laying
+// out as it was. The other thread's buffer ends with its thread, holding a
+// record of an engine that ended before it.
+TEST_F(Records, EachThreadHasARecordBufferOfItsOwn) {
+  const int32_t stored = PutNew(m_db, FUKURO_MEMO, TIPFLAG_MEMO, "stored");
+  ASSERT_TRUE(m_obj.SetTipFlag(TIPFLAG_MEMO));
+  SetField("MEMO", "mine"s + '\0');
+  std::string seen;
+  std::thread reader([&] {
+    CULDAObj other;
+    if (!other.Init(nullptr) || other.GetTip(m_db, FUKURO_MEMO, stored) != KIT_OK) return;
+    seen = Field("MEMO");
+  });
+  reader.join();
+  EXPECT_EQ(seen, "stored\0"s);
+  int32_t id = -1;
+  m_obj.GetTipID(&id);
+  EXPECT_EQ(id, 0);
+  EXPECT_EQ(Field("MEMO"), "mine\0"s);
 }
 
 TEST_F(Records, ReferencesInAFileBox) {

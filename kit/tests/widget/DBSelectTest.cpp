@@ -4,6 +4,8 @@
 #include "ULDAObj.h"
 
 #include "CodePage.h"
+#include "EngineStatus.h"
+#include "Sql.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +62,7 @@ class DBSelect : public ::testing::Test {
 
 TEST_F(DBSelect, ListsAllButTheLeftOutWithTheDefaultTicked) {
   CDBSelectModel model(m_obj, CDWordArray{m_ids[0]}, 0, 0);
+  ASSERT_EQ(model.Load(), KIT_OK);
   CDBSelectDlg dlg(model);
   EXPECT_EQ(dlg.windowTitle(), U(u8"ﾃﾞｰﾀﾍﾞｰｽ選択"));
   EXPECT_EQ(Names(dlg), (QStringList{"office", "club"}));
@@ -79,7 +82,7 @@ TEST_F(DBSelect, ListsAllButTheLeftOutWithTheDefaultTicked) {
 
 TEST_F(DBSelect, FolderColumnWidensForLongLocationsOnly) {
   CDBSelectModel model(m_obj, CDWordArray{}, 0, 0);
-  model.Load();
+  ASSERT_EQ(model.Load(), KIT_OK);
   ASSERT_EQ(model.Rows().size(), 3u);
   const size_t longest = model.Rows()[0].folder.size();
   EXPECT_EQ(model.FolderColumnWidth(1), 197);  // (1 - 1) x length
@@ -131,6 +134,7 @@ TEST_F(DBSelect, OpensOnTheFirstRowSoReturnTakesIt) {
 
 TEST_F(DBSelect, OkWithNoRowDoesNothing) {
   CDBSelectModel model(m_obj, CDWordArray{m_ids[0], m_ids[1], m_ids[2]}, 0, 0);
+  ASSERT_EQ(model.Load(), KIT_OK);
   CDBSelectDlg dlg(model);
   dlg.show();
   QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
@@ -184,8 +188,30 @@ TEST_F(DBSelect, ClosingWithoutAChoiceAnswersCancelled) {
   }
 }
 
+// A database list that cannot be read is no empty list and no cancel: no
+// dialog comes up, nothing is chosen, and the answer says why.
+TEST_F(DBSelect, AListThatCannotBeReadShowsNoDialogAndAnswersWhy) {
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    if (auto* dlg = dynamic_cast<CDBSelectDlg*>(QApplication::activeModalWidget())) {
+      shown = true;
+      dlg->reject();
+    }
+  });
+  CDWordArray ids{m_ids[0]};
+  SqlFaults::Clear();
+  SqlFaults::FailStatement(1);  // the catalogue's read
+  const int32_t status = m_obj.DBSelect(ids, 0, 0);
+  SqlFaults::Clear();
+  QApplication::processEvents();
+  EXPECT_FALSE(shown);
+  EXPECT_EQ(status, ENGERR_IO);
+  EXPECT_EQ(ids, CDWordArray{0});
+}
+
 TEST_F(DBSelect, ClickBelowTheRowsLeavesNothingSelected) {
   CDBSelectModel model(m_obj, CDWordArray{}, 0, 0);
+  ASSERT_EQ(model.Load(), KIT_OK);
   CDBSelectDlg dlg(model);
   dlg.show();
   QTreeWidget* list = dlg.List();

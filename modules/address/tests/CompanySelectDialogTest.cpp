@@ -6,12 +6,18 @@
 #include "MsgId.h"
 #include "SelectTips.h"
 #include "PIMListCtrl.h"
+#include "PIMListWaitBox.h"
 #include "PIMTabButton.h"
+#include "RecordFill.h"
 #include "TipFlag.h"
+#include "ULDAEngine.h"
 #include "ULDAObj.h"
+#include "UserWay.h"
 #include "WaitFor.h"
 #include "WindowMessages.h"
+#include "WorkSteps.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -128,6 +134,59 @@ TEST_F(CompanySelectDialogTest, ARecordDeletedElsewhereLeavesTheRow) {
   }
   m_other.BeginAdviseData();
   EXPECT_TRUE(korvtest::WaitFor([&] { return dlg.List()->GetItemCount() == 1; }));
+}
+
+// A row of a folder most of whose companies lie in other rows: the engine passes them all (no index serves
+// the reading). The read asks all along its way: the wait box comes over the dialog, and 中止 pressed a
+// quarter of the way through ends the read there (it passed them inside one call, the dialog frozen, with
+// no box); the row shows nothing and says nothing, and its tab pressed again reads it whole.
+TEST_F(CompanySelectDialogTest, ARowThatPassesManyAddressesShowsItsBoxAndItsStopIsHeard) {
+  constexpr int kOthers = 40000;
+  ASSERT_EQ(korvfill::FillAddresses(m_obj, m_db, kOthers, [](int i) {
+              korvfill::CAddressFields f;
+              f.name = f.reading = "n";
+              f.company = Sj("佐藤商店") + std::to_string(i);
+              f.companyReading = Sj("さとう") + std::to_string(i);
+              return f;
+            }),
+            KIT_OK);
+  Company("加藤", "かとう");
+  Company("木村", "きむら");
+  CCompanySelectDialog dlg(nullptr, m_db, nullptr);
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  SetWorkBoxMoment(0);
+  const uint64_t before = CULDAEngine::MembersLooked();
+  uint64_t longest = 0, last = before, stoppedAt = 0;
+  QString shown;
+  SetWorkStepHook([&](CPIMListWaitBox* box) {
+    const uint64_t now = CULDAEngine::MembersLooked();
+    longest = std::max(longest, now - last);
+    last = now;
+    if (stoppedAt != 0 || now - before < kOthers / 4) return;
+    stoppedAt = now - before;
+    shown = box->Text()->text();
+    QString why;
+    EXPECT_TRUE(userway::Click(box->StopButton(), box->StopButton()->rect().center(), Qt::LeftButton, {}, &why))
+        << why.toStdString();
+  });
+  QString why;
+  ASSERT_TRUE(userway::Click(dlg.Tab(2), dlg.Tab(2)->rect().center(), Qt::LeftButton, {}, &why))
+      << why.toStdString();
+  ASSERT_TRUE(korvtest::WaitFor([&] { return dlg.ShownRow() == 2; }));
+  SetWorkStepHook(nullptr);
+  EXPECT_EQ(shown, QStringLiteral("会社名を読み込んでいます。"));
+  EXPECT_GT(stoppedAt, 0u);
+  EXPECT_LT(CULDAEngine::MembersLooked() - before, static_cast<uint64_t>(kOthers) / 2);
+  EXPECT_LE(longest, 1000u) << "records looked at between two asks";
+  EXPECT_TRUE(Shown(dlg).empty());
+  EXPECT_TRUE(dlg.isVisible());
+
+  ASSERT_TRUE(userway::Click(dlg.Tab(1), dlg.Tab(1)->rect().center(), Qt::LeftButton, {}, &why));
+  ASSERT_TRUE(userway::Click(dlg.Tab(2), dlg.Tab(2)->rect().center(), Qt::LeftButton, {}, &why));
+  ASSERT_TRUE(korvtest::WaitFor([&] { return Shown(dlg).size() == 2; }));
+  SetWorkBoxMoment(-1);
+  EXPECT_EQ(Shown(dlg), (std::vector<std::string>{"加藤", "木村"}));
 }
 
 }  // namespace

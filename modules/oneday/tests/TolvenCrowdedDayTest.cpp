@@ -2,6 +2,7 @@
 // showing a day of many one-day schedules, counted, and a day that many
 // period schedules cover, read while the window answers.
 #include "CommandFrame.h"
+#include "HeldRead.h"
 #include "ModuleWindows.h"
 #include "PIMDailyWindow.h"
 #include "PIMDayScheduleData.h"
@@ -122,16 +123,7 @@ TEST_F(TolvenCrowdedDay, ShowingADayOfManyEntriesLooksAtEachAFewTimes) {
 }
 
 // The strip's read held until open: the strip asks on every turn it would read.
-struct CHeldStripRead {
-  bool open = false, asked = false;
-  CHeldStripRead() {
-    CPIMPeriodWindow::SetReadGate([this] {
-      asked = true;
-      return open;
-    });
-  }
-  ~CHeldStripRead() { CPIMPeriodWindow::SetReadGate(nullptr); }
-};
+using CHeldStripRead = korvtest::CHeldRead<&CPIMPeriodWindow::SetReadGate>;
 
 // A day that many period schedules cover: the window shows with the strip's first screen read while the rest
 // is held, and answers a key, a press and a close meanwhile (it used to read every one of them before it

@@ -2,6 +2,7 @@
 // the print and the send of a day late in a month crowded with periods that
 // end before it, whose walks pass them all (counted in the members the
 // engine looks at).
+#include "BatchMidWalk.h"
 #include "CommandFrame.h"
 #include "Fukuro.h"
 #include "KitStatus.h"
@@ -25,6 +26,8 @@
 #include "UserWay.h"
 #include "WaitFor.h"
 #include "WorkSteps.h"
+#include "PIMListWaitBox.h"
+#include "WorkSteps.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -32,6 +35,7 @@
 #include <QPrinter>
 #include <QPushButton>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -82,6 +86,49 @@ TEST_F(TolvenPrint, ADayOfTwoPagesPrintsWhatItReadOnItsFirstPage) {
   EXPECT_TRUE(stored);
   EXPECT_TRUE(choice.warnings.empty());
   EXPECT_EQ(printtest::PdfPages(QString::fromStdString(pdf)), 2);
+}
+
+// A change notice that the send's box lets in while the send walks the month's one-day schedules (here one
+// of a batch another program wrote, which names the schedule folder as a whole) is kept until the send is
+// over: the one-day list read the day again through the window's database object there and then, its
+// search set on the folder the walk held open and the walk's place moved, so that the send went on from the
+// shown day with that day's search and left out the rest of the month. The send hands over every one-day
+// schedule of the month, and the list then shows the day as it is stored.
+TEST_F(TolvenPrint, ANoticeInTheMiddleOfASendsWalkLeavesTheWalkWhole) {
+  constexpr int kMonth = 20000;
+  std::vector<int32_t> june;
+  ASSERT_EQ(korvfill::FillSchedules(m_obj, m_db, FUKURO_DAYSCHEDULE, kMonth, [](int i) {
+              korvfill::CScheduleFields f;
+              f.start = CPIMTime(2025, 6, 1 + i % 30, 8 + i % 10, 0, 0);
+              return f;
+            }, &june),
+            KIT_OK);
+  GetPartsApp()->WriteProfileInt("CommProp", "Target", 3);
+  GetPartsApp()->WriteProfileInt("CommProp", "LineType", 1);
+  CTolvenView* view = Open();
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(korvtest::WaitFor([view] { return !view->PeriodStrip()->Loading(); }, 60000));
+  // Another program's batch of September schedules in the middle of the walk.
+  korvtest::CBatchMidWalk batch(m_db, FUKURO_DAYSCHEDULE, 300, kMonth / 4, [](int i) {
+    korvfill::CScheduleFields f;
+    f.start = CPIMTime(2025, 9, 1 + i % 28, 9, 0, 0);
+    return f;
+  });
+  QString why;
+  EXPECT_TRUE(userway::ChooseMenuCommand(FrameOf(view), DayCmd_SendMonthOneDay, &why)) << why.toStdString();
+  GetPartsApp()->WriteProfileInt("CommProp", "Target", 0);
+  GetPartsApp()->WriteProfileInt("CommProp", "LineType", 0);
+  ASSERT_TRUE(batch.Written()) << "the notice came in the middle of the walk";
+  std::vector<uint32_t> expected(june.begin(), june.end());
+  std::sort(expected.begin(), expected.end());
+  const std::vector<uint32_t> sent = SentOnce();
+  EXPECT_TRUE(sent == expected) << sent.size() << " records sent of " << expected.size();
+  // The list shows the shown day's schedules, read once the send was over.
+  ASSERT_TRUE(korvtest::WaitFor([view] { return !view->PeriodStrip()->Loading(); }, 60000));
+  int onTheDay = 0;
+  for (int i = 0; i < kMonth; ++i) onTheDay += 1 + i % 30 == m_day.GetDay();
+  EXPECT_EQ(view->EntryList()->GetDayData()->GetSize(), onTheDay);
+  EXPECT_TRUE(m_boxes.empty());
 }
 
 // A month crowded with period schedules, and a day late in it: kPassed end

@@ -30,7 +30,7 @@ class TolvenRemarksDb : public tolventest::PaneDb {
 };
 
 TEST(TolvenRemarks, FilterAndLinkArithmetic) {
-  EXPECT_EQ(RemarksFilter(Day(2026, 3, 7)), "((TIME ACSPeriodBegin ((>= \"20260307\"))))");
+  EXPECT_EQ(RemarksFilter(Day(2026, 3, 7)), "((TIME ACSPeriodBegin ((>= \"20260307\") && (<= \"20260307235959\"))))");
   EXPECT_EQ(AddedLinks({1, 2}, {2, 3, 0}), (CSelectTips{1, 2, 3}));
   EXPECT_EQ(RemovedLinks({1, 2, 1, 3}, {1, 9}), (CSelectTips{2, 1, 3}));
 }
@@ -145,6 +145,27 @@ TEST_F(TolvenRemarksDb, TheFirstRecordTheSearchDeliversIsTheDays) {
   ASSERT_EQ(LoadDayRemarks(m_obj, m_db, day, found), KIT_OK);
   EXPECT_EQ(found.recordId, first);
   EXPECT_EQ(found.links, (CSelectTips{11}));
+}
+
+// The remarks folder keeps its records in the order they were written: the remarks of a day written after
+// those of a later day are found, and a record dropped on the day joins them (the search stopped at the later
+// day's record: the day showed no remarks, and its next attachment made it a second remarks record).
+TEST_F(TolvenRemarksDb, ADaysRemarksWrittenAfterALaterDaysAreFoundAndKeptInOneRecord) {
+  const uint32_t a = static_cast<uint32_t>(PutMemo("a"));
+  const uint32_t b = static_cast<uint32_t>(PutMemo("b"));
+  PutRemarks(Day(2026, 12, 15), {a});
+  const int32_t earlier = PutRemarks(Day(2026, 12, 14), {a});
+  CDayRemarks found;
+  ASSERT_EQ(LoadDayRemarks(m_obj, m_db, Day(2026, 12, 14), found), KIT_OK);
+  EXPECT_EQ(found.recordId, earlier);
+  EXPECT_EQ(found.links, (CSelectTips{a}));
+  CDayRemarks stored;
+  ASSERT_EQ(ChangeDayRemarks(m_obj, m_db, Day(2026, 12, 14), RemarksChange::kAttach, {b}, stored), KIT_OK);
+  EXPECT_EQ(stored.recordId, earlier);
+  EXPECT_EQ(stored.links, (CSelectTips{a, b}));
+  int32_t records = 0;
+  ASSERT_EQ(m_obj.GetFukuroSize(m_db, kRemarksFolder, &records), KIT_OK);
+  EXPECT_EQ(records, 2);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "ShellLinkWriter.h"
 #include "TipFlag.h"
 #include "ViewMDIFrame.h"
+#include "WaitFor.h"
 
 #include <gmock/gmock.h>
 
@@ -131,6 +132,8 @@ class PicturePane : public PlanningDb {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
     m_pane->ShowDateRange(2026, 8, 8, 2026, 8, 13);
     QApplication::processEvents();
+    // The documents of the days in view come between events.
+    ASSERT_TRUE(korvtest::WaitFor([this] { return !m_pane->DocumentsDue(); }));
   }
   CPIMPictureList* Month() {
     EXPECT_FALSE(m_pane->Page()->MonthWindows().empty());
@@ -181,8 +184,9 @@ TEST_F(PicturePane, DraggingAPictureToAnotherDayChangesItsDisplayDay) {
   ASSERT_EQ(m_owner.redated.size(), 1u);
   EXPECT_EQ(m_owner.redated[0].folder, FUKURO_DOCUMENT);
   EXPECT_THAT(m_owner.redated[0].ids, ElementsAre(m_red));
-  // Both days are read again: the picture has moved on screen too.
+  // Both days are read again (the day it went to between events): the picture has moved on screen too.
   EXPECT_THAT(IdsOn(10), ElementsAre(m_broken));
+  ASSERT_TRUE(korvtest::WaitFor([this] { return !m_pane->DocumentsDue(); }));
   EXPECT_THAT(IdsOn(12), ElementsAre(m_red, m_blue));
   EXPECT_THAT(m_boxes, IsEmpty());
   EXPECT_FALSE(m_pane->Page()->Dragging());
@@ -411,12 +415,14 @@ TEST_F(PicturePane, ADocumentWrittenElsewhereAppearsWithItsChangeNotice) {
   CTipIDList list;
   list.Add(&item);
   m_pane->OnRecordsChanged(ADVISE_ADDED, &list);
+  ASSERT_TRUE(korvtest::WaitFor([this] { return !m_pane->DocumentsDue(); }));
   EXPECT_THAT(IdsOn(13), ElementsAre(id));
   {
     CFukuroScope lock(other, m_db, FUKURO_DOCUMENT, CFukuroScope::kLock);
     ASSERT_EQ(other.RemoveTip(m_db, FUKURO_DOCUMENT, CSelectTips{static_cast<uint32_t>(id)}), KIT_OK);
   }
   m_pane->OnRecordsChanged(ADVISE_REMOVED, &list);
+  ASSERT_TRUE(korvtest::WaitFor([this] { return !m_pane->DocumentsDue(); }));
   EXPECT_THAT(IdsOn(13), IsEmpty());
 }
 

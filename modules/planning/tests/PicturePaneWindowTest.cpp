@@ -8,15 +8,19 @@
 #include "PictureRules.h"
 #include "PlanerCommands.h"
 #include "PlanerWindowFixture.h"
+#include "RecordFill.h"
+#include "HeldRead.h"
 #include "HostControl.h"
 #include "ScannedPage.h"
 #include "ThumbnailMaker.h"
+#include "ULDAEngine.h"
 #include "UserWay.h"
 #include "ViewMDIFrame.h"
 
 #include <QColor>
 #include <QFile>
 #include <QKeySequence>
+#include <QTest>
 
 #include <cstdlib>
 #include <filesystem>
@@ -209,7 +213,8 @@ TEST_F(PicturePaneWindow, DocumentsOutOfViewArriveBetweenEventsWhileTheWindowAns
   struct CGate {
     ~CGate() { CPIMDocMonth::SetWalkGate(nullptr); }
   } gate;
-  CPIMDocMonth::SetWalkGate([&] { return open; });
+  // The days in view are read; the reading of the others waits.
+  CPIMDocMonth::SetWalkGate([&] { return open || (m_frame && Pictures()->Page()->DaysDue()); });
   ASSERT_NE(OpenOnPictures(), nullptr);
   CPIMDocMonth* page = Pictures()->Page();
   ASSERT_TRUE(page->Walking());
@@ -244,6 +249,67 @@ TEST_F(PicturePaneWindow, DocumentsOutOfViewArriveBetweenEventsWhileTheWindowAns
   };
   EXPECT_THAT(held(D(2025, 1, 10)), ElementsAre(far));
   EXPECT_THAT(held(D(2026, 5, 6)), ElementsAre(first, second));
+  EXPECT_TRUE(m_boxes.empty());
+}
+
+// The documents of the days in view, and of a day a picture is dragged to, are found by their display day,
+// which the engine finds by passing the whole document folder (20,000 documents of other days here, a
+// million for some). Both are read between events: the opening's turns up to the first turn of the reading,
+// and the drop that moves a picture to another day, look at next to none of them (each passed them all
+// inside one turn, the window frozen); the window answers meanwhile, and the days fill when their reading
+// ends.
+TEST_F(PicturePaneWindow, TheDaysInViewAndADayAPictureGoesToAreReadBetweenEvents) {
+  constexpr int kElsewhere = 20000;
+  const uint32_t picture = PutColouredPicture("朝.png", "PNG", qRgb(200, 0, 0), 9);
+  ASSERT_EQ(korvfill::FillNamed(m_obj, m_db, FUKURO_DOCUMENT, kElsewhere, [](int i) {
+              korvfill::CRecordFields f;
+              f.kind = TIPFLAG_DOCUMENT;
+              f.text = "elsewhere.png";
+              f.displayDate = D(2020, 1 + i % 12, 1 + i % 28, 9);
+              return f;
+            }),
+            KIT_OK);
+  korvtest::CHeldRead<&CPIMDocMonth::SetWalkGate> held;
+  ASSERT_TRUE(m_obj.EstFileWriteLong(m_db, "MainFrame", "windowMode", 2));
+  const uint64_t before = CULDAEngine::MembersLooked();
+  m_frame = dynamic_cast<CMainFrame*>(NewPlanerFrame());
+  ASSERT_NE(m_frame, nullptr);
+  m_frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame));
+  ASSERT_TRUE(WaitFor([&] { return held.asked; }));
+  // The window's redraws read the holidays of the months shown, a few thousand records: the days' reading
+  // has looked at none yet.
+  EXPECT_LT(CULDAEngine::MembersLooked() - before, static_cast<uint64_t>(kElsewhere) / 2);
+  EXPECT_TRUE(Pictures()->DocumentsDue());
+  CPIMPictureList* may = MayWindow();
+  ASSERT_NE(may, nullptr);
+  EXPECT_THAT(Shown(may, 6), ElementsAre());
+  QString why;
+  ASSERT_TRUE(userway::Click(may, QPoint(may->ColumnLeft(7) + may->ColumnWidth() / 2, may->height() - 4),
+                             Qt::LeftButton, {}, &why))
+      << why.toStdString();
+  EXPECT_EQ(L(Pictures()->Axis().CurrentDate()), 20260507);
+  held.open = true;
+  ASSERT_TRUE(WaitFor([&] { return !Pictures()->Loading(); }, 60000));
+  may = MayWindow();
+  ASSERT_NE(may, nullptr);
+  EXPECT_THAT(Shown(may, 6), ElementsAre(picture));
+
+  // The picture dragged from the 6th to the 8th.
+  held.open = false;
+  const int y = may->RowHeight() / 2;
+  QTest::mousePress(may, Qt::LeftButton, {}, QPoint(may->ColumnLeft(6) + 10, y));
+  ASSERT_EQ(may->SelectedId(), static_cast<int32_t>(picture));
+  QTest::mouseMove(may, QPoint(may->ColumnLeft(7) + 10, y));
+  QTest::mouseMove(may, QPoint(may->ColumnLeft(8) + 10, y));
+  const uint64_t drop = CULDAEngine::MembersLooked();
+  QTest::mouseRelease(may, Qt::LeftButton, {}, QPoint(may->ColumnLeft(8) + 10, y));
+  EXPECT_LT(CULDAEngine::MembersLooked() - drop, static_cast<uint64_t>(kElsewhere) / 10);
+  EXPECT_TRUE(Pictures()->DocumentsDue());
+  EXPECT_THAT(Shown(MayWindow(), 6), ElementsAre());
+  held.open = true;
+  ASSERT_TRUE(WaitFor([&] { return !Pictures()->Loading(); }, 60000));
+  EXPECT_THAT(Shown(MayWindow(), 8), ElementsAre(picture));
   EXPECT_TRUE(m_boxes.empty());
 }
 

@@ -21,8 +21,8 @@ class PlanPage : public PlanningDb {
     page->resize(400, height);
     page->SetRange({0x10001, 20, 0, D(2026, 5, 1), D(2026, 5, 20), view}, 32);
     page->Reload(view, folder, m_db);
-    // The plans' milestones come between events.
-    EXPECT_TRUE(korvtest::WaitFor([&] { return !page->MilestonesDue(); }));
+    // The plans and their milestones come between events.
+    EXPECT_TRUE(korvtest::WaitFor([&] { return !page->ReadingPlans() && !page->MilestonesDue(); }));
     return page;
   }
   static std::vector<int32_t> Ids(CPIMPlanner* row) {

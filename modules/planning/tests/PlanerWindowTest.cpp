@@ -2,6 +2,7 @@
 // dragged, double-clicked, zoomed, switched between modes, closed and
 // opened again, printed; what reached the database is read through
 // another connection and what reached the host through the test host.
+#include "BatchMidWalk.h"
 #include "CodePage.h"
 #include "DBSelect.h"
 #include "DBSelectModel.h"
@@ -12,6 +13,7 @@
 #include "PIMPeriodScheduleData.h"
 #include "PIMPeriodSchedulePage.h"
 #include "PIMPlanData.h"
+#include "HeldRead.h"
 #include "PIMPlanPage.h"
 #include "PIMPlanner.h"
 #include "PlanMDIFrame.h"
@@ -339,16 +341,34 @@ TEST_F(PlanerWindow, ManySchedulesDeletedElsewhereLeaveTheStrip) {
 
 // The period strip's read held until open: the strip asks on every turn it
 // would read.
-struct CHeldStripRead {
-  bool open = false, asked = false;
-  CHeldStripRead() {
-    CPIMPeriodSchedulePage::SetReloadGate([this] {
-      asked = true;
-      return open;
-    });
-  }
-  ~CHeldStripRead() { CPIMPeriodSchedulePage::SetReloadGate(nullptr); }
-};
+using CHeldStripRead = korvtest::CHeldRead<&CPIMPeriodSchedulePage::SetReloadGate>;
+
+// A year's jump ahead chosen through the menu while what it brings in is held: what the command itself looked
+// at. The window answers a press on its spin meanwhile.
+uint64_t JumpAYearAheadWhileHeld(CMainFrame* frame) {
+  const uint64_t before = CULDAEngine::MembersLooked();
+  QString why;
+  EXPECT_TRUE(userway::ChooseMenuCommand(frame, PlanerCmd_PlanYearAhead, &why)) << why.toStdString();
+  const uint64_t looked = CULDAEngine::MembersLooked() - before;
+  EXPECT_TRUE(frame->PlanPane()->Loading());
+  auto* spin = frame->findChild<QToolButton*>(QStringLiteral("rightSpin"));
+  EXPECT_NE(spin, nullptr);
+  if (!spin) return looked;
+  const QString title = frame->PlanPane()->Title();
+  EXPECT_TRUE(userway::Click(spin, spin->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
+  EXPECT_NE(frame->PlanPane()->Title(), title);
+  return looked;
+}
+
+// 中止 pressed, under the pointer, in the print's box that shows.
+void PressPrintStop() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* box = qobject_cast<CPrintProgressBox*>(w); box && box->isVisible()) {
+      QString why;
+      EXPECT_TRUE(userway::Click(box->StopButton(), box->StopButton()->rect().center(), Qt::LeftButton, {}, &why))
+          << why.toStdString();
+    }
+}
 
 // The window opened and shown, up to the strip's first ask to read.
 void OpenWithStripReadHeld(QPointer<CMainFrame>& frame, const CHeldStripRead& held) {
@@ -423,22 +443,107 @@ TEST_F(PlanerWindow, AYearsJumpThatBringsACrowdedMonthReadsItBetweenEvents) {
   ASSERT_FALSE(HasItem(Pane()->PeriodPage()->Rows()[0], CPIMPlannerRow::kPeriod, crowd.front()))
       << "the month lies beyond the strip's months";
   held.open = false;
-  const uint64_t before = CULDAEngine::MembersLooked();
-  QString why;
-  ASSERT_TRUE(userway::ChooseMenuCommand(m_frame, PlanerCmd_PlanYearAhead, &why)) << why.toStdString();
-  EXPECT_LT(CULDAEngine::MembersLooked() - before, static_cast<uint64_t>(kCrowd) / 10);
-  EXPECT_TRUE(Pane()->Loading());
-  auto* spin = m_frame->findChild<QToolButton*>(QStringLiteral("rightSpin"));
-  ASSERT_NE(spin, nullptr);
-  const QString title = Pane()->Title();
-  ASSERT_TRUE(userway::Click(spin, spin->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
-  EXPECT_NE(Pane()->Title(), title);
-
+  EXPECT_LT(JumpAYearAheadWhileHeld(m_frame), static_cast<uint64_t>(kCrowd) / 10);
   held.open = true;
   ASSERT_TRUE(WaitFor([&] { return !Pane()->Loading(); }, 60000));
   ASSERT_FALSE(Pane()->PeriodPage()->Rows().empty());
   EXPECT_TRUE(HasItem(Pane()->PeriodPage()->Rows()[0], CPIMPlannerRow::kPeriod, crowd.front()));
   EXPECT_TRUE(HasItem(Pane()->PeriodPage()->Rows()[0], CPIMPlannerRow::kPeriod, crowd.back()));
+}
+
+// n plans of up to three days starting on the 1st to the 28th of `months` months from year's firstMonth,
+// written as a batch (no plan folders of their own: the plan rows read the plan folder alone).
+void FillPlans(CULDAObj& obj, int32_t db, int n, int year, int firstMonth, int months,
+               std::vector<int32_t>* ids = nullptr) {
+  ASSERT_EQ(korvfill::FillSchedules(obj, db, FUKURO_PLAN, n, [=](int i) {
+              korvfill::CScheduleFields f;
+              f.kind = TIPFLAG_PLAN;
+              f.timeMode = 1;
+              f.start = D(year, firstMonth + i % months, 1 + i % 28);
+              f.end = f.start.CalculateDate(i % 3);
+              return f;
+            }, ids),
+            KIT_OK);
+}
+
+// The plan rows' read held until open: the page asks on every turn it would read.
+using CHeldPlanRead = korvtest::CHeldRead<&CPIMPlanPage::SetReloadGate>;
+
+
+// A notice that every record may have moved (one that names no records: no mover sends one today, each names
+// what it moved) reads the strip's months again between events: the notice returns having looked at next to
+// none of a crowded month (it read fifteen months inside the call, then the layout widened them to the rows'
+// months there too), and once the read goes on the strip shows the month.
+TEST_F(PlanerWindow, ANoticeThatEverythingMovedReadsTheStripBetweenEvents) {
+  constexpr int kCrowd = 20000;
+  std::vector<int32_t> crowd;
+  ASSERT_NO_FATAL_FAILURE(FillCrowdedMonth(m_obj, m_db, 2026, 6, kCrowd, &crowd));
+  CHeldStripRead held;
+  held.open = true;
+  ASSERT_NE(Open(), nullptr);
+  ASSERT_TRUE(HasItem(Pane()->PeriodPage()->Rows()[0], CPIMPlannerRow::kPeriod, crowd.front()));
+  held.open = false;
+  const uint64_t before = CULDAEngine::MembersLooked();
+  const CSelectTips none;
+  static_cast<IPlanPaneLink*>(Pane())->RecordsMoved(0, &none);
+  EXPECT_LT(CULDAEngine::MembersLooked() - before, static_cast<uint64_t>(kCrowd) / 10);
+  EXPECT_TRUE(Pane()->Loading());
+  held.open = true;
+  ASSERT_TRUE(WaitFor([&] { return !Pane()->Loading(); }, 60000));
+  EXPECT_TRUE(HasItem(Pane()->PeriodPage()->Rows()[0], CPIMPlannerRow::kPeriod, crowd.front()));
+  EXPECT_TRUE(HasItem(Pane()->PeriodPage()->Rows()[0], CPIMPlannerRow::kPeriod, crowd.back()));
+  EXPECT_TRUE(HasItem(Pane()->PeriodPage()->Rows()[0], CPIMPlannerRow::kPeriod, m_period));
+}
+
+// The plan rows' months are read between events, at the opening and after a year's jump that brings months
+// of many plans in. The plan folder is kept in the order the plans were made, so the read passes every plan
+// that ends before the months (20,000 here, a million for some): the opening's turns and the command return
+// having looked at next to none of them (the read passed them all inside one turn, the window frozen), the
+// window answers while the read is held, and once it goes on the rows show the plans of the months.
+TEST_F(PlanerWindow, AYearsJumpThatBringsManyPlansReadsThemBetweenEvents) {
+  constexpr int kBefore = 20000;
+  // More than the engine reads as the candidates of a date filter (a few thousand), so that it walks the
+  // plan folder's order and its filter decides.
+  constexpr int kAhead = 5000;
+  ASSERT_NO_FATAL_FAILURE(FillPlans(m_obj, m_db, kBefore, 2020, 1, 12));
+  std::vector<int32_t> ahead;
+  ASSERT_NO_FATAL_FAILURE(FillPlans(m_obj, m_db, kAhead, 2028, 1, 4, &ahead));
+  CHeldPlanRead held;
+  QString why;
+  {
+    SCOPED_TRACE("the opening");
+    const uint64_t before = CULDAEngine::MembersLooked();
+    m_frame = dynamic_cast<CMainFrame*>(NewPlanerFrame());
+    ASSERT_NE(m_frame, nullptr);
+    m_frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame));
+    ASSERT_TRUE(WaitFor([&held] { return held.asked; }));
+    // The window's redraws read the holidays of the months shown meanwhile, a few thousand records: the
+    // plans' read has looked at none yet.
+    EXPECT_LT(CULDAEngine::MembersLooked() - before, static_cast<uint64_t>(kBefore) / 2);
+    auto* spin = m_frame->findChild<QToolButton*>(QStringLiteral("rightSpin"));
+    ASSERT_NE(spin, nullptr);
+    const QString title = Pane()->Title();
+    ASSERT_TRUE(userway::Click(spin, spin->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
+    EXPECT_NE(Pane()->Title(), title);
+    auto* back = m_frame->findChild<QToolButton*>(QStringLiteral("leftSpin"));
+    ASSERT_NE(back, nullptr);
+    ASSERT_TRUE(userway::Click(back, back->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
+    held.open = true;
+    ASSERT_TRUE(WaitFor([&] { return !Pane()->Loading() && !m_frame->PicturePane()->DocumentsDue(); }, 60000));
+  }
+  CPIMPlanner* row0 = Pane()->PlanPage()->Rows()[0];
+  ASSERT_TRUE(HasItem(row0, CPIMPlannerRow::kPlan, m_plan));
+  ASSERT_FALSE(HasItem(row0, CPIMPlannerRow::kPlan, ahead.front())) << "the months lie beyond the rows' months";
+  held.open = false;
+  const uint64_t before = CULDAEngine::MembersLooked();
+  EXPECT_LT(JumpAYearAheadWhileHeld(m_frame), static_cast<uint64_t>(kBefore) / 10);
+  held.open = true;
+  ASSERT_TRUE(WaitFor([&] { return !Pane()->Loading(); }, 60000));
+  row0 = Pane()->PlanPage()->Rows()[0];
+  EXPECT_TRUE(HasItem(row0, CPIMPlannerRow::kPlan, ahead.front()));
+  EXPECT_TRUE(HasItem(row0, CPIMPlannerRow::kPlan, ahead.back()));
+  EXPECT_GE(CULDAEngine::MembersLooked() - before, static_cast<uint64_t>(kBefore)) << "the read passed them all";
 }
 
 // A print chosen while the strip still reads a crowded month starts at once: its box's first ask comes before
@@ -456,12 +561,7 @@ TEST_F(PlanerWindow, APrintChosenWhileTheStripReadsDoesNotWaitForIt) {
   SetPrintWorkHook([&] {
     if (heldAtFirstAsk) return;
     heldAtFirstAsk = Pane()->PeriodPage()->Cache().GetSize();
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* box = qobject_cast<CPrintProgressBox*>(w); box && box->isVisible()) {
-        QString why;
-        EXPECT_TRUE(userway::Click(box->StopButton(), box->StopButton()->rect().center(), Qt::LeftButton, {}, &why))
-            << why.toStdString();
-      }
+    PressPrintStop();
   });
   const std::string pdf = korvtest::TestDir() + "/while-reading.pdf";
   {
@@ -478,6 +578,44 @@ TEST_F(PlanerWindow, APrintChosenWhileTheStripReadsDoesNotWaitForIt) {
   ASSERT_TRUE(WaitFor([&] { return !Pane()->Loading(); }, 60000));
   ASSERT_FALSE(Pane()->PeriodPage()->Rows().empty());
   EXPECT_TRUE(HasItem(Pane()->PeriodPage()->Rows()[0], CPIMPlannerRow::kPeriod, m_period));
+}
+
+// A change notice that a send's box lets in while the send walks the month's one-day schedules (one of a batch
+// another program wrote, which names the schedule folder as a whole) is kept until the send is over: the plan
+// pane read its pages again there and then, its day lists searching the folder the walk held open through the
+// window's database object, so that the send lost its place and left out most of the month. The send hands
+// over every one-day schedule of the month, and the pane reads its pages once the send is over.
+TEST_F(PlanerWindow, ANoticeInTheMiddleOfASendsWalkLeavesTheWalkWhole) {
+  constexpr int kMonth = 20000;
+  std::vector<int32_t> may;
+  ASSERT_EQ(korvfill::FillSchedules(m_obj, m_db, FUKURO_DAYSCHEDULE, kMonth, [](int i) {
+              korvfill::CScheduleFields f;
+              f.start = D(2026, 5, 1 + i % 31, 8 + i % 10, 0);
+              return f;
+            }, &may),
+            KIT_OK);
+  may.push_back(m_day);
+  GetPartsApp()->WriteProfileInt("CommProp", "Target", 3);
+  GetPartsApp()->WriteProfileInt("CommProp", "LineType", 1);
+  ASSERT_NE(Open(), nullptr);
+  // Another program's batch of September schedules in the middle of the walk.
+  korvtest::CBatchMidWalk batch(m_db, FUKURO_DAYSCHEDULE, 300, kMonth / 4, [](int i) {
+    korvfill::CScheduleFields f;
+    f.start = D(2026, 9, 1 + i % 28, 9, 0);
+    return f;
+  });
+  QString why;
+  EXPECT_TRUE(userway::ChooseMenuCommand(m_frame, PlanerCmd_SendMonthOneDay, &why)) << why.toStdString();
+  GetPartsApp()->WriteProfileInt("CommProp", "Target", 0);
+  GetPartsApp()->WriteProfileInt("CommProp", "LineType", 0);
+  ASSERT_TRUE(batch.Written()) << "the notice came in the middle of the walk";
+  std::vector<uint32_t> expected(may.begin(), may.end());
+  std::sort(expected.begin(), expected.end());
+  const std::vector<uint32_t> sent = SentOnce();
+  EXPECT_TRUE(sent == expected) << sent.size() << " records sent of " << expected.size();
+  EXPECT_TRUE(Pane()->Loading());
+  ASSERT_TRUE(WaitFor([&] { return !Pane()->Loading(); }, 60000));
+  EXPECT_TRUE(m_boxes.empty());
 }
 
 // A send of the day's one-day schedules walks the one-day folder from its start: its wait box comes while the
@@ -603,6 +741,40 @@ TEST_F(PlanerWindow, AStripPastWhatARowHoldsSaysSoOnceAndShowsWhatItHolds) {
   QApplication::processEvents();
   EXPECT_TRUE(m_frame && m_frame->isVisible());
   EXPECT_EQ(m_boxes.size(), 1u);
+}
+
+// The plan print reads the plans of its months from a plan folder kept in the order the plans were made: the
+// engine passes every plan that ends before them (20,000 here, a million for some). Its box answers all along:
+// 中止 pressed a quarter of the way through them ends the job there, with no file written (the read passed
+// them all inside the job before its first ask).
+TEST_F(PlanerWindow, ThePlanPrintsBoxAnswersWhileItsReadPassesThePlansBeforeItsMonths) {
+  constexpr int kBefore = 20000;
+  ASSERT_NO_FATAL_FAILURE(FillPlans(m_obj, m_db, kBefore, 2020, 1, 12));
+  // More than the engine reads as the candidates of a date filter, so that it walks the folder's order.
+  ASSERT_NO_FATAL_FAILURE(FillPlans(m_obj, m_db, 5000, 2026, 5, 1));
+  ASSERT_NE(Open(), nullptr);
+  SetPrintBoxMoment(0);
+  const uint64_t before = CULDAEngine::MembersLooked();
+  uint64_t stoppedAt = 0;
+  SetPrintWorkHook([&] {
+    const uint64_t looked = CULDAEngine::MembersLooked() - before;
+    if (stoppedAt != 0 || looked < kBefore / 4) return;
+    stoppedAt = looked;
+    PressPrintStop();
+  });
+  const std::string pdf = korvtest::TestDir() + "/plans.pdf";
+  {
+    CPdfChoice choice(pdf);
+    QString why;
+    EXPECT_TRUE(userway::ChooseMenuCommand(m_frame, PlanerCmd_PrintPlans, &why)) << why.toStdString();
+    EXPECT_TRUE(choice.warnings.empty());
+  }
+  SetPrintWorkHook(nullptr);
+  SetPrintBoxMoment(-1);
+  EXPECT_GT(stoppedAt, 0u);
+  EXPECT_LT(CULDAEngine::MembersLooked() - before, static_cast<uint64_t>(kBefore) / 2) << "stopped at " << stoppedAt;
+  EXPECT_FALSE(std::filesystem::exists(pdf));
+  EXPECT_TRUE(m_boxes.empty());
 }
 
 TEST_F(PlanerWindow, PlanPrintsEndInPdfPages) {
@@ -900,7 +1072,8 @@ TEST_F(PlanerWindow, BothPanesFollowEachOtherAndAPictureMovesToAnotherDay) {
   ASSERT_EQ(other.GetTip(m_db, 0, picture), KIT_OK);
   ASSERT_TRUE(other.GetDisplayDate(shown));
   EXPECT_EQ(L(shown), 20260509);
-  // The window handed the notice back to its own picture pane.
+  // The window handed the notice back to its own picture pane, which reads the day between events.
+  ASSERT_TRUE(WaitFor([&] { return !frame->PicturePane()->DocumentsDue(); }));
   ASSERT_NE(mayWindow(), nullptr);
   const CPIMDayItems* day9 = mayWindow()->DayItems(9);
   ASSERT_NE(day9, nullptr);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <filesystem>
 #include <fstream>
 #include <sys/resource.h>
@@ -12,6 +13,8 @@
 #include <QProcessEnvironment>
 
 #include "CodePage.h"
+#include "DWordArray.h"
+#include "Kcf3To4.h"
 #include "KcfFixtureDb.h"
 #include "KcfReader.h"
 #include "PelmarConv.h"
@@ -776,6 +779,146 @@ TEST_F(KcfReaderTest, ARefusedLineLeavesNothingItStoredOnItsWay) {
       int32_t position = -1;
       EXPECT_TRUE(other.GetDisplayPosition(&position));
       EXPECT_EQ(position, 0) << "the kept plan is not in the first row";
+    }
+  }
+}
+
+// A text read to its end as a registration reads it: the first code that
+// is neither 0 nor -14, then the close's (End's) code; the words of each.
+struct TakenText {
+  int line = 0;    // 0, -14 (a line refused) or the failure
+  int ended = 0;
+  std::string said;  // UTF-8
+};
+
+TakenText ReadToTheEnd(CULDAObj& obj, int32_t db, const std::string& text) {
+  TRUVELPROP settings;
+  settings.Target = 3;
+  CPelmarConv conv;
+  TakenText r;
+  conv.AddCSVBuffer(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+  r.line = conv.SetReadCSVLineInfo(nullptr, &obj, &settings, db, 0);
+  for (int end = 0; r.line == 0 || r.line == PELMAR_ERR_IMPORT;) {
+    int32_t used = 0, id = 0;
+    uint16_t type = 0;
+    const int rc = conv.ReadCSVLineFromBuffer(&end, &used, nullptr, nullptr, &id, &type);
+    if (rc != 0) {
+      r.said += Cp932ToUtf8(conv.GetReadFailureText());
+      r.line = rc;
+    }
+    if (end) break;
+  }
+  r.ended = conv.EndReadCSVLineFromBuffer();
+  return r;
+}
+
+// A line refused on its way, or a kind whose close does not land, with the
+// storage failing at each statement of the reading in turn (and, where one
+// fault alone cannot reach the take-back, each commit after it too): a
+// record that stays keeps the folder and the file it stands on, no folder
+// or file stays without its record unless the words say what could not be
+// taken back, and a line said refused (-14) left nothing. A plan refused
+// at its milestone (its own folder and a detail plan stored on the way), a
+// document (its file written before its record is finished), and a memo
+// with its handwriting and its picture document (a file the memo folder's
+// close lands). Looked at from another object.
+TEST_F(KcfReaderTest, WhatARefusedLineCouldNotTakeBackKeepsWhatItStandsOnAndIsSaid) {
+  const std::string plan =
+      "\"I\",\"SCRT\",\"TCDY\",\"MARK\",\"FNDY\",\"MEM1\",\"TIM1\",\"TIM2\",\"POSN\",\"CLOR\",\"DPLN\",\"MSTN\"\r\n"
+      "\"D\",,,,,\"refused\",\"20240401000000\",\"20240630000000\",,\"00FF8000\",\""
+      "MEM1:detail\x1ETIM1:20240401000000\x1ETIM2:20240415000000\x1E\x0C\",\""
+      "MEM1:milestone\x1ELTDY:20250101000000\x1E\x0C\"\r\n\x1A";
+  const std::string document = "\"I\",\"SCRT\",\"TCDY\",\"MARK\",\"FNDY\",\"FLNM\",\"FILE\",\"tPID\",\"DPTM\"\r\n"
+                               "\"D\",,,,,\"doc.txt\",\"" + Encode3To4("document bytes") + "\",,\r\n\x1A";
+  const std::string memo = "\"I\",\"SCRT\",\"TCDY\",\"CLAS\",\"MEM1\",\"IMG1\",\"IMGF\"\r\n\"D\",,,\"pic\",\"text\",\"" +
+                           std::string("0102030405") + "\",\"" + Encode3To4("GIF89a-bytes") + "\"\r\n\x1A";
+  // A secret memo that is only a picture: a document, secret too.
+  const std::string picture = "\"I\",\"SCRT\",\"TCDY\",\"CLAS\",\"IMGF\"\r\n\"D\",\"*\",,\"pic\",\"" +
+                              Encode3To4("GIF89a-bytes") + "\"\r\n\x1A";
+  const struct {
+    const char* name;
+    std::string text;
+    std::vector<int32_t> folders;  // where what the line stores lives
+    bool commitsToo;
+  } cases[] = {
+      {"plan", plan, {FUKURO_PLAN, FUKURO_DETAILPLAN, FUKURO_MILESTONE}, false},
+      {"document", document, {FUKURO_DOCUMENT}, true},
+      {"memo", memo, {FUKURO_MEMO, FUKURO_DOCUMENT}, false},
+      {"secret picture", picture, {FUKURO_DOCUMENT}, false},
+  };
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  int runs = 0;
+  for (const auto& c : cases) {
+    bool takeBackFailed = false;
+    // The commits of a reading in which nothing fails.
+    const int32_t counted = MakeDatabase("t" + std::to_string(++runs));
+    SqlFaults::Clear();
+    ReadToTheEnd(m_obj, counted, c.text);
+    const int64_t commits = c.commitsToo ? SqlFaults::Commits() : 0;
+    for (int64_t commit = 0; commit <= commits; ++commit) {
+      for (int64_t n = 1;; ++n) {
+        ASSERT_LT(n, 2000) << "no end to the statements";
+        SCOPED_TRACE(std::string(c.name) + ", statement " + std::to_string(n) + ", commit " + std::to_string(commit));
+        const int32_t db = MakeDatabase("t" + std::to_string(++runs));
+        std::string docs;
+        ASSERT_TRUE(m_obj.GetDBLocation(db, 2, docs));
+        fs::create_directories(docs);
+        CDWordArray foldersBefore;
+        ASSERT_EQ(other.GetAllFukuroID(db, foldersBefore), 0);
+        SqlFaults::Clear();
+        SqlFaults::FailStatement(n);
+        SqlFaults::FailCommit(commit);
+        const TakenText r = ReadToTheEnd(m_obj, db, c.text);
+        const int64_t ran = SqlFaults::Statements();
+        SqlFaults::Clear();
+
+        int stayed = 0;
+        std::set<int32_t> planFolders;
+        std::set<std::string> files;
+        for (int32_t folder : c.folders) {
+          CSelectTips ids;
+          ASSERT_EQ(other.GetTipList(db, folder, ids), 0);
+          for (uint32_t id : ids) {
+            ++stayed;
+            ASSERT_EQ(other.GetTip(db, folder, static_cast<int32_t>(id)), 0);
+            int32_t planFolder = 0;
+            if (c.folders.front() == FUKURO_PLAN && other.GetParentPlanFukuro(&planFolder)) {
+              std::string name;
+              EXPECT_EQ(other.GetFukuroName(db, planFolder, name), 0) << "record " << id << " lost its plan's folder";
+              planFolders.insert(planFolder);
+            }
+            int secret = -1;
+            if (c.text == picture) {
+              EXPECT_TRUE(other.GetSecret(&secret) && secret == 1) << "a secret picture stored open";
+            }
+            std::string file;
+            if (folder == FUKURO_DOCUMENT && other.GetFilename(file)) {
+              EXPECT_TRUE(fs::exists(docs + "/" + file)) << "document " << id << " lost its file";
+              files.insert(file);
+            }
+          }
+        }
+        int strays = 0;  // files and folders no record stands on
+        for (const auto& entry : fs::directory_iterator(docs))
+          if (!files.count(entry.path().filename().string())) ++strays;
+        CDWordArray foldersAfter;
+        ASSERT_EQ(other.GetAllFukuroID(db, foldersAfter), 0);
+        strays += foldersAfter.GetSize() - foldersBefore.GetSize() - static_cast<int>(planFolders.size());
+        const bool untakenSaid = r.said.find("取り消せませんでした") != std::string::npos;
+        takeBackFailed = takeBackFailed || untakenSaid;
+        EXPECT_TRUE(strays == 0 || untakenSaid) << strays << " files or folders without a record: " << r.said;
+        if (r.line == PELMAR_ERR_IMPORT && r.ended == 0) {
+          EXPECT_EQ(stayed, 0) << "said refused, yet records stayed: " << r.said;
+        } else if (r.line != 0 && stayed > 0) {
+          EXPECT_TRUE(untakenSaid) << "rc " << r.line << ", " << stayed << " records stayed: " << r.said;
+        }
+        if (ran < n) break;  // nothing failed
+        if (HasFailure()) return;
+      }
+    }
+    if (c.folders.front() != FUKURO_MEMO && c.text != picture) {
+      EXPECT_TRUE(takeBackFailed) << c.name << ": no take-back failed";
     }
   }
 }

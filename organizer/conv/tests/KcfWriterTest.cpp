@@ -2,8 +2,13 @@
 // form, the byte limits, secret records, links and the placement errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
+
+#include <QProcess>
+#include <QProcessEnvironment>
 
 #include "KcfFixtureDb.h"
 #include "Kcf3To4.h"
@@ -11,6 +16,7 @@
 #include "Registry.h"
 #include "KcfWriter.h"
 #include "PelmarConv.h"
+#include "TempFiles.h"
 #include "TestEnv.h"
 #include "TruvelProp.h"
 
@@ -150,23 +156,102 @@ TEST_F(KcfWriterTest, WholeTextAndTemporaryFile) {
   const std::string file = ReadBytes(path);
   EXPECT_EQ(file, WriteText(m_obj, m_db, Basic(), 3));
   EXPECT_EQ(path.substr(path.size() - 4), ".kcf");
-  fs::remove(path);
+  EXPECT_TRUE(TempFiles::Remove(path));
   std::string none;
   EXPECT_EQ(conv.WriteCSVDataToTempFile(nullptr, &m_obj, &settings, m_db, CSelectTips{0x7FFFFFF0u}, none, 0), -2);
   EXPECT_TRUE(none.empty());
 }
 
+// A running suite's drag file, and another suite starting meanwhile, whose
+// start-up sweeps what earlier runs left in the user's temporary folder:
+// the sweep leaves the file the running suite holds (a drop target reads it
+// after the drag) and removes what no running suite holds, the running
+// suite's file too once that suite has been killed. The running suite is a
+// child process (this program again), which says where its file is and
+// waits, holding it, until it is killed.
+constexpr const char* kDragHolderChild = "KORV_KCF_DRAG_HOLDER_CHILD";
+
+TEST_F(KcfWriterTest, ChildHoldsADragFile) {
+  if (!std::getenv(kDragHolderChild)) GTEST_SKIP() << "run by AStartUpSweepLeavesTheDragFileOfARunningSuite";
+  FillFixture();
+  TRUVELPROP settings;
+  settings.Target = 3;
+  CPelmarConv conv;
+  std::string path;
+  ASSERT_EQ(conv.WriteCSVDataToTempFile(nullptr, &m_obj, &settings, m_db, Basic(), path, 0), 0);
+  std::cout << "held " << std::getenv("TMPDIR") << "\n" << path << std::endl;
+  std::string line;
+  std::getline(std::cin, line);  // the parent kills this process before it answers
+  ADD_FAILURE() << "the child was not killed";
+}
+
+TEST_F(KcfWriterTest, AStartUpSweepLeavesTheDragFileOfARunningSuite) {
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(kDragHolderChild, "1");
+  child.setProcessEnvironment(env);
+  child.setProcessChannelMode(QProcess::SeparateChannels);
+  child.start(QStringLiteral("/proc/self/exe"), {QStringLiteral("--gtest_filter=KcfWriterTest.ChildHoldsADragFile")});
+  ASSERT_TRUE(child.waitForStarted(60000));
+  // The child's temporary folder and its file, as it says them: two lines
+  // after "held ".
+  std::string said;
+  const auto told = [&said] {
+    const size_t at = said.find("held ");
+    return at != std::string::npos && std::count(said.begin() + static_cast<std::ptrdiff_t>(at), said.end(), '\n') >= 2;
+  };
+  while (!told()) {
+    ASSERT_TRUE(child.waitForReadyRead(60000)) << "the child said nothing: " << said;
+    said += child.readAllStandardOutput().toStdString();
+  }
+  const std::string from = said.substr(said.find("held ") + 5);
+  const std::string childTmp = from.substr(0, from.find('\n'));
+  const std::string rest = from.substr(from.find('\n') + 1);
+  const std::string held = rest.substr(0, rest.find('\n'));
+  ASSERT_TRUE(fs::exists(held)) << said;
+  const std::string bytes = ReadBytes(held);
+  ASSERT_NE(bytes.find("\x1A"), std::string::npos);  // the whole text, to its end mark
+
+  // This suite starts in the same temporary folder, where an earlier run
+  // left a file of the same kind.
+  const std::string ownTmp = std::getenv("TMPDIR");
+  setenv("TMPDIR", childTmp.c_str(), 1);
+  std::string folder;
+  ASSERT_EQ(CPelmarConv::GetTempFileFolder(folder), 0);
+  ASSERT_EQ(fs::path(held).parent_path().string() + "/", folder);
+  WriteBytes(folder + "kvpA1B2C3.kcf", "left by an earlier run");
+  EXPECT_EQ(CPelmarConv::RemoveLeftoverTempFiles(), 1);
+  EXPECT_FALSE(fs::exists(folder + "kvpA1B2C3.kcf"));
+  EXPECT_EQ(ReadBytes(held), bytes);
+
+  child.kill();
+  ASSERT_TRUE(child.waitForFinished(60000));
+  EXPECT_EQ(CPelmarConv::RemoveLeftoverTempFiles(), 1);
+  EXPECT_FALSE(fs::exists(held));
+  setenv("TMPDIR", ownTmp.c_str(), 1);
+}
+
+// The shortcut is made under a name of its own in the temporary folder
+// every suite of the user shares: a file of the name the line gives it
+// (another suite's, sending the same document at the same moment) is
+// neither overwritten nor removed, and nothing of this one is left.
 TEST_F(KcfWriterTest, DocStatus0SendsAPlainFileAsAShortcutMadeForTheLine) {
   const int32_t doc = PutDocument("report.doc", "DOCBYTES");
   ASSERT_TRUE(Registry::WriteDword("Software\\Velto\\KORVSTL\\Main", "DocStatus", 0));
-  const std::string text = WriteText(m_obj, m_db, CSelectTips{uint32_t(doc)}, 3);
   const std::string name = Sj("reportへのｼｮｰﾄｶｯﾄ.LNK");
+  std::string temp;
+  ASSERT_EQ(CPelmarConv::GetTempFileFolder(temp), 0);
+  WriteBytes(temp + name, "another suite's shortcut");
+  const std::string text = WriteText(m_obj, m_db, CSelectTips{uint32_t(doc)}, 3);
   const size_t at = text.find(",\"" + name + "\",\"");
   ASSERT_NE(at, std::string::npos) << text;
   EXPECT_EQ(text.find(Encode3To4("DOCBYTES")), std::string::npos);  // the shortcut's bytes, not the file's
-  std::string temp;
-  ASSERT_EQ(CPelmarConv::GetTempFileFolder(temp), 0);
-  EXPECT_FALSE(fs::exists(temp + name));
+  EXPECT_EQ(text.find(Encode3To4("another suite's shortcut")), std::string::npos);
+  EXPECT_EQ(ReadBytes(temp + name), "another suite's shortcut");
+  int files = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(temp)) ++files;
+  EXPECT_EQ(files, 1);
+  fs::remove(temp + name);
   ASSERT_TRUE(Registry::WriteDword("Software\\Velto\\KORVSTL\\Main", "DocStatus", 1));
   EXPECT_NE(WriteText(m_obj, m_db, CSelectTips{uint32_t(doc)}, 3).find(Encode3To4("DOCBYTES")), std::string::npos);
 }

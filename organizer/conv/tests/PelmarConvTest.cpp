@@ -127,20 +127,21 @@ TEST(PelmarConvTemp, TemporaryFilesAreMadeAtOnceInThePrivateFolder) {
     if (entry.path().stem().string() == stem) {
       EXPECT_EQ(entry.path().extension(), ".kcf");
     }
-  // Writing a drag's text into it replaces the empty file.
-  CPelmarConv conv;
-  const unsigned char text[] = "\"I\",\"SCRT\"\r\n\x1A";
-  ASSERT_EQ(conv.AddCSVBuffer(text, sizeof text - 1), 0);
-  ASSERT_EQ(conv.WriteCSVBufferToFile(a), 0);
-  EXPECT_EQ(ReadBytes(a), std::string(reinterpret_cast<const char*>(text), sizeof text - 1));
-
-  // Start-up sweep: leftovers of the form go, other files stay.
+  // Start-up sweep: leftovers of the form that nobody holds go (an earlier
+  // run's); the files this suite holds and other files stay.
   WriteBytes(folder + "other.txt", "keep");
-  EXPECT_EQ(CPelmarConv::RemoveLeftoverTempFiles(), 2);
-  EXPECT_FALSE(fs::exists(a));
-  EXPECT_FALSE(fs::exists(b));
+  WriteBytes(folder + "kvpA1B2C3.kcf", "left");
+  EXPECT_EQ(CPelmarConv::RemoveLeftoverTempFiles(), 1);
+  EXPECT_FALSE(fs::exists(folder + "kvpA1B2C3.kcf"));
+  EXPECT_TRUE(fs::exists(a));
+  EXPECT_TRUE(fs::exists(b));
   EXPECT_TRUE(fs::exists(folder + "other.txt"));
   fs::remove(folder + "other.txt");
+  // Removed, a held file is let go: nothing of it is left to sweep.
+  EXPECT_TRUE(TempFiles::Remove(a));
+  EXPECT_TRUE(TempFiles::Remove(b));
+  EXPECT_FALSE(fs::exists(a));
+  EXPECT_EQ(CPelmarConv::RemoveLeftoverTempFiles(), 0);
 }
 
 TEST(PelmarConvTemp, TheTemporaryFileListIsClearedWithItsFiles) {

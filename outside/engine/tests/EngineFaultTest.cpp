@@ -239,6 +239,7 @@ TEST_F(EngineFaults, FailedReadsAnswerTheFailure) {
       {"GetTip in its folder", [] {}, byId(0x3005, r3), [] {}},
       {"GetTip through a box that refers to it", [] {}, byId(box, r1), [] {}},
       {"GetFukuroSize", [] {}, [&](int32_t* n) { return engine.GetFukuroSize(db, 0x3003, n); }, [] {}},
+
       // A database list that cannot be read is no empty list.
       {"GetAllDBID", [] {}, [&](int32_t* n) { return engine.GetAllDBID(nullptr, n) ? ENG_OK : ENGERR_IO; }, [] {}},
       {"GetAllDBID with its status", [] {},
@@ -274,6 +275,31 @@ TEST_F(EngineFaults, FailedReadsAnswerTheFailure) {
       EXPECT_EQ(status, ENGERR_IO) << "statement " << n;
       if (HasFailure()) return;
     }
+  }
+}
+
+// A look that fails says nothing of what it looked for: an instance new to
+// a database, whose opening of the file and look for a box fail in turn,
+// never answers that the box does not exist (a window would take it for
+// deleted) nor that the file is damaged (the user would be sent to a
+// backup).
+TEST_F(EngineFaults, AFailedLookIsNeitherAMissingFolderNorADamagedFile) {
+  for (int64_t n = 1;; ++n) {
+    ASSERT_LT(n, 200) << "no end to the statements";
+    SCOPED_TRACE("statement " + std::to_string(n));
+    CULDAEngine fresh;
+    SqlFaults::Clear();
+    SqlFaults::FailStatement(n);
+    int32_t count = -1;
+    const int32_t status = fresh.GetFukuroSize(db, box, &count);
+    const int64_t ran = SqlFaults::Statements();
+    SqlFaults::Clear();
+    EXPECT_NE(status, ENGERR_NOFOLDER);
+    EXPECT_NE(status, ENGERR_CORRUPT);
+    if (status == ENG_OK) {
+      EXPECT_EQ(count, 1);
+    }
+    if (ran < n) break;
   }
 }
 

@@ -6,12 +6,14 @@
 
 #include <pthread.h>
 
+// Under a sanitizer, whose runtime owns malloc, its hooks are taken instead
+// of allocation calls of our own.
 #if defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
 #define KORV_HEAP_SANITIZER 1
 #endif
 #endif
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define KORV_HEAP_SANITIZER 1
 #endif
 

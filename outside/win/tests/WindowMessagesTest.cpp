@@ -121,15 +121,14 @@ TEST(WindowMessagesTest, SendToAnotherThreadRunsThere) {
   App();
   const UINT query = RegisterWindowMessage("KorvTestQuery");
   QThread thread;
+  CReceiver receiver(query);
+  receiver.moveToThread(&thread);  // before the thread starts, which orders it before the thread's use
   thread.start();
-  auto* receiver = new CReceiver(query);
-  receiver->moveToThread(&thread);
-  EXPECT_EQ(SendMessage(receiver, query, 5, 6), 11);
-  ASSERT_EQ(receiver->m_calls.size(), 1u);
-  EXPECT_EQ(receiver->m_calls[0].thread, &thread);
-  QObject::connect(&thread, &QThread::finished, receiver, &QObject::deleteLater);
+  EXPECT_EQ(SendMessage(&receiver, query, 5, 6), 11);
+  ASSERT_EQ(receiver.m_calls.size(), 1u);
+  EXPECT_EQ(receiver.m_calls[0].thread, &thread);
   thread.quit();
-  thread.wait();
+  thread.wait();  // the receiver goes here, once its thread has ended
 }
 
 TEST(WindowMessagesTest, UnknownMessagesAreNotDispatched) {
