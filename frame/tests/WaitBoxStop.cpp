@@ -20,7 +20,13 @@ CPIMListWaitBox* WaitBoxTitled(const QString& title) {
 }
 
 void StopWaitBoxWhenShown(const QString& title, SWaitBoxStop* stop, int ms) {
-  korvtest::WhenShown([title] { return static_cast<QWidget*>(WaitBoxTitled(title)); },
+  StopWaitBoxWhenShown(title, stop, nullptr, ms);
+}
+
+void StopWaitBoxWhenShown(const QString& title, SWaitBoxStop* stop, std::function<bool()> ready, int ms) {
+  korvtest::WhenShown([title, ready = std::move(ready)] {
+                        return ready && !ready() ? nullptr : static_cast<QWidget*>(WaitBoxTitled(title));
+                      },
                       [stop](QWidget* w) {
                         auto* box = static_cast<CPIMListWaitBox*>(w);
                         stop->said = box->Text()->text();

@@ -3,6 +3,8 @@
 // and its 中止 pressed through the window system as a person presses it.
 #include <QString>
 
+#include <functional>
+
 class CPIMListWaitBox;
 
 namespace userway {
@@ -19,5 +21,8 @@ struct SWaitBoxStop {
 // the event loop it waits in; *stop tells what happened and must outlive
 // the wait.
 void StopWaitBoxWhenShown(const QString& title, SWaitBoxStop* stop, int ms = 30000);
+// The same, pressing only once ready() also holds (the peer has reached
+// the state the press is to find it in), whatever the machine's speed.
+void StopWaitBoxWhenShown(const QString& title, SWaitBoxStop* stop, std::function<bool()> ready, int ms = 30000);
 
 }  // namespace userway

@@ -419,7 +419,11 @@ int CTruvelLinkUp::Relay(WPARAM wParam, LPARAM lParam, bool partnerRule) {
   m_sending = 1;
   const int sent = RunWait(nullptr);
   m_sending = 0;
-  if (std::strncmp(line, "SYSTEM RESET", 12) == 0) return sent;
+  // A line that did not go through (cancelled, refused, past the limit, its
+  // line broken) gets no answer: waiting for one would run into the limit,
+  // or end on a late reply of the stopped send (the abort's answer, after
+  // the line was let go) with -3 in place of the send's own result.
+  if (sent != 0 || std::strncmp(line, "SYSTEM RESET", 12) == 0) return sent;
   try {
     got.reserve(kAnswerCapacity);
   } catch (const std::bad_alloc&) {

@@ -34,8 +34,9 @@
 // Command lines: during the run the libraries send "SYNCCOMM_ORVASK_PCLINK"
 // or "SYNCCOMM_TAVIRO_PCLINK" (SyncLink.h). A line goes to the engine as
 // one data block (its zero included unless it ends in 0x1A or a line
-// feed) and the send reply is awaited (sending := 1); "SYSTEM RESET" ends
-// there with that result. Otherwise the answer is awaited (sending := 0)
+// feed) and the send reply is awaited (sending := 1); a send that did not
+// go through, and "SYSTEM RESET", end there with that result. Otherwise the
+// answer is awaited (sending := 0)
 // and handed back in a buffer of at least 327,680 bytes; an answer that
 // begins with "NG " (or a double quote and "NG ") under the add-in's
 // message, or that is exactly double quote, N, G, double quote, 0x1A

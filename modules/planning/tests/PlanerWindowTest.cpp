@@ -1136,8 +1136,14 @@ TEST_F(PlanerWindow, AYearJumpOverManyPeriodSchedulesPutsThemInOnce) {
 
   const int year = Pane()->Axis().RangeStart().GetYear();
   QString why;
+  // A jump into months the strip does not hold reads them between events: what it holds is looked at once
+  // that read is in, however many turns of the loop it took.
+  auto jump = [&](UINT command) {
+    ASSERT_TRUE(userway::ChooseMenuCommand(m_frame, command, &why)) << why.toStdString();
+    ASSERT_TRUE(WaitFor([&] { return !Pane()->Loading(); }, 60000)) << "the strip's read never ended";
+  };
   const size_t looked = cache.EntryLooks();
-  ASSERT_TRUE(userway::ChooseMenuCommand(m_frame, PlanerCmd_PlanYearBack, &why)) << why.toStdString();
+  ASSERT_NO_FATAL_FAILURE(jump(PlanerCmd_PlanYearBack));
   const size_t looks = cache.EntryLooks() - looked;
   EXPECT_EQ(Pane()->Axis().RangeStart().GetYear(), year - 1);
   for (int32_t id : earlier) EXPECT_GE(cache.SearchData(id), 0) << id;
@@ -1149,13 +1155,13 @@ TEST_F(PlanerWindow, AYearJumpOverManyPeriodSchedulesPutsThemInOnce) {
   // its place, or put the whole window in order again for each, looked at hundreds for each.
   EXPECT_LE(looks, 16 * after.size()) << "the schedules read were put in order one by one";
 
-  ASSERT_TRUE(userway::ChooseMenuCommand(m_frame, PlanerCmd_PlanYearAhead, &why)) << why.toStdString();
+  ASSERT_NO_FATAL_FAILURE(jump(PlanerCmd_PlanYearAhead));
   EXPECT_EQ(Pane()->Axis().RangeStart().GetYear(), year);
   EXPECT_EQ(HeldIds(cache), before);
   // Once more back and forth: the same schedules each time.
-  ASSERT_TRUE(userway::ChooseMenuCommand(m_frame, PlanerCmd_PlanYearBack, &why)) << why.toStdString();
+  ASSERT_NO_FATAL_FAILURE(jump(PlanerCmd_PlanYearBack));
   EXPECT_EQ(HeldIds(cache), after);
-  ASSERT_TRUE(userway::ChooseMenuCommand(m_frame, PlanerCmd_PlanYearAhead, &why)) << why.toStdString();
+  ASSERT_NO_FATAL_FAILURE(jump(PlanerCmd_PlanYearAhead));
   EXPECT_EQ(HeldIds(cache), before);
   EXPECT_TRUE(m_boxes.empty());
 }

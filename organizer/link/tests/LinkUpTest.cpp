@@ -169,6 +169,35 @@ class LinkUp : public ::testing::Test {
     }
   }
   CTruvelLinkUp& Run() { return *m_handle->LinkUpRun(); }
+  // How many aborts (request 8) the engine has read.
+  long AbortsRead() const {
+    const auto requests = m_engine->Requests();
+    return std::count(requests.begin(), requests.end(), 8);
+  }
+  // A row whose run sends one command line through the add-in's library: a
+  // fresh engine with the fault, the scriptable libraries, and a manager at
+  // a known pairing whose sync fails when its command fails.
+  void OneLineRun(CSyndrelEngine::Fault fault, const char* line) {
+    SetPassword();
+    Connect(fault);
+    UseScripted();
+    manager->defaultState = 4;
+    manager->dosyncResult = 1;
+    manager->link = opl;
+    manager->dosyncLines[0] = line;
+  }
+  // The end of a row of a table that connects anew for each: a fresh
+  // engine and window for the next.
+  void NextRow() {
+    delete m_handle;
+    m_handle = nullptr;
+    m_engine->Stop();
+    m_engine.reset();
+    for (void* library : m_scripted) dlclose(library);
+    m_scripted.clear();
+    m_boxes.clear();
+    m_calls.clear();
+  }
 
   std::string m_socket;
   QWidget m_host;
@@ -328,34 +357,136 @@ TEST_F(LinkUp, ForeignOversizeSilentAndCancelledAnswersFailTheCommand) {
       {"no answer within the limit", CSyndrelEngine::Fault::Silent, 0, -1, -7, false},
       {"the manager cancels while the line is sent", CSyndrelEngine::Fault::Silent, 1800, 0, -8, true},
   };
-  // The engine never answers the abort of the cancelled line either: any
-  // stop bound gives the same verdict.
+  // Whether the abort of the cancelled line is answered within the bound or
+  // not, the command ends with the cancel: any bound gives the same verdict.
   ASSERT_TRUE(Registry::WriteDword("Software\\Velto\\KORVSTL\\Truvel", "StopWaitMs", 1));
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
-    SetPassword();
-    Connect(r.fault);
-    UseScripted();
+    ASSERT_NO_FATAL_FAILURE(OneLineRun(r.fault, "SYNC LIST\n"));
     Run().SetRunWaitLimit(r.limit);
-    manager->defaultState = 4;
-    manager->dosyncResult = 1;  // a manager whose command failed fails its sync
-    manager->link = opl;
-    manager->dosyncLines[0] = "SYNC LIST\n";
     manager->queryCancelAfter = r.cancelAfter;
     Login("SYSTEM PCLINK INIT ORVASK-ADDIN 1.0 1\x1A");
     EXPECT_EQ(manager->dosyncResults[0], r.result);
-    const auto requests = m_engine->Requests();
-    EXPECT_EQ(std::count(requests.begin(), requests.end(), 8) == 1, r.aborted);
+    if (r.aborted) {
+      // The abort was posted before the run ended; the engine reads it in
+      // its own time (after the line was let go, when it was not answered
+      // within the bound).
+      EXPECT_TRUE(WaitLong([&] { return AbortsRead() == 1; })) << "the abort never reached the engine";
+    }
+    EXPECT_EQ(AbortsRead(), r.aborted ? 1 : 0);
     EXPECT_EQ(Run().Cancelled(), r.aborted ? 1 : 0);
     ExpectLinkUpBoxes({r.aborted ? 12 : 13});
-    // Teardown of this row: a fresh engine and window for the next.
-    delete m_handle;
-    m_handle = nullptr;
-    m_engine->Stop();
-    m_engine.reset();
-    for (void* library : m_scripted) dlclose(library);
-    m_scripted.clear();
-    m_boxes.clear();
+    NextRow();
+  }
+}
+
+// Holds the engine's answer to an abort (reply 8) away from the comm
+// window, and the ticks of the window's wait for it with it, until that
+// answer has come: the abort's wait then ends at its stop bound with the
+// answer read from the line but not taken, and the line is let go, as on a
+// loaded machine where the answer lands just as the bound runs out. The
+// answer reaches the window at the next tick of a wait of the run, or at
+// Deliver, where a late frame lands in whatever runs then.
+class CLateAbortAnswer : public QObject {
+ public:
+  CLateAbortAnswer(CTruvelCommWnd* window, CTruvelLinkUp* run) : m_window(window), m_run(run) {
+    window->installEventFilter(this);
+    run->installEventFilter(this);
+  }
+  ~CLateAbortAnswer() override {
+    m_window->removeEventFilter(this);
+    m_run->removeEventFilter(this);
+  }
+  bool Held() const { return m_held; }
+  // The window's ticks run again, answer or not (the test's rescue).
+  void Release() { m_released = true; }
+  void Deliver() {
+    if (!m_held || m_delivered) return;
+    m_delivered = true;
+    CWinMessageEvent reply(CSydLinkWnd::RawRequestMessage(), m_wParam, m_lParam);
+    QCoreApplication::sendEvent(m_window, &reply);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched == m_window && e->type() == CWinMessageEvent::eventType() && !m_held) {
+      auto* m = static_cast<CWinMessageEvent*>(e);
+      if (m->message() == CSydLinkWnd::RawRequestMessage() &&
+          SydWire::CodeOf(static_cast<uint32_t>(m->lParam())) == 8) {
+        m_held = true;
+        m_wParam = m->wParam();
+        m_lParam = m->lParam();
+        return true;
+      }
+    }
+    // The window's only ticks during a run are those of its wait for the
+    // abort's answer.
+    if (watched == m_window && e->type() == QEvent::Timer) return !m_held && !m_released;
+    if (watched == m_run && e->type() == QEvent::Timer && m_window->EngineHandle() == 0) Deliver();
+    return false;
+  }
+
+ private:
+  CTruvelCommWnd* m_window;
+  CTruvelLinkUp* m_run;
+  bool m_held = false;
+  bool m_delivered = false;
+  bool m_released = false;
+  WPARAM m_wParam = 0;
+  LPARAM m_lParam = 0;
+};
+
+// A line that does not go through ends its command there with the send's
+// own result: no answer comes for it, and a late reply of the stopped send
+// is no answer. (The command went on to wait for an answer: a refused line
+// waited until the limit or a cancel, and the abort's answer, coming after
+// the link had given up on it, ended the wait with -3 in place of -8.)
+TEST_F(LinkUp, ALineThatDidNotGoThroughEndsItsCommandWithTheSendsResult) {
+  // Longer than the organizer takes in one block: the engine refuses it.
+  static const std::string kRefused = std::string(SydWire::kMaxChunk + 1, 'A') + "\n";
+  const struct {
+    const char* what;
+    const char* line;
+    CSyndrelEngine::Fault fault;
+    int cancelAfter;
+    bool lateAbortAnswer;
+    int result;
+    int box;
+  } rows[] = {
+      {"the organizer refuses the line", kRefused.c_str(), CSyndrelEngine::Fault::None, -1, false, -3, 13},
+      {"the manager cancels, and the abort's answer comes after the link gave up on it", "SYNC LIST\n",
+       CSyndrelEngine::Fault::Silent, 0, true, -8, 12},
+  };
+  ASSERT_TRUE(Registry::WriteDword("Software\\Velto\\KORVSTL\\Truvel", "StopWaitMs", 1));
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    ASSERT_NO_FATAL_FAILURE(OneLineRun(r.fault, r.line));
+    manager->queryCancelAfter = r.cancelAfter;
+    std::unique_ptr<CLateAbortAnswer> late;
+    if (r.lateAbortAnswer) late = std::make_unique<CLateAbortAnswer>(m_handle, &Run());
+    // A command that waits for an answer nobody sends would hold the test
+    // for the whole limit: after a minute the manager cancels it, and the
+    // test fails on that.
+    korvtest::CRescue rescue(60000, [&] {
+      manager->queryCancelAfter = 0;
+      if (late) late->Release();
+    });
+    Login("SYSTEM PCLINK INIT ORVASK-ADDIN 1.0 1\x1A");
+    rescue.Stop();
+    EXPECT_FALSE(rescue.Fired()) << "the command waited for an answer to a line that did not go through";
+    EXPECT_EQ(manager->dosyncResults[0], r.result);
+    EXPECT_EQ(Run().Cancelled(), r.lateAbortAnswer ? 1 : 0);
+    EXPECT_EQ(Run().Error(), r.lateAbortAnswer ? 1 : 0);
+    if (late) {
+      EXPECT_TRUE(late->Held()) << "the abort was not answered";
+      EXPECT_EQ(m_handle->EngineHandle(), 0u) << "the line of an unanswered abort was kept";
+      // The late answer, landing after the run, changes nothing.
+      late->Deliver();
+      EXPECT_EQ(Run().Active(), 0);
+    }
+    ExpectLinkUpBoxes({r.box});
+    late.reset();
+    NextRow();
   }
 }
 
@@ -379,16 +510,12 @@ TEST_F(LinkUp, AWaitOfALinkUpShowsTheWaitBoxAndItsStopEndsTheRun) {
   ASSERT_TRUE(Registry::WriteDword("Software\\Velto\\KORVSTL\\Truvel", "StopWaitMs", 1));
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
-    SetPassword();
-    Connect();
-    UseScripted();
-    manager->defaultState = 4;
-    manager->dosyncResult = 1;  // a manager whose command failed fails its sync
-    manager->link = opl;
-    manager->dosyncLines[0] = "SYNC LIST\n";
+    ASSERT_NO_FATAL_FAILURE(OneLineRun(CSyndrelEngine::Fault::None, "SYNC LIST\n"));
     m_engine->PauseOnRequest(r.request);
     userway::SWaitBoxStop stop;
-    userway::StopWaitBoxWhenShown(QStringLiteral("シンクロナイズ"), &stop);
+    // The press finds the engine stopped on the request, however late its
+    // thread came to read it.
+    userway::StopWaitBoxWhenShown(QStringLiteral("シンクロナイズ"), &stop, [&] { return m_engine->Paused(); });
     // A wait that nothing ends would hold the test for its whole limit: the
     // engine runs again after a minute, and the test fails on it.
     korvtest::CRescue rescue(60000, [&] { m_engine->Resume(); });
@@ -412,19 +539,9 @@ TEST_F(LinkUp, AWaitOfALinkUpShowsTheWaitBoxAndItsStopEndsTheRun) {
     if (r.aborted) {
       // The abort was posted before the line was let go: the engine, running
       // again, reads it.
-      EXPECT_TRUE(korvtest::WaitFor([&] {
-        const auto requests = m_engine->Requests();
-        return std::count(requests.begin(), requests.end(), 8) == 1;
-      }));
+      EXPECT_TRUE(korvtest::WaitFor([&] { return AbortsRead() == 1; }));
     }
-    delete m_handle;
-    m_handle = nullptr;
-    m_engine->Stop();
-    m_engine.reset();
-    for (void* library : m_scripted) dlclose(library);
-    m_scripted.clear();
-    m_boxes.clear();
-    m_calls.clear();
+    NextRow();
   }
 }
 

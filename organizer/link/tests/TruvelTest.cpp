@@ -468,11 +468,14 @@ TEST_F(TruvelLink, AnEngineThatNeverAnswersRunsIntoTheTimeLimit) {
 
 
 // The waits for the engine that no box of an exchange stands for, with the
-// engine stopped once it has read the request waited on: linking up and
-// opening show the wait box past a moment, and its 中止 ends the wait;
-// the link's end (close, terminate) waits at most the stop bound, and
-// shows the same box meanwhile. A wait given up lets the line go: an answer
-// that comes later finds no wait to end.
+// engine stopped: linking up and opening show the wait box past a moment,
+// and its 中止 (pressed once the engine has read the request waited on and
+// stopped) ends the wait; the link's end (close, terminate) waits at most
+// the stop bound, and shows the same box meanwhile. Where the bound is to
+// end the wait the engine is stopped before the request goes, so that a
+// bound of a millisecond never runs out before the engine's thread has come
+// to it. A wait given up lets the line go: an answer that comes later finds
+// no wait to end.
 TEST_F(TruvelLink, WaitsForAStoppedEngineShowTheWaitBoxOrEndAtTheStopBound) {
   enum class Step { Initialise, Open, Close, Terminate };
   const struct {
@@ -499,9 +502,13 @@ TEST_F(TruvelLink, WaitsForAStoppedEngineShowTheWaitBoxOrEndAtTheStopBound) {
     if (c.step == Step::Close || c.step == Step::Terminate) {
       ASSERT_EQ(OpenTruvel(&m_handle), 0);
     }
-    m_engine->PauseOnRequest(c.request);
     userway::SWaitBoxStop stop;
-    if (c.press) userway::StopWaitBoxWhenShown(QStringLiteral("データ通信"), &stop);
+    if (c.press) {
+      m_engine->PauseOnRequest(c.request);
+      userway::StopWaitBoxWhenShown(QStringLiteral("データ通信"), &stop, [&] { return m_engine->Paused(); });
+    } else {
+      m_engine->Pause();
+    }
     // A wait that never ended would never come back: the engine runs again
     // after a minute, and the test fails on it rather than hanging.
     korvtest::CRescue rescue(60000, [&] { m_engine->Resume(); });
