@@ -507,12 +507,14 @@ std::string LeaveRestore(EWay way) {
   korvtest::WhenModal<CBackupChooser>([](CBackupChooser* chooser) {
     auto* list = chooser->findChild<QListWidget*>();
     QString why;
-    if (list && list->count() == 1)
+    if (list && list->count() == 1) {
       EXPECT_TRUE(userway::Click(list->viewport(), list->visualItemRect(list->item(0)).center(), Qt::LeftButton, {},
                                  &why))
           << why.toStdString();
-    if (QAbstractButton* restore = ButtonOf(chooser, QStringLiteral("リストア")))
+    }
+    if (QAbstractButton* restore = ButtonOf(chooser, QStringLiteral("リストア"))) {
       EXPECT_TRUE(userway::Click(restore, restore->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
+    }
   });
   CLeaveAtFirstTurn leave([](QWidget* w) { return qobject_cast<CBackupDialog*>(w) != nullptr; }, BackupButton, way);
   CLeft left = s.Press(QStringLiteral("リストア..."));
@@ -691,8 +693,9 @@ std::string LeaveDupCheck(EWay way) {
       if (!start) return;
       QString why;
       for (auto* box : dialog->findChildren<QCheckBox*>())
-        if (box->isChecked() != (box->text() == QStringLiteral("ｱﾄﾞﾚｽ帳")))
+        if (box->isChecked() != (box->text() == QStringLiteral("ｱﾄﾞﾚｽ帳"))) {
           EXPECT_TRUE(userway::Click(box, QPoint(6, box->height() / 2), Qt::LeftButton, {}, &why)) << why.toStdString();
+        }
       answered = userway::Click(start, start->rect().center(), Qt::LeftButton, {}, &why);
       EXPECT_TRUE(answered) << why.toStdString();
       return;
