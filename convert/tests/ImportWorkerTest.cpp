@@ -3,6 +3,7 @@
 // (plans with their folders and sub-records included), and the suite branch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "ConvertRun.h"
@@ -534,6 +535,69 @@ TEST_F(ImportWorkerTest, APlanUndoFailingAtAnyStatementLeavesNoPlanWithoutItsFol
     }
     if (ran < n) {
       EXPECT_EQ(why, 0);
+      break;
+    }
+    if (HasFailure()) return;
+  }
+  other.End();
+}
+
+// A plan import with the storage failing at each of its statements in turn:
+// the run counts a plan as written only when it is stored whole (its own
+// folder holding it, its milestone and detail plan), as another database
+// object finds it; a plan counted as not written leaves nothing behind, no
+// folder of its own either.
+TEST_F(ImportWorkerTest, APlanImportFailingAtAnyStatementCountsOnlyAPlanStoredWhole) {
+  const std::string file = korvtest::TestDir() + "/plan.csv";
+  WriteBytes(file, Sj("\"計画\",2024/04/01,2024/06/30,255,2,\"M\x1E審査\x1E" "2024/04/20\x1E" "255\x1E"
+                      "D\x1E設計\x1E" "2024/04/01\x1E" "2024/04/15\x1E" "65280\x1E" "1\",\r\n"));
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  const auto listOf = [&](int32_t db, int32_t folder) {
+    CSelectTips ids;
+    CFukuroScope open(other, db, folder);
+    EXPECT_EQ(open.Status(), 0) << std::hex << folder;
+    if (open.IsOpen()) {
+      EXPECT_EQ(other.GetTipList(db, folder, ids), 0);
+    }
+    return ids;
+  };
+  const auto folderCount = [&](int32_t db) {
+    CDWordArray folders;
+    EXPECT_EQ(other.GetAllFukuroID(db, folders), 0);
+    return folders.GetSize();
+  };
+  for (int64_t n = 1;; ++n) {
+    ASSERT_LT(n, 1000) << "no end to the statements";
+    SCOPED_TRACE("statement " + std::to_string(n));
+    std::string name = "plans" + std::to_string(n);
+    int32_t db = 0;
+    ASSERT_EQ(m_obj.Create(name, &db), 0);
+    const int before = folderCount(db);
+    ImportJob job = Job(5, file, db);
+    job.firstLineIsData = 1;
+    int read = 0, written = 0;
+    SqlFaults::Clear();
+    SqlFaults::FailStatement(n);
+    Import(job, &read, &written);
+    const int64_t ran = SqlFaults::Statements();
+    SqlFaults::Clear();
+    const CSelectTips plans = listOf(db, FUKURO_PLAN);
+    ASSERT_EQ(plans.GetSize(), written) << "the count said is not what is stored";
+    if (written == 1) {
+      int32_t own = 0;
+      ASSERT_EQ(other.GetTip(db, FUKURO_PLAN, static_cast<int32_t>(plans[0])), 0);
+      ASSERT_TRUE(other.GetParentPlanFukuro(&own));
+      const CSelectTips held = listOf(db, own);
+      EXPECT_EQ(held.GetSize(), 3) << "a plan counted as written is not whole in its own folder";
+      EXPECT_TRUE(std::find(held.begin(), held.end(), plans[0]) != held.end()) << "the plan is not in its folder";
+    } else {
+      EXPECT_EQ(listOf(db, FUKURO_MILESTONE).GetSize(), 0);
+      EXPECT_EQ(listOf(db, FUKURO_DETAILPLAN).GetSize(), 0);
+      EXPECT_EQ(folderCount(db), before) << "a plan not written left a folder";
+    }
+    if (ran < n) {
+      EXPECT_EQ(written, 1);
       break;
     }
     if (HasFailure()) return;
