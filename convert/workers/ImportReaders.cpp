@@ -249,8 +249,11 @@ int CImportReaders::Plan(int32_t* newId) {
   if (ReadsAsNoText(name) || !hasStart || !hasEnd || end < start) return IMPORT_REFUSED;
   if (!InPeriod(start, end, m_job.periodStart, m_job.periodEnd)) return IMPORT_REFUSED;
   if (position == -1 || m_job.planPosition == 1) {
-    // A plan that finds no free row is not stored at a row no view shows.
-    position = FindFreePlanRow(m_db, m_job.databaseId, start, end);
+    // The rows are read once a run and kept as plans are stored. Plans that
+    // cannot be read refuse this one rather than have it share their row,
+    // and a plan that finds no free row is not stored at a row no view shows.
+    if (!m_planRows.IsLoaded() && m_planRows.Load(m_db, m_job.databaseId) != 0) return IMPORT_DBFAILED;
+    position = m_planRows.FindFree(start, end);
     if (position <= 0) return IMPORT_DBFAILED;
   }
   int32_t planFolder = 0;
@@ -270,11 +273,13 @@ int CImportReaders::Plan(int32_t* newId) {
     *newId = 0;
     return DropPlan(planFolder, taken);
   }
-  if (remarks.empty()) return IMPORT_WRITTEN;
-  if (const int rc = PlanRemarks(planFolder, remarks, start, end, &taken); rc != IMPORT_WRITTEN) {
-    *newId = 0;
-    return DropPlan(planFolder, taken);
+  if (!remarks.empty()) {
+    if (const int rc = PlanRemarks(planFolder, remarks, start, end, &taken); rc != IMPORT_WRITTEN) {
+      *newId = 0;
+      return DropPlan(planFolder, taken);
+    }
   }
+  m_planRows.Hold(start, end, position);
   return IMPORT_WRITTEN;
 }
 

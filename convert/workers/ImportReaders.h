@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "PIMTime.h"
+#include "PlanRows.h"
 #include "SelectTips.h"
 
 struct ImportJob;
@@ -54,4 +55,5 @@ class CImportReaders {
   CULDAObj& m_db;
   std::vector<std::string> m_values;
   std::vector<bool> m_present;
+  CPlanRows m_planRows;  // the rows the run's plans may take
 };
