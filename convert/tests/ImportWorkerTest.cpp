@@ -12,6 +12,7 @@
 #include "ExportWorker.h"
 #include "FukuroScope.h"
 #include "ImportWorker.h"
+#include "PlanRowsOf.h"
 #include "Sql.h"
 #include "TestEnv.h"
 #include "WorkerTestDb.h"
@@ -396,28 +397,6 @@ TEST_F(ImportWorkerTest, APlanWithoutAFreeRowIsRefusedNotStoredOutOfSight) {
   }
 }
 
-// The rows of a database's plans as another database object finds them,
-// by plan name: a plan the caller cannot read fails the test.
-std::map<std::string, std::vector<int>> RowsOfPlans(int32_t db) {
-  std::map<std::string, std::vector<int>> rows;
-  CULDAObj other;
-  EXPECT_TRUE(other.Init(nullptr));
-  CSelectTips plans;
-  {
-    CFukuroScope open(other, db, FUKURO_PLAN);
-    EXPECT_EQ(other.GetTipList(db, FUKURO_PLAN, plans), 0);
-  }
-  for (uint32_t id : plans) {
-    std::string name;
-    int row = -1;
-    EXPECT_EQ(other.GetTip(db, FUKURO_PLAN, static_cast<int32_t>(id)), 0);
-    EXPECT_TRUE(other.GetMemo(name) && other.GetDisplayPosition(&row));
-    rows[name].push_back(row);
-  }
-  other.End();
-  return rows;
-}
-
 // A plan placed while a stored plan of the same period cannot be read is
 // refused, never put on the row that plan may hold: whichever statement of
 // the second import fails, what it said it stored is stored, and the two
@@ -444,7 +423,7 @@ TEST_F(ImportWorkerTest, APlanIsRefusedRatherThanPlacedBesidePlansThatCannotBeRe
     Import(two, &read, &written);
     const int64_t ran = SqlFaults::Statements();
     SqlFaults::Clear();
-    const auto rows = RowsOfPlans(db);
+    const auto rows = korvtest::PlanRowsOf(db);
     ASSERT_EQ(rows.at(Sj("先")), std::vector<int>{0});
     if (written == 1) {
       EXPECT_EQ(rows.at(Sj("後")), std::vector<int>{1}) << "placed on the row of a plan it could not read";
@@ -488,7 +467,7 @@ TEST_F(ImportWorkerTest, APlanImportReadsThePlansOnceAndPlacesEachOnTheLowestFre
   importOf(30, &few);
   const int32_t db = importOf(60, &many);
   EXPECT_LE(many, 2 * few) << few << " statements for 30 plans, " << many << " for 60";
-  const auto rows = RowsOfPlans(db);
+  const auto rows = korvtest::PlanRowsOf(db);
   ASSERT_EQ(rows.size(), 60u);
   for (int i = 0; i < 60; ++i) {
     const std::string name = (i % 2 ? "June" : "April") + std::to_string(i);

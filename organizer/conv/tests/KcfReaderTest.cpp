@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <set>
 #include <filesystem>
-#include <map>
 #include <fstream>
 #include <sys/resource.h>
 
@@ -19,6 +18,7 @@
 #include "KcfFixtureDb.h"
 #include "KcfReader.h"
 #include "PelmarConv.h"
+#include "PlanRowsOf.h"
 #include "Sql.h"
 #include "TestEnv.h"
 #include "TruvelProp.h"
@@ -975,21 +975,6 @@ TEST_F(KcfReaderTest, PlanLinesAreRefusedBesidePlansThatCannotBeReadAndReadThePl
   const auto planLine = [](const std::string& name, const char* start, const char* end) {
     return "\"D\",,,,,\"" + name + "\",\"" + start + "\",\"" + end + "\",,\"00FF8000\",,\r\n";
   };
-  CULDAObj other;
-  ASSERT_TRUE(other.Init(nullptr));
-  const auto rowsOf = [&](int32_t db) {
-    std::map<std::string, int> rows;
-    CSelectTips plans;
-    EXPECT_EQ(other.GetTipList(db, FUKURO_PLAN, plans), 0);
-    for (uint32_t id : plans) {
-      std::string name;
-      int row = -1;
-      EXPECT_EQ(other.GetTip(db, FUKURO_PLAN, static_cast<int32_t>(id)), 0);
-      EXPECT_TRUE(other.GetMemo(name) && other.GetDisplayPosition(&row));
-      rows[name] = row;
-    }
-    return rows;
-  };
   for (int64_t n = 1;; ++n) {
     ASSERT_LT(n, 1000) << "no end to the statements";
     SCOPED_TRACE("statement " + std::to_string(n));
@@ -1000,10 +985,10 @@ TEST_F(KcfReaderTest, PlanLinesAreRefusedBesidePlansThatCannotBeReadAndReadThePl
     const TakenText r = ReadToTheEnd(m_obj, db, heading + planLine("second", "20240410000000", "20240510000000") + "\x1A");
     const int64_t ran = SqlFaults::Statements();
     SqlFaults::Clear();
-    const auto rows = rowsOf(db);
-    ASSERT_EQ(rows.at("first"), 0);
+    const auto rows = korvtest::PlanRowsOf(db);
+    ASSERT_EQ(rows.at("first"), std::vector<int>{0});
     if (rows.count("second")) {
-      EXPECT_EQ(rows.at("second"), 1) << "placed on the row of a plan it could not read";
+      EXPECT_EQ(rows.at("second"), std::vector<int>{1}) << "placed on the row of a plan it could not read";
     } else {
       EXPECT_NE(r.said, "") << "a plan not stored, and nothing said";
     }
@@ -1022,14 +1007,13 @@ TEST_F(KcfReaderTest, PlanLinesAreRefusedBesidePlansThatCannotBeReadAndReadThePl
     EXPECT_EQ(ReadToTheEnd(m_obj, db, text + "\x1A").line, 0);
     const int64_t statements = SqlFaults::Statements();
     SqlFaults::Clear();
-    const auto rows = rowsOf(db);
+    const auto rows = korvtest::PlanRowsOf(db);
     EXPECT_EQ(rows.size(), static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) EXPECT_EQ(rows.count("p" + std::to_string(i)) ? rows.at("p" + std::to_string(i)) : -1, i);
+    for (int i = 0; i < count; ++i) EXPECT_EQ(rows.at("p" + std::to_string(i)), std::vector<int>{i});
     return statements;
   };
   const int64_t few = statementsFor(30), many = statementsFor(60);
   EXPECT_LE(many, 2 * few) << few << " statements for 30 plans, " << many << " for 60";
-  other.End();
 }
 
 // An anniversary's weekday rule is read only as the writer writes one: a
