@@ -3,6 +3,7 @@
 // (plans with their folders and sub-records included), and the suite branch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "ConvertRun.h"
@@ -11,6 +12,7 @@
 #include "ExportWorker.h"
 #include "FukuroScope.h"
 #include "ImportWorker.h"
+#include "PlanRowsOf.h"
 #include "Sql.h"
 #include "TestEnv.h"
 #include "WorkerTestDb.h"
@@ -395,6 +397,84 @@ TEST_F(ImportWorkerTest, APlanWithoutAFreeRowIsRefusedNotStoredOutOfSight) {
   }
 }
 
+// A plan placed while a stored plan of the same period cannot be read is
+// refused, never put on the row that plan may hold: whichever statement of
+// the second import fails, what it said it stored is stored, and the two
+// plans never share a row.
+TEST_F(ImportWorkerTest, APlanIsRefusedRatherThanPlacedBesidePlansThatCannotBeRead) {
+  const std::string first = korvtest::TestDir() + "/first.csv";
+  const std::string second = korvtest::TestDir() + "/second.csv";
+  WriteBytes(first, Sj("\"先\",2024/04/01,2024/04/30,255,,,\r\n"));
+  WriteBytes(second, Sj("\"後\",2024/04/10,2024/05/10,255,,,\r\n"));
+  for (int64_t n = 1;; ++n) {
+    ASSERT_LT(n, 1000) << "no end to the statements";
+    SCOPED_TRACE("statement " + std::to_string(n));
+    std::string name = "rows" + std::to_string(n);
+    int32_t db = 0;
+    ASSERT_EQ(m_obj.Create(name, &db), 0);
+    int read = 0, written = 0;
+    ImportJob one = Job(5, first, db);
+    one.firstLineIsData = 1;
+    ASSERT_EQ(Import(one, &read, &written), 0);
+    ImportJob two = Job(5, second, db);
+    two.firstLineIsData = 1;
+    SqlFaults::Clear();
+    SqlFaults::FailStatement(n);
+    Import(two, &read, &written);
+    const int64_t ran = SqlFaults::Statements();
+    SqlFaults::Clear();
+    const auto rows = korvtest::PlanRowsOf(db);
+    ASSERT_EQ(rows.at(Sj("先")), std::vector<int>{0});
+    if (written == 1) {
+      EXPECT_EQ(rows.at(Sj("後")), std::vector<int>{1}) << "placed on the row of a plan it could not read";
+    } else {
+      EXPECT_EQ(rows.count(Sj("後")), 0u) << "said not stored, and stored";
+    }
+    if (ran < n) {
+      EXPECT_EQ(written, 1);
+      break;
+    }
+    if (HasFailure()) return;
+  }
+}
+
+// An import reads the stored plans once, not once a plan: doubling the
+// plans at most doubles the statements run (reading every plan again for
+// each would add the square). Each plan gets the row it always got: the
+// lowest free over its period, April's and June's plans counted apart.
+TEST_F(ImportWorkerTest, APlanImportReadsThePlansOnceAndPlacesEachOnTheLowestFreeRow) {
+  const auto importOf = [&](int count, int64_t* statements) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+      text += i % 2 ? "\"June" + std::to_string(i) + "\",2024/06/01,2024/06/30,255,,,\r\n"
+                    : "\"April" + std::to_string(i) + "\",2024/04/01,2024/04/30,255,,,\r\n";
+    const std::string file = korvtest::TestDir() + "/plans" + std::to_string(count) + ".csv";
+    WriteBytes(file, text);
+    std::string name = "count" + std::to_string(count);
+    int32_t db = 0;
+    EXPECT_EQ(m_obj.Create(name, &db), 0);
+    ImportJob job = Job(5, file, db);
+    job.firstLineIsData = 1;
+    int read = 0, written = 0;
+    SqlFaults::Clear();
+    EXPECT_EQ(Import(job, &read, &written), 0);
+    *statements = SqlFaults::Statements();
+    SqlFaults::Clear();
+    EXPECT_EQ(written, count);
+    return db;
+  };
+  int64_t few = 0, many = 0;
+  importOf(30, &few);
+  const int32_t db = importOf(60, &many);
+  EXPECT_LE(many, 2 * few) << few << " statements for 30 plans, " << many << " for 60";
+  const auto rows = korvtest::PlanRowsOf(db);
+  ASSERT_EQ(rows.size(), 60u);
+  for (int i = 0; i < 60; ++i) {
+    const std::string name = (i % 2 ? "June" : "April") + std::to_string(i);
+    EXPECT_EQ(rows.at(name), std::vector<int>{i / 2}) << name;
+  }
+}
+
 // A cancelled run's undo, after another database object deleted one of the
 // run's five memos, with the storage failing at each of the undo's
 // statements in turn: it answers done only when none of the run is stored,
@@ -534,6 +614,69 @@ TEST_F(ImportWorkerTest, APlanUndoFailingAtAnyStatementLeavesNoPlanWithoutItsFol
     }
     if (ran < n) {
       EXPECT_EQ(why, 0);
+      break;
+    }
+    if (HasFailure()) return;
+  }
+  other.End();
+}
+
+// A plan import with the storage failing at each of its statements in turn:
+// the run counts a plan as written only when it is stored whole (its own
+// folder holding it, its milestone and detail plan), as another database
+// object finds it; a plan counted as not written leaves nothing behind, no
+// folder of its own either.
+TEST_F(ImportWorkerTest, APlanImportFailingAtAnyStatementCountsOnlyAPlanStoredWhole) {
+  const std::string file = korvtest::TestDir() + "/plan.csv";
+  WriteBytes(file, Sj("\"計画\",2024/04/01,2024/06/30,255,2,\"M\x1E審査\x1E" "2024/04/20\x1E" "255\x1E"
+                      "D\x1E設計\x1E" "2024/04/01\x1E" "2024/04/15\x1E" "65280\x1E" "1\",\r\n"));
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  const auto listOf = [&](int32_t db, int32_t folder) {
+    CSelectTips ids;
+    CFukuroScope open(other, db, folder);
+    EXPECT_EQ(open.Status(), 0) << std::hex << folder;
+    if (open.IsOpen()) {
+      EXPECT_EQ(other.GetTipList(db, folder, ids), 0);
+    }
+    return ids;
+  };
+  const auto folderCount = [&](int32_t db) {
+    CDWordArray folders;
+    EXPECT_EQ(other.GetAllFukuroID(db, folders), 0);
+    return folders.GetSize();
+  };
+  for (int64_t n = 1;; ++n) {
+    ASSERT_LT(n, 1000) << "no end to the statements";
+    SCOPED_TRACE("statement " + std::to_string(n));
+    std::string name = "plans" + std::to_string(n);
+    int32_t db = 0;
+    ASSERT_EQ(m_obj.Create(name, &db), 0);
+    const int before = folderCount(db);
+    ImportJob job = Job(5, file, db);
+    job.firstLineIsData = 1;
+    int read = 0, written = 0;
+    SqlFaults::Clear();
+    SqlFaults::FailStatement(n);
+    Import(job, &read, &written);
+    const int64_t ran = SqlFaults::Statements();
+    SqlFaults::Clear();
+    const CSelectTips plans = listOf(db, FUKURO_PLAN);
+    ASSERT_EQ(plans.GetSize(), written) << "the count said is not what is stored";
+    if (written == 1) {
+      int32_t own = 0;
+      ASSERT_EQ(other.GetTip(db, FUKURO_PLAN, static_cast<int32_t>(plans[0])), 0);
+      ASSERT_TRUE(other.GetParentPlanFukuro(&own));
+      const CSelectTips held = listOf(db, own);
+      EXPECT_EQ(held.GetSize(), 3) << "a plan counted as written is not whole in its own folder";
+      EXPECT_TRUE(std::find(held.begin(), held.end(), plans[0]) != held.end()) << "the plan is not in its folder";
+    } else {
+      EXPECT_EQ(listOf(db, FUKURO_MILESTONE).GetSize(), 0);
+      EXPECT_EQ(listOf(db, FUKURO_DETAILPLAN).GetSize(), 0);
+      EXPECT_EQ(folderCount(db), before) << "a plan not written left a folder";
+    }
+    if (ran < n) {
+      EXPECT_EQ(written, 1);
       break;
     }
     if (HasFailure()) return;

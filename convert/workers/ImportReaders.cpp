@@ -6,6 +6,7 @@
 #include "CsvLineFile.h"
 #include "CsvPeriod.h"
 #include "Fukuro.h"
+#include "FukuroScope.h"
 #include "ImportWorker.h"
 #include "PlanRemarks.h"
 #include "PlanRows.h"
@@ -248,34 +249,70 @@ int CImportReaders::Plan(int32_t* newId) {
   if (ReadsAsNoText(name) || !hasStart || !hasEnd || end < start) return IMPORT_REFUSED;
   if (!InPeriod(start, end, m_job.periodStart, m_job.periodEnd)) return IMPORT_REFUSED;
   if (position == -1 || m_job.planPosition == 1) {
-    // A plan that finds no free row is not stored at a row no view shows.
-    position = FindFreePlanRow(m_db, m_job.databaseId, start, end);
+    // The rows are read once a run and kept as plans are stored. Plans that
+    // cannot be read refuse this one rather than have it share their row,
+    // and a plan that finds no free row is not stored at a row no view shows.
+    if (!m_planRows.IsLoaded() && m_planRows.Load(m_db, m_job.databaseId) != 0) return IMPORT_DBFAILED;
+    position = m_planRows.FindFree(start, end);
     if (position <= 0) return IMPORT_DBFAILED;
   }
   int32_t planFolder = 0;
   if (m_db.FukuroCreate(m_job.databaseId, &planFolder, name, 0) != 0) return IMPORT_DBFAILED;
-  if (!m_db.SetTipID(0) || !m_db.SetTipFlag(TIPFLAG_PLAN)) return IMPORT_DBFAILED;
+  // From here on a step that fails takes the plan back whole, its folder
+  // with it: a plan is stored with its own folder holding it, or not at all.
+  CSelectTips taken;
+  if (!m_db.SetTipID(0) || !m_db.SetTipFlag(TIPFLAG_PLAN)) return DropPlan(planFolder, taken);
   const bool ok = m_db.SetMemo(name) && m_db.SetStartTime(start, 1) && m_db.SetEndTime(end, 1) &&
                   m_db.SetDisplayPosition(position - 1) && m_db.SetColor(static_cast<uint32_t>(colour)) &&
                   m_db.SetSecret(ParseSecret(Raw(9))) && m_db.SetCheck(0) && m_db.SetParentPlanFukuro(planFolder) &&
                   m_db.SetLinkData(CSelectTips());
-  if (!ok) return IMPORT_DBFAILED;
-  if (int rc = Store(FUKURO_PLAN, newId); rc != 0) return rc;
-  m_db.FukuroLockOpen(m_job.databaseId, planFolder);
-  m_db.PutTipToFukuro(m_job.databaseId, planFolder, CSelectTips{static_cast<uint32_t>(*newId)});
-  m_db.FukuroClose(m_job.databaseId, planFolder);
-  if (remarks.empty()) return IMPORT_WRITTEN;
-  return PlanRemarks(planFolder, remarks, start, end);
+  if (!ok) return DropPlan(planFolder, taken);
+  if (int rc = Store(FUKURO_PLAN, newId); rc != 0) return DropPlan(planFolder, taken);
+  taken.Add(static_cast<uint32_t>(*newId));
+  if (JoinPlanFolder(planFolder, taken) != 0) {
+    *newId = 0;
+    return DropPlan(planFolder, taken);
+  }
+  if (!remarks.empty()) {
+    if (const int rc = PlanRemarks(planFolder, remarks, start, end, &taken); rc != IMPORT_WRITTEN) {
+      *newId = 0;
+      return DropPlan(planFolder, taken);
+    }
+  }
+  m_planRows.Hold(start, end, position);
+  return IMPORT_WRITTEN;
+}
+
+int32_t CImportReaders::JoinPlanFolder(int32_t planFolder, const CSelectTips& ids) {
+  CFukuroScope own(m_db, m_job.databaseId, planFolder, CFukuroScope::kLock);
+  int32_t rc = own.Status();
+  if (rc == 0) rc = m_db.PutTipToFukuro(m_job.databaseId, planFolder, ids);
+  if (const int32_t closed = own.Close(); rc == 0) rc = closed;
+  return rc;
+}
+
+// The run's batch is open (the worker holds the plan folder), so what the
+// record wrote is still the batch's own and goes with these removals. A
+// removal that fails too leaves the record's writes in the batch; the record
+// is still counted as not stored, and no other record of the run is touched.
+int CImportReaders::DropPlan(int32_t planFolder, const CSelectTips& written) {
+  m_db.FukuroDelete(m_job.databaseId, planFolder);
+  if (!written.IsEmpty()) m_db.RemoveTip(m_job.databaseId, 0, written);
+  return IMPORT_DBFAILED;
 }
 
 int CImportReaders::PlanRemarks(int32_t planFolder, const std::string& remarks, const CPIMTime& start,
-                                const CPIMTime& end) {
+                                const CPIMTime& end, CSelectTips* stored) {
   if (remarks.size() < 2) return IMPORT_WRITTEN;
   std::vector<SPlanMilestone> miles;
   std::vector<SPlanDetail> details;
   DecodePlanRemarks(remarks, miles, details);
   const int32_t db = m_job.databaseId;
   CSelectTips written;
+  // The sub-records written are the plan's to take back when a later step fails.
+  const auto keep = [&] {
+    for (uint32_t id : written) stored->Add(id);
+  };
   if (!miles.empty()) {
     if (m_db.FukuroLockOpen(db, FUKURO_MILESTONE) != 0) {
       m_db.FukuroClose(db, FUKURO_MILESTONE);
@@ -286,14 +323,20 @@ int CImportReaders::PlanRemarks(int32_t planFolder, const std::string& remarks, 
       int32_t id = 0;
       if (m_db.SetTipID(0) && m_db.SetTipFlag(TIPFLAG_MILESTONE) && m_db.SetMemo(milestone.name) &&
           m_db.SetLimitDay(milestone.day) && m_db.SetColor(static_cast<uint32_t>(milestone.colour)) &&
-          m_db.SetParentPlanFukuro(planFolder) && m_db.PutNewTip(db, FUKURO_MILESTONE, &id) == 0)
+          m_db.SetParentPlanFukuro(planFolder) && m_db.PutNewTip(db, FUKURO_MILESTONE, &id) == 0) {
         written.Add(static_cast<uint32_t>(id));
+        continue;
+      }
+      m_db.FukuroClose(db, FUKURO_MILESTONE);
+      keep();
+      return IMPORT_DBFAILED;
     }
     m_db.FukuroClose(db, FUKURO_MILESTONE);
   }
   if (!details.empty()) {
     if (m_db.FukuroLockOpen(db, FUKURO_DETAILPLAN) != 0) {
       m_db.FukuroClose(db, FUKURO_DETAILPLAN);
+      keep();
       return IMPORT_DBFAILED;
     }
     for (const SPlanDetail& detail : details) {
@@ -302,16 +345,17 @@ int CImportReaders::PlanRemarks(int32_t planFolder, const std::string& remarks, 
       if (m_db.SetTipID(0) && m_db.SetTipFlag(TIPFLAG_DETAILPLAN) && m_db.SetMemo(detail.name) &&
           m_db.SetStartTime(detail.start, 1) && m_db.SetEndTime(detail.end, 1) &&
           m_db.SetColor(static_cast<uint32_t>(detail.colour)) && m_db.SetDisplayPosition(detail.position - 1) &&
-          m_db.SetParentPlanFukuro(planFolder) && m_db.PutNewTip(db, FUKURO_DETAILPLAN, &id) == 0)
+          m_db.SetParentPlanFukuro(planFolder) && m_db.PutNewTip(db, FUKURO_DETAILPLAN, &id) == 0) {
         written.Add(static_cast<uint32_t>(id));
+        continue;
+      }
+      m_db.FukuroClose(db, FUKURO_DETAILPLAN);
+      keep();
+      return IMPORT_DBFAILED;
     }
     m_db.FukuroClose(db, FUKURO_DETAILPLAN);
   }
-  if (!written.IsEmpty()) {
-    m_db.FukuroLockOpen(db, planFolder);
-    const int32_t rc = m_db.PutTipToFukuro(db, planFolder, written);
-    m_db.FukuroClose(db, planFolder);
-    if (rc != 0) return IMPORT_DBFAILED;
-  }
+  keep();
+  if (!written.IsEmpty() && JoinPlanFolder(planFolder, written) != 0) return IMPORT_DBFAILED;
   return IMPORT_WRITTEN;
 }

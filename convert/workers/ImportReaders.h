@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "PIMTime.h"
+#include "PlanRows.h"
 #include "SelectTips.h"
 
 struct ImportJob;
@@ -38,11 +39,21 @@ class CImportReaders {
   int Action(int32_t* newId);
   int Address(int32_t* newId);
   int Plan(int32_t* newId);
-  int PlanRemarks(int32_t planFolder, const std::string& remarks, const CPIMTime& start, const CPIMTime& end);
+  // The milestones and detail plans of the remarks column, each joined to
+  // the plan's folder; *stored gains every sub-record written, for a take
+  // back when a step fails.
+  int PlanRemarks(int32_t planFolder, const std::string& remarks, const CPIMTime& start, const CPIMTime& end,
+                  CSelectTips* stored);
+  // ids joined to the plan's own folder: 0, or the engine's status.
+  int32_t JoinPlanFolder(int32_t planFolder, const CSelectTips& ids);
+  // Takes back a plan that could not be written whole (its folder and the
+  // records it wrote); answers IMPORT_DBFAILED.
+  int DropPlan(int32_t planFolder, const CSelectTips& written);
   int Store(int32_t folder, int32_t* newId);
 
   ImportJob& m_job;
   CULDAObj& m_db;
   std::vector<std::string> m_values;
   std::vector<bool> m_present;
+  CPlanRows m_planRows;  // the rows the run's plans may take
 };

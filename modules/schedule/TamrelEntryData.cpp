@@ -1,5 +1,6 @@
 #include "TamrelEntryData.h"
 
+#include "AlarmReference.h"
 #include "EditStamp.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
@@ -96,15 +97,6 @@ bool CTamrelEntryData::WriteFields(const CTamrelEntry& e) {
   return true;
 }
 
-void CTamrelEntryData::SetAlarmReference(int32_t id, int alarm) {
-  CFukuroScope lock(m_obj, m_db, FUKURO_ALARM, CFukuroScope::kLock);
-  const CSelectTips one{static_cast<uint32_t>(id)};
-  if (alarm)
-    m_obj.PutTipToFukuro(m_db, FUKURO_ALARM, one);
-  else
-    m_obj.RemoveTipFromFukuro(m_db, FUKURO_ALARM, one);
-}
-
 int32_t CTamrelEntryData::Store(CTamrelEntry& e, bool overwrite) {
   m_base = 1010;
   int32_t id = e.id;
@@ -129,6 +121,9 @@ int32_t CTamrelEntryData::Store(CTamrelEntry& e, bool overwrite) {
     }
     WriteFields(e);
     int32_t status = m_obj.PutTip(m_db, e.folder, &id);
+    // The alarm folder's entry lands with the record or neither does.
+    if (status == KIT_OK) status = WriteAlarmReference(m_obj, m_db, id, e.alarm);
+    if (status != KIT_OK && lock.IsOpen()) lock.Abandon();
     if (status == KIT_OK) status = lock.Close();
     if (status != KIT_OK) {
       Report(758, 3, status);
@@ -136,7 +131,6 @@ int32_t CTamrelEntryData::Store(CTamrelEntry& e, bool overwrite) {
     }
   }
   e.id = id;
-  SetAlarmReference(id, e.alarm);
   m_obj.BeginAdviseData();
   if (m_obj.GetTip(m_db, 0, id) == KIT_OK) {
     e.stamp = EditStampOf(m_obj);
@@ -180,34 +174,40 @@ int32_t CTamrelEntryData::Duplicate(const CTamrelEntry& e) {
     int32_t status = m_obj.DupTip(m_db, e.folder, &copy, e.id);
     if (status != KIT_OK) {
       Report(761, 4, status);
+      lock.Abandon();  // the copy made so far must not land
       return 0;
     }
     status = m_obj.GetTip(m_db, e.folder, copy);
     if (status != KIT_OK) {
       Report(761, 2, status);
+      lock.Abandon();  // the copy made so far must not land
       return 0;
     }
     if (!m_obj.SetEntryDay(CPIMTime::GetTickCount())) {
       Report(761, 18, 0);
+      lock.Abandon();  // the copy made so far must not land
       return 0;
     }
     if (!m_obj.SetCheck(0)) {
       Report(761, 16, 0);
+      lock.Abandon();  // the copy made so far must not land
       return 0;
     }
     if (!m_obj.SetCheckDate(CPIMTime(2099, 12, 31, 0, 0, 0))) {
       Report(761, 17, 0);
+      lock.Abandon();  // the copy made so far must not land
       return 0;
     }
     if (!m_obj.GetAlarm(&alarm)) alarm = 0;
     status = m_obj.PutTip(m_db, e.folder, &copy);
+    if (status == KIT_OK) status = WriteAlarmReference(m_obj, m_db, copy, alarm);
+    if (status != KIT_OK && lock.IsOpen()) lock.Abandon();
     if (status == KIT_OK) status = lock.Close();
     if (status != KIT_OK) {
       Report(761, 3, status);
       return 0;
     }
   }
-  SetAlarmReference(copy, alarm);
   m_obj.BeginAdviseData();
   return copy;
 }

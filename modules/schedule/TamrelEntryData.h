@@ -72,7 +72,6 @@ class CTamrelEntryData {
  private:
   void Report(int message, int step, int32_t status);
   bool WriteFields(const CTamrelEntry& entry);
-  void SetAlarmReference(int32_t id, int alarm);
 
   CULDAObj& m_obj;
   int32_t m_db;

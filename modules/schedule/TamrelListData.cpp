@@ -1,5 +1,6 @@
 #include "TamrelListData.h"
 
+#include "AlarmReference.h"
 #include "EngineStatus.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
@@ -76,15 +77,11 @@ bool CTamrelListData::SetEntryCheck(int check, int32_t folder, int32_t id) {
   if (!m_obj.GetAlarm(&alarm)) alarm = 0;
   int32_t newId = 0;
   status = m_obj.PutTip(m_db, folder, &newId);
+  if (status == KIT_OK) status = WriteAlarmReference(m_obj, m_db, id, alarm);
   if (status != KIT_OK) {
     Report(758, 3, status);
     return false;
   }
-  const CSelectTips one{static_cast<uint32_t>(id)};
-  if (alarm)
-    m_obj.PutTipToFukuro(m_db, FUKURO_ALARM, one);
-  else
-    m_obj.RemoveTipFromFukuro(m_db, FUKURO_ALARM, one);
   return true;
 }
 
@@ -122,21 +119,27 @@ bool CTamrelListData::DuplicateEntry(int32_t id, int32_t* newId) {
     status = m_obj.DupTip(m_db, folder, &copy, id);
     if (status != KIT_OK) {
       Report(761, 4, status);
+      lock.Abandon();  // the copy made so far must not land
       return false;
     }
     status = m_obj.GetTip(m_db, folder, copy);
     if (status != KIT_OK) {
       Report(761, 2, status);
+      lock.Abandon();  // the copy made so far must not land
       return false;
     }
     if (!m_obj.SetEntryDay(CPIMTime::GetTickCount())) {
       Report(761, 18, 0);
+      lock.Abandon();  // the copy made so far must not land
       return false;
     }
     m_obj.SetCheck(0);
     m_obj.SetCheckDate(NoCheckDate());
     if (!m_obj.GetAlarm(&alarm)) alarm = 0;
     status = m_obj.PutTip(m_db, folder, &copy);
+    // The copy's alarm folder entry lands with it or neither does.
+    if (status == KIT_OK) status = WriteAlarmReference(m_obj, m_db, copy, alarm);
+    if (status != KIT_OK && lock.IsOpen()) lock.Abandon();
     if (status == KIT_OK) status = lock.Close();
     if (status != KIT_OK) {
       Report(761, 3, status);
@@ -144,12 +147,6 @@ bool CTamrelListData::DuplicateEntry(int32_t id, int32_t* newId) {
     }
     *newId = copy;
   }
-  CFukuroScope alarms(m_obj, m_db, FUKURO_ALARM, CFukuroScope::kLock);
-  const CSelectTips one{static_cast<uint32_t>(*newId)};
-  if (alarm)
-    m_obj.PutTipToFukuro(m_db, FUKURO_ALARM, one);
-  else
-    m_obj.RemoveTipFromFukuro(m_db, FUKURO_ALARM, one);
   return true;
 }
 

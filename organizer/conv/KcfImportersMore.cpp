@@ -283,8 +283,11 @@ CKcfReader::Imported CKcfReader::ImportPlan() {
   else if (!r.hasEnd) RefuseMissing({"TIM2"});
   if (r.name.empty() || !r.hasStart || !r.hasEnd || r.end < r.start) return {};
   // A plan needs a free row in its period; without one it is refused
-  // rather than stored at a position no view can show.
-  const int row = FindFreePlanRow(db, m_databaseId, r.start, r.end);
+  // rather than stored at a position no view can show. The rows are read
+  // once a text and kept as its plans are stored; plans that cannot be read
+  // refuse this one rather than have it share their row.
+  if (!m_planRows->IsLoaded() && m_planRows->Load(db, m_databaseId) != 0) return {};
+  const int row = m_planRows->FindFree(r.start, r.end);
   if (row <= 0) return {};
   if (!HasColumn("SKIX")) out.number = 0;
   int32_t folder = 0;
@@ -331,6 +334,7 @@ CKcfReader::Imported CKcfReader::ImportPlan() {
   };
   if (!children(r.details, FUKURO_DETAILPLAN, true)) return {};
   if (!children(r.milestones, FUKURO_MILESTONE, false)) return {};
+  m_planRows->Hold(r.start, r.end, row);
   out.id = id;
   return out;
 }

@@ -13,6 +13,7 @@
 #include "KcfTables.h"
 #include "KcfValues.h"
 #include "PelmarConv.h"
+#include "PlanRows.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
 
@@ -39,7 +40,8 @@ const uint16_t kReportedType[kKcfKindCount] = {TIPFLAG_DAYSCHEDULE, TIPFLAG_ANNI
 
 }  // namespace
 
-CKcfReader::CKcfReader() : m_imported(kKcfKindCount), m_hasImported(kKcfKindCount, false) {}
+CKcfReader::CKcfReader()
+    : m_imported(kKcfKindCount), m_hasImported(kKcfKindCount, false), m_planRows(std::make_unique<CPlanRows>()) {}
 
 CKcfReader::~CKcfReader() { End(); }
 
@@ -69,6 +71,7 @@ int CKcfReader::Prepare(QObject* owner, CULDAObj* database, const TRUVELPROP& se
   m_untaken = Untaken();
   m_bytesWalked = 0;
   m_linkSteps = 0;
+  m_planRows = std::make_unique<CPlanRows>();
   if (!m_settings) m_settings = std::make_unique<TRUVELPROP>();
   *m_settings = settings;
   m_doubleQuotes = KcfTargetDoublesQuotes(m_settings->Target) != FALSE;

@@ -54,6 +54,7 @@
 
 class CCsvTextBuffer;
 class CKcfScanner;
+class CPlanRows;
 class CULDAObj;
 class QObject;
 
@@ -259,6 +260,7 @@ class CKcfReader {
   CSelectTips m_lineStored;
   std::vector<int32_t> m_lineFolders;
   std::vector<std::string> m_lineFiles;
+  std::unique_ptr<CPlanRows> m_planRows;  // the rows the text's plans may take, read at its first plan
   // What the last take-back could not remove: records (-1: it could not
   // look which were stored, so it removed none), and, of a line whose
   // records went, folders and files. Kept for the words until the next call.

@@ -430,11 +430,22 @@ int CTruvelCommWnd::Register() {
     return result;
   }
   CSelectTips batch;
+  // Lists the batch in the receive box; false when that write did not land.
   auto putBatch = [&] {
-    if (batch.GetSize() == 0 || !m_database) return;
-    m_database->PutTipToFukuro(m_receiveDb, kReceiveBox, batch);
+    if (batch.GetSize() == 0 || !m_database) return true;
+    const bool put = m_database->PutTipToFukuro(m_receiveDb, kReceiveBox, batch) == 0;
     batch.RemoveAll();
+    return put;
   };
+  // A failure ends the registration: the stop lands what the lines before
+  // stored and lists it in the receive box, or says why not; the box counts
+  // what landed, and nothing that did not.
+  auto stopFailed = [&](std::string causeCp932) {
+    batch.RemoveAll();
+    if (m_conv->StopReadCSVLineFromBuffer(1) != 0) causeCp932 += "\n" + m_conv->GetReadFailureText();
+    ShowBox(Owner(), RegisterFailureText(causeCp932, m_conv->GetReadStoredCount()).c_str(), MB_OK | MB_ICONERROR);
+  };
+  const std::string boxNotWritten = Utf8ToCp932("ﾃﾞｰﾀﾍﾞｰｽへの書き込みに失敗しました。");
   int anniversaries = 0;
   std::string stopFailure;  // why a stop's close did not land (CP932)
   long lastId = 0;
@@ -455,23 +466,24 @@ int CTruvelCommWnd::Register() {
       break;
     }
     if (code != 0) {
-      std::string cause = m_conv->GetReadFailureText();
-      // The stop lands what the lines before stored, or says why not; the
-      // box lists what landed, and nothing that did not.
-      batch.RemoveAll();
-      if (m_conv->StopReadCSVLineFromBuffer(1) != 0) cause += "\n" + m_conv->GetReadFailureText();
-      ShowBox(Owner(), RegisterFailureText(cause, m_conv->GetReadStoredCount()).c_str(), MB_OK | MB_ICONERROR);
+      stopFailed(m_conv->GetReadFailureText());
       result = code;
       break;
     }
     if (end != 1) {
+      lastId = recordId;
       if (recordType == 0x204) {
         ++anniversaries;
       } else {
         batch.Add(static_cast<int32_t>(recordId));
-        if (batch.GetSize() == kBatch) putBatch();
+        // Read on past a batch that did not land, and the receive would
+        // be said as whole with records missing from its box.
+        if (batch.GetSize() == kBatch && !putBatch()) {
+          stopFailed(boxNotWritten);
+          result = kErrDatabase;
+          break;
+        }
       }
-      lastId = recordId;
     }
     if (total > 0) {
       const long scaled = bytesUsed * 100 + carried;
@@ -486,7 +498,13 @@ int CTruvelCommWnd::Register() {
       break;
     }
   }
-  putBatch();
+  if (result == kOk && !putBatch()) {
+    stopFailed(boxNotWritten);
+    result = kErrDatabase;
+  } else if (result != kOk) {
+    // Only a stop at a locked database leaves lines in the batch.
+    putBatch();
+  }
   // Counted by the reader: a kind whose writes did not land is not stored,
   // however many of its lines were read.
   const int stored = m_conv->GetReadStoredCount();

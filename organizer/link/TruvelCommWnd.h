@@ -62,6 +62,8 @@ class CTruvelCommWnd : public CSydLinkWnd {
 
   static constexpr int kErrNothingToSend = -17;
   static constexpr int kErrLocked = -11;
+  // A write of the received records into the database did not land.
+  static constexpr int kErrDatabase = -3;
   // The conversion's answers for a received text without its end mark and
   // for one with a broken box header.
   static constexpr int kErrNoEndMark = -7;

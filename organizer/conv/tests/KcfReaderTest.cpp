@@ -18,6 +18,7 @@
 #include "KcfFixtureDb.h"
 #include "KcfReader.h"
 #include "PelmarConv.h"
+#include "PlanRowsOf.h"
 #include "Sql.h"
 #include "TestEnv.h"
 #include "TruvelProp.h"
@@ -961,6 +962,58 @@ TEST_F(KcfReaderTest, WhatARefusedLineCouldNotTakeBackKeepsWhatItStandsOnAndIsSa
       EXPECT_TRUE(takeBackFailed) << c.name << ": no take-back failed";
     }
   }
+}
+
+// A plan line placed while a stored plan of its period cannot be read is
+// refused in words, never put on the row that plan may hold: whichever
+// statement fails, the two plans never share a row. And a text reads the
+// stored plans once, not once a plan: doubling its plans at most doubles
+// the statements run.
+TEST_F(KcfReaderTest, PlanLinesAreRefusedBesidePlansThatCannotBeReadAndReadThePlansOnce) {
+  const std::string heading =
+      "\"I\",\"SCRT\",\"TCDY\",\"MARK\",\"FNDY\",\"MEM1\",\"TIM1\",\"TIM2\",\"POSN\",\"CLOR\",\"DPLN\",\"MSTN\"\r\n";
+  const auto planLine = [](const std::string& name, const char* start, const char* end) {
+    return "\"D\",,,,,\"" + name + "\",\"" + start + "\",\"" + end + "\",,\"00FF8000\",,\r\n";
+  };
+  for (int64_t n = 1;; ++n) {
+    ASSERT_LT(n, 1000) << "no end to the statements";
+    SCOPED_TRACE("statement " + std::to_string(n));
+    const int32_t db = MakeDatabase("rows" + std::to_string(n));
+    ASSERT_EQ(ReadToTheEnd(m_obj, db, heading + planLine("first", "20240401000000", "20240430000000") + "\x1A").line, 0);
+    SqlFaults::Clear();
+    SqlFaults::FailStatement(n);
+    const TakenText r = ReadToTheEnd(m_obj, db, heading + planLine("second", "20240410000000", "20240510000000") + "\x1A");
+    const int64_t ran = SqlFaults::Statements();
+    SqlFaults::Clear();
+    const auto rows = korvtest::PlanRowsOf(db);
+    ASSERT_EQ(rows.at("first"), std::vector<int>{0});
+    if (rows.count("second")) {
+      EXPECT_EQ(rows.at("second"), std::vector<int>{1}) << "placed on the row of a plan it could not read";
+    } else {
+      EXPECT_NE(r.said, "") << "a plan not stored, and nothing said";
+    }
+    if (ran < n) {
+      EXPECT_EQ(r.line, 0);
+      break;
+    }
+    if (HasFailure()) return;
+  }
+
+  const auto statementsFor = [&](int count) {
+    std::string text = heading;
+    for (int i = 0; i < count; ++i) text += planLine("p" + std::to_string(i), "20240401000000", "20240430000000");
+    const int32_t db = MakeDatabase("count" + std::to_string(count));
+    SqlFaults::Clear();
+    EXPECT_EQ(ReadToTheEnd(m_obj, db, text + "\x1A").line, 0);
+    const int64_t statements = SqlFaults::Statements();
+    SqlFaults::Clear();
+    const auto rows = korvtest::PlanRowsOf(db);
+    EXPECT_EQ(rows.size(), static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) EXPECT_EQ(rows.at("p" + std::to_string(i)), std::vector<int>{i});
+    return statements;
+  };
+  const int64_t few = statementsFor(30), many = statementsFor(60);
+  EXPECT_LE(many, 2 * few) << few << " statements for 30 plans, " << many << " for 60";
 }
 
 // An anniversary's weekday rule is read only as the writer writes one: a

@@ -5,8 +5,11 @@
 // into the database; 0x1A ends the text. A chosen received chunk can be
 // refused as one that does not fit in memory. It notes the size of the
 // receive-result box at every read, so tests see the batches land; a line
-// "X,<words>" is refused (-14) with those words as its cause.
+// "X,<words>" is refused (-14) with those words as its cause. After a
+// chosen read it arms the engine's fault seam: the next statement fails.
 #include "TruvelConverter.h"
+
+#include "Sql.h"
 
 #include "Fukuro.h"
 #include "SelectTips.h"
@@ -25,6 +28,8 @@ class CFakeConverter : public CTruvelConverter {
     int prepareAnswer = 0;          // what preparing to read answers
     int failAddAt = -1;             // the received chunk (from 0) that cannot be kept
     int added = 0;                  // received chunks offered
+    int failStatementAfterRead = 0;  // the read (from 1) after which the next statement fails
+    int reads = 0;                   // reads answered
   };
   explicit CFakeConverter(Shared* shared) : m_shared(shared) {}
 
@@ -66,6 +71,22 @@ class CFakeConverter : public CTruvelConverter {
   }
   int ReadCSVLineFromBuffer(int* end, long* bytesUsed, int*, long*, long* recordId,
                             unsigned short* recordType) override {
+    const int code = ReadLine(end, bytesUsed, recordId, recordType);
+    if (++m_shared->reads == m_shared->failStatementAfterRead) SqlFaults::FailStatement(1);
+    return code;
+  }
+  std::string GetReadFailureText() override { return m_failure; }
+  int GetReadStoredCount() override { return m_stored.GetSize() + m_storedAnniversaries; }
+  // As the conversion object does: a stop that keeps what was stored lists
+  // it in the receive-result box.
+  int StopReadCSVLineFromBuffer(int putReceived) override {
+    if (putReceived == 1 && !m_stored.IsEmpty()) m_db->PutTipToFukuro(m_dbId, FUKURO_RECEIVE, m_stored);
+    return 0;
+  }
+  int EndReadCSVLineFromBuffer() override { return 0; }
+
+ private:
+  int ReadLine(int* end, long* bytesUsed, long* recordId, unsigned short* recordType) {
     int32_t size = 0;
     m_db->GetFukuroSize(m_dbId, FUKURO_RECEIVE, &size);
     m_shared->boxSizes.push_back(size);
@@ -108,17 +129,7 @@ class CFakeConverter : public CTruvelConverter {
     *recordType = kind;
     return 0;
   }
-  std::string GetReadFailureText() override { return m_failure; }
-  int GetReadStoredCount() override { return m_stored.GetSize() + m_storedAnniversaries; }
-  // As the conversion object does: a stop that keeps what was stored lists
-  // it in the receive-result box.
-  int StopReadCSVLineFromBuffer(int putReceived) override {
-    if (putReceived == 1 && !m_stored.IsEmpty()) m_db->PutTipToFukuro(m_dbId, FUKURO_RECEIVE, m_stored);
-    return 0;
-  }
-  int EndReadCSVLineFromBuffer() override { return 0; }
 
- private:
   Shared* m_shared;
   std::vector<uint32_t> m_ids;
   int m_next = 0;

@@ -12,11 +12,13 @@
 #include "TruvelProp.h"
 
 #include "CodePage.h"
+#include "FukuroScope.h"
 #include "KitStatus.h"
 #include "MessageWindow.h"
 #include "QuenbyApp.h"
 #include "Registry.h"
 #include "Rescue.h"
+#include "Sql.h"
 #include "TestEnv.h"
 #include "TextBox.h"
 #include "UserWay.h"
@@ -34,6 +36,7 @@
 #include <cstdlib>
 #include <unistd.h>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace {
@@ -393,6 +396,66 @@ TEST_F(TruvelLink, ARefusedRecordIsNamedAndWhatCameBeforeIsAnnounced) {
   ASSERT_EQ(received.count(), 1);
   EXPECT_EQ(received.at(0).at(0).value<qintptr>(), 0);
   EXPECT_EQ(received.at(0).at(1).value<qintptr>(), static_cast<qintptr>(box[1]));
+}
+
+// A batch whose listing in the receive box does not land stops the
+// registration as a refused record does: nothing is read past it, the box
+// says the write failed and how many records stay, and those are what
+// another database object finds stored, every one in the receive box.
+TEST_F(TruvelLink, AReceiveBoxWriteThatFailsStopsTheRegistrationAndSaysWhatStays) {
+  StartEngine();
+  Connect();
+  QSignalSpy ended(GetPartsApp()->GetMessageWnd(), &CMessageWindow::exchangeEnded);
+  const auto stored = [&] {
+    CULDAObj other;
+    EXPECT_TRUE(other.Init(nullptr));
+    CSelectTips ids;
+    {
+      CFukuroScope open(other, m_db, FUKURO_DAYSCHEDULE);
+      EXPECT_EQ(other.GetTipList(m_db, FUKURO_DAYSCHEDULE, ids), KIT_OK);
+    }
+    other.End();
+    return std::set<uint32_t>(ids.begin(), ids.end());
+  };
+  const auto inBox = [&] {
+    const CSelectTips ids = ReceiveBox();
+    return std::set<uint32_t>(ids.begin(), ids.end());
+  };
+  struct Case {
+    const char* name;
+    int lines;
+    int failAfterRead;  // the write after this read fails
+    int stays;
+  } cases[] = {
+      {"the first batch of ten", 23, 10, 10},
+      {"the last batch, after the text's end", 3, 4, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::set<uint32_t> storedBefore = stored();
+    const std::set<uint32_t> boxBefore = inBox();
+    m_boxes.clear();
+    ended.clear();
+    m_shared.reads = 0;
+    m_shared.failStatementAfterRead = c.failAfterRead;
+    std::string text;
+    for (int i = 0; i < c.lines; ++i) text += "S,line" + std::to_string(i) + "\r\n";
+    m_engine->Deliver(text);
+    ASSERT_TRUE(WaitFor([&] { return ended.count() >= 1; }));
+    QCoreApplication::processEvents();
+    SqlFaults::Clear();
+    EXPECT_EQ(m_shared.reads, c.failAfterRead);
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0], "受信ﾃﾞｰﾀを登録できませんでした。\nﾃﾞｰﾀﾍﾞｰｽへの書き込みに失敗しました。\n処理を中止します。\n"
+                          "それまでの" + std::to_string(c.stays) + "件は登録されています。");
+    std::set<uint32_t> added, listed;
+    for (uint32_t id : stored())
+      if (!storedBefore.count(id)) added.insert(id);
+    for (uint32_t id : inBox())
+      if (!boxBefore.count(id)) listed.insert(id);
+    EXPECT_EQ(added.size(), static_cast<size_t>(c.stays));
+    EXPECT_EQ(listed, added);
+  }
 }
 
 // The organizer sends while the ready prompt of a send is up: its text is
