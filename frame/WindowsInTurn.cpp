@@ -8,11 +8,13 @@
 #include "VAVARaraze.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -35,6 +37,35 @@ void TellNotOpened(COstra& ostra, QWidget* window, const CWindowsNotOpened* notO
 
 EWindowsOpened OpenInTurnBehindBox(COstra& ostra, QWidget* window, int count, const std::function<bool(int)>& step,
                                    const CNestedLoopScope& held);
+
+// Notes that a window other than the box came up: only then has the box a
+// window to stand over. Raising and activating it every turn asked the
+// window manager twice a turn for nothing when no window opened (documents
+// whose files are gone): a hundred thousand turns left it working through
+// that backlog for minutes after the opening, the summary box unseen and
+// every window of the desktop unanswered meanwhile.
+class CWindowShownWatch : public QObject {
+ public:
+  explicit CWindowShownWatch(const QWidget* box) : m_box(box) { qApp->installEventFilter(this); }
+  ~CWindowShownWatch() override { qApp->removeEventFilter(this); }
+  CWindowShownWatch(const CWindowShownWatch&) = delete;
+  CWindowShownWatch& operator=(const CWindowShownWatch&) = delete;
+
+  // Whether a window came up since the last call.
+  bool TakeShown() { return std::exchange(m_shown, false); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched != m_box && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->isWindow())
+      m_shown = true;
+    return false;
+  }
+
+ private:
+  const QWidget* m_box;
+  bool m_shown = false;
+};
 
 }  // namespace
 
@@ -98,6 +129,7 @@ EWindowsOpened OpenInTurnBehindBox(COstra& ostra, QWidget* window, int count, co
   });
   // One window a turn: between two, the windows paint and the box's 中止
   // is heard.
+  CWindowShownWatch shown(box);
   QTimer turn;
   turn.setInterval(0);
   QObject::connect(&turn, &QTimer::timeout, &loop, [&] {
@@ -120,9 +152,11 @@ EWindowsOpened OpenInTurnBehindBox(COstra& ostra, QWidget* window, int count, co
     }
     if (box) {
       box->SetProgress(next, count);
-      // The window just opened came to the front: the box stands over it.
-      box->raise();
-      box->activateWindow();
+      // A window just opened came to the front: the box stands over it.
+      if (shown.TakeShown()) {
+        box->raise();
+        box->activateWindow();
+      }
     }
   });
   QApplication::setOverrideCursor(Qt::ArrowCursor);  // the box answers meanwhile

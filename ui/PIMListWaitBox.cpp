@@ -1,5 +1,7 @@
 #include "PIMListWaitBox.h"
 
+#include "BoxTextWidth.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -39,9 +41,11 @@ void CPIMListWaitBox::SetProgress(int64_t read, int64_t total) {
   m_bar->setRange(0, 1000);
   m_bar->setValue(static_cast<int>(std::min<int64_t>(1000, read * 1000 / total)));
   m_text->setText(m_what + QStringLiteral("（%1 / %2 件）").arg(read).arg(total));
+  WidenToShowText(this);
 }
 
 void CPIMListWaitBox::SetWhat(const QString& what) {
   m_what = what;
   m_text->setText(what);
+  WidenToShowText(this);
 }

@@ -1,5 +1,7 @@
 #include "WorkProgressBox.h"
 
+#include "BoxTextWidth.h"
+
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
@@ -19,7 +21,10 @@ CWorkProgressBox::CWorkProgressBox(QWidget* parent) : CWorkBox(parent) {
   setMinimumWidth(320);
 }
 
-void CWorkProgressBox::SetText(const QString& text) { m_text->setText(text); }
+void CWorkProgressBox::SetText(const QString& text) {
+  m_text->setText(text);
+  WidenToShowText(this);
+}
 
 QString CWorkProgressBox::Text() const { return m_text->text(); }
 

@@ -19,6 +19,7 @@
 #include "TipFlag.h"
 #include "ULDAObj.h"
 #include "UserWay.h"
+#include "WaitBoxRaises.h"
 #include "WaitFor.h"
 #include "WhenModal.h"
 #include "WindowSteps.h"
@@ -84,11 +85,14 @@ std::vector<std::string> AskedWhenDeclined(const std::function<void()>& open) {
 // two more windows of kind than before have opened (the opening held
 // there); whether the press reached 中止.
 bool OpenThenStopAtTwo(COpenManySteps& steps, int32_t kind, int before, const std::function<void()>& open) {
+  const userway::CWaitBoxRaises raises;
   bool released = false;
   SetWindowsInTurnGate([&] { return released || steps.Windows(kind) < before + 2; });
   bool stopped = false;
   korvtest::WhenModal<CPIMListWaitBox>([&](CPIMListWaitBox* box) {
     EXPECT_TRUE(WaitFor([&] { return steps.Windows(kind) == before + 2; })) << steps.Windows(kind);
+    // Each window opened came to the front: the box was raised over each.
+    EXPECT_GE(raises.Count(), 2);
     QString why;
     stopped = userway::Click(box->StopButton(), box->StopButton()->rect().center(), Qt::LeftButton, {}, &why);
     EXPECT_TRUE(stopped) << why.toStdString();

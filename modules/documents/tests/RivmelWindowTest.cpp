@@ -29,6 +29,7 @@
 #include "TestEnv.h"
 #include "ThumbnailMaker.h"
 #include "UserWay.h"
+#include "WaitBoxRaises.h"
 #include "WhenModal.h"
 #include "WindowMessages.h"
 
@@ -276,8 +277,12 @@ TEST_F(RivmelWindow, DocumentsWhoseFilesAreGoneAreToldInOneBoxAsTheOpeningEnds) 
     c.select();
     m_boxes.clear();
     QString why;
+    const userway::CWaitBoxRaises raises;
     EXPECT_TRUE(userway::ChooseMenuCommand(frame, DocCmd_Open, &why)) << why.toStdString();
     EXPECT_TRUE(m_log.opened.empty());
+    // No window came up for the box to stand over: it was never raised
+    // (it asked the window manager to raise and activate it every turn).
+    EXPECT_EQ(raises.Count(), 0);
     ASSERT_EQ(m_boxes.size(), c.boxes.size());
     for (size_t i = 0; i + 1 < c.boxes.size(); ++i) EXPECT_EQ(m_boxes[i], c.boxes[i]);
     const std::string told = m_boxes.back();
