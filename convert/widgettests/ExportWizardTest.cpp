@@ -347,6 +347,38 @@ TEST_F(ExportWizardTest, WrongExtensionAndEmptyFolderAreRefusedOnTheirPages) {
   EXPECT_EQ(sheet.currentId(), CExportDialog::kFilePage);
 }
 
+// The kind's folder cannot be counted when 次へ is pressed: the database
+// failure is said, never "no data", and the page stays; pressed again with
+// the storage well, it goes on.
+TEST_F(ExportWizardTest, AKindThatCannotBeCountedIsSaidAsAFailureNotAsEmpty) {
+  PutMemo(Sj("一行目"));
+  CExportDialog sheet;
+  sheet.Setup(&m_obj, m_db, nullptr, 14, 0, 0);
+  sheet.show();
+  static_cast<CExportWaySelectPage*>(sheet.page(CExportDialog::kWayPage))->GetList()->setCurrentRow(1);
+  sheet.next();
+  auto* attributes = static_cast<CExportAttribSelectPage*>(sheet.page(CExportDialog::kAttributePage));
+  attributes->GetList()->setCurrentRow(2);
+  QAbstractButton* next = sheet.button(QWizard::NextButton);
+  {
+    CBoxLog boxes(IDOK);
+    SqlFaults::Clear();
+    SqlFaults::FailStatement(1);
+    QString why;
+    ASSERT_TRUE(userway::Click(next, next->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
+    SqlFaults::Clear();
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0].find(Sj("登録されていません")), std::string::npos) << "a failed count said as no data";
+    EXPECT_NE(boxes.texts[0].find(Sj("エラー番号")), std::string::npos);
+    EXPECT_EQ(sheet.currentId(), CExportDialog::kAttributePage);
+  }
+  CBoxLog none(IDOK);
+  QString why;
+  ASSERT_TRUE(userway::Click(next, next->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
+  EXPECT_TRUE(none.texts.empty());
+  EXPECT_NE(sheet.currentId(), CExportDialog::kAttributePage);
+}
+
 // An export of a whole kind, plain or suite, with the storage failing at
 // each statement from the confirm page's button in turn: 完了 is shown only
 // for a file that holds every record; otherwise the failure is said and
