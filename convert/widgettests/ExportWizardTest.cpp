@@ -49,6 +49,14 @@ class ExportWizardTest : public WorkerDb {
     EXPECT_EQ(m_obj.FukuroClose(m_db, FUKURO_MEMO), 0);
     return ids;
   }
+  // The wizard shown on the kinds page, the way of wayRow chosen.
+  CExportAttribSelectPage* ToAttributes(CExportDialog& sheet, int wayRow) {
+    sheet.Setup(&m_obj, m_db, nullptr, 14, 0, 0);
+    sheet.show();
+    static_cast<CExportWaySelectPage*>(sheet.page(CExportDialog::kWayPage))->GetList()->setCurrentRow(wayRow);
+    sheet.next();
+    return static_cast<CExportAttribSelectPage*>(sheet.page(CExportDialog::kAttributePage));
+  }
   // A wizard button pressed with the pointer.
   static void Press(CExportDialog& sheet, QWizard::WizardButton which) {
     QAbstractButton* button = sheet.button(which);
@@ -314,11 +322,7 @@ TEST_F(ExportWizardTest, NextOnThePlainWayFinishesReadingTheKindsUnderABoxFirst)
 TEST_F(ExportWizardTest, WrongExtensionAndEmptyFolderAreRefusedOnTheirPages) {
   const std::string dir = korvtest::TestDir();
   CExportDialog sheet;
-  sheet.Setup(&m_obj, m_db, nullptr, 14, 0, 0);
-  sheet.show();
-  static_cast<CExportWaySelectPage*>(sheet.page(CExportDialog::kWayPage))->GetList()->setCurrentRow(1);
-  sheet.next();
-  auto* attributes = static_cast<CExportAttribSelectPage*>(sheet.page(CExportDialog::kAttributePage));
+  CExportAttribSelectPage* attributes = ToAttributes(sheet, 1);
   EXPECT_EQ(attributes->GetList()->count(), 10);  // suite CSV offers every kind
   attributes->GetList()->setCurrentRow(2);
   {
@@ -353,19 +357,12 @@ TEST_F(ExportWizardTest, WrongExtensionAndEmptyFolderAreRefusedOnTheirPages) {
 TEST_F(ExportWizardTest, AKindThatCannotBeCountedIsSaidAsAFailureNotAsEmpty) {
   PutMemo(Sj("一行目"));
   CExportDialog sheet;
-  sheet.Setup(&m_obj, m_db, nullptr, 14, 0, 0);
-  sheet.show();
-  static_cast<CExportWaySelectPage*>(sheet.page(CExportDialog::kWayPage))->GetList()->setCurrentRow(1);
-  sheet.next();
-  auto* attributes = static_cast<CExportAttribSelectPage*>(sheet.page(CExportDialog::kAttributePage));
-  attributes->GetList()->setCurrentRow(2);
-  QAbstractButton* next = sheet.button(QWizard::NextButton);
+  ToAttributes(sheet, 1)->GetList()->setCurrentRow(2);
   {
     CBoxLog boxes(IDOK);
     SqlFaults::Clear();
     SqlFaults::FailStatement(1);
-    QString why;
-    ASSERT_TRUE(userway::Click(next, next->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
+    Press(sheet, QWizard::NextButton);
     SqlFaults::Clear();
     ASSERT_EQ(boxes.texts.size(), 1u);
     EXPECT_EQ(boxes.texts[0].find(Sj("登録されていません")), std::string::npos) << "a failed count said as no data";
@@ -373,8 +370,7 @@ TEST_F(ExportWizardTest, AKindThatCannotBeCountedIsSaidAsAFailureNotAsEmpty) {
     EXPECT_EQ(sheet.currentId(), CExportDialog::kAttributePage);
   }
   CBoxLog none(IDOK);
-  QString why;
-  ASSERT_TRUE(userway::Click(next, next->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
+  Press(sheet, QWizard::NextButton);
   EXPECT_TRUE(none.texts.empty());
   EXPECT_NE(sheet.currentId(), CExportDialog::kAttributePage);
 }
