@@ -49,6 +49,14 @@ class ExportWizardTest : public WorkerDb {
     EXPECT_EQ(m_obj.FukuroClose(m_db, FUKURO_MEMO), 0);
     return ids;
   }
+  // The wizard shown on the kinds page, the way of wayRow chosen.
+  CExportAttribSelectPage* ToAttributes(CExportDialog& sheet, int wayRow) {
+    sheet.Setup(&m_obj, m_db, nullptr, 14, 0, 0);
+    sheet.show();
+    static_cast<CExportWaySelectPage*>(sheet.page(CExportDialog::kWayPage))->GetList()->setCurrentRow(wayRow);
+    sheet.next();
+    return static_cast<CExportAttribSelectPage*>(sheet.page(CExportDialog::kAttributePage));
+  }
   // A wizard button pressed with the pointer.
   static void Press(CExportDialog& sheet, QWizard::WizardButton which) {
     QAbstractButton* button = sheet.button(which);
@@ -314,11 +322,7 @@ TEST_F(ExportWizardTest, NextOnThePlainWayFinishesReadingTheKindsUnderABoxFirst)
 TEST_F(ExportWizardTest, WrongExtensionAndEmptyFolderAreRefusedOnTheirPages) {
   const std::string dir = korvtest::TestDir();
   CExportDialog sheet;
-  sheet.Setup(&m_obj, m_db, nullptr, 14, 0, 0);
-  sheet.show();
-  static_cast<CExportWaySelectPage*>(sheet.page(CExportDialog::kWayPage))->GetList()->setCurrentRow(1);
-  sheet.next();
-  auto* attributes = static_cast<CExportAttribSelectPage*>(sheet.page(CExportDialog::kAttributePage));
+  CExportAttribSelectPage* attributes = ToAttributes(sheet, 1);
   EXPECT_EQ(attributes->GetList()->count(), 10);  // suite CSV offers every kind
   attributes->GetList()->setCurrentRow(2);
   {
@@ -345,6 +349,30 @@ TEST_F(ExportWizardTest, WrongExtensionAndEmptyFolderAreRefusedOnTheirPages) {
   ASSERT_EQ(boxes.texts.size(), 1u);
   EXPECT_NE(boxes.texts[0].find("kcf"), std::string::npos);
   EXPECT_EQ(sheet.currentId(), CExportDialog::kFilePage);
+}
+
+// The kind's folder cannot be counted when 次へ is pressed: the database
+// failure is said, never "no data", and the page stays; pressed again with
+// the storage well, it goes on.
+TEST_F(ExportWizardTest, AKindThatCannotBeCountedIsSaidAsAFailureNotAsEmpty) {
+  PutMemo(Sj("一行目"));
+  CExportDialog sheet;
+  ToAttributes(sheet, 1)->GetList()->setCurrentRow(2);
+  {
+    CBoxLog boxes(IDOK);
+    SqlFaults::Clear();
+    SqlFaults::FailStatement(1);
+    Press(sheet, QWizard::NextButton);
+    SqlFaults::Clear();
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0].find(Sj("登録されていません")), std::string::npos) << "a failed count said as no data";
+    EXPECT_NE(boxes.texts[0].find(Sj("エラー番号")), std::string::npos);
+    EXPECT_EQ(sheet.currentId(), CExportDialog::kAttributePage);
+  }
+  CBoxLog none(IDOK);
+  Press(sheet, QWizard::NextButton);
+  EXPECT_TRUE(none.texts.empty());
+  EXPECT_NE(sheet.currentId(), CExportDialog::kAttributePage);
 }
 
 // An export of a whole kind, plain or suite, with the storage failing at

@@ -277,9 +277,16 @@ bool CExportAttribSelectPage::CheckChosenKind() {
   m_choices.SetAttribKind(attribute);
   if (attribute > 5) return true;
   int32_t count = 0;
-  if (m_choices.GetDatabaseObject())
-    m_choices.GetDatabaseObject()->GetFukuroSize(m_choices.GetDatabaseId(),
-                                                 static_cast<int32_t>(GetExportAttributeFolder(attribute)), &count);
+  if (CULDAObj* db = m_choices.GetDatabaseObject()) {
+    const int32_t status =
+        db->GetFukuroSize(m_choices.GetDatabaseId(), static_cast<int32_t>(GetExportAttributeFolder(attribute)), &count);
+    // A folder that cannot be counted is no empty folder: said as one, its
+    // records would be hidden (and a suite CSV export refused).
+    if (status != KIT_OK) {
+      VAVARaraze(this).UldaErrMsgDisp(status, 785, 0);
+      return false;
+    }
+  }
   if (count > 0) return true;
   const std::string text =
       BuildEmptyFolderMessage(m_choices.GetWay(), m_choices.GetDatabaseName(), m_choices.GetAttributeName());

@@ -191,12 +191,16 @@ bool CSearchRun::Store(CSelectTips hits) {
 
 int32_t CSearchRun::End(const CSearchOutcome& outcome) {
   int32_t count = 0;
-  if (m_obj.GetFukuroSize(m_db, FUKURO_SEARCHRESULT, &count) != KIT_OK) count = 0;
+  const int32_t status = m_obj.GetFukuroSize(m_db, FUKURO_SEARCHRESULT, &count);
+  if (status != KIT_OK) count = 0;
   if (outcome.failed) {
     m_owner.NotifyBox(101);
     return count;
   }
-  if (count == 0) {
+  // A box that cannot be counted may hold every hit: "nothing found" would
+  // hide them. The failure is said, and the list opens on what the box holds.
+  if (status != KIT_OK) m_owner.ShowStatusError(status, kMsgDatabase, kContextRead);
+  if (status == KIT_OK && count == 0) {
     m_owner.NotifyBox(101);
     m_owner.ShowInfo(870);
     return 0;

@@ -91,7 +91,9 @@ class CSearchRun {
   // The end of a run, once the window is usable again: a failure tells the
   // lists that the results are gone (101); no result gives 101 and message
   // 870; otherwise the list opens on the results and the open lists read
-  // them again (102; 2003 when the host answers 2). The number of results.
+  // them again (102; 2003 when the host answers 2). A result box that
+  // cannot be counted is said (785) and the list opens as for results. The
+  // number of results (0 when they cannot be counted).
   int32_t End(const CSearchOutcome& outcome);
 
  private:

@@ -146,16 +146,14 @@ bool CTamrelEntryData::Delete(const CTamrelEntry& e) {
     Report(784, 2, status);
     return false;
   }
+  // The removal takes the record out of every folder that refers to it,
+  // the alarm folder included, in its one write: its alarm entry goes with
+  // it or both stay.
   const CSelectTips one{static_cast<uint32_t>(e.id)};
   status = m_obj.RemoveTip(m_db, e.folder, one);
   if (status != KIT_OK) {
     Report(784, 5, status);
     return false;
-  }
-  CSelectTips alarms;
-  if (m_obj.GetTipList(m_db, FUKURO_ALARM, alarms) == KIT_OK) {
-    for (int i = 0; i < alarms.GetSize(); ++i)
-      if (alarms.GetAt(i) == static_cast<uint32_t>(e.id)) m_obj.RemoveTipFromFukuro(m_db, FUKURO_ALARM, one);
   }
   m_obj.BeginAdviseData();
   return true;

@@ -57,8 +57,8 @@ class CTamrelEntryData {
   // reported), or another failure (reported).
   int32_t Store(CTamrelEntry& entry, bool overwrite = false);
 
-  // Removes the entry; the alarm reference goes only once the record is
-  // gone. False on failure (reported).
+  // Removes the entry with its alarm reference, in one write. False on
+  // failure (reported): then both stay.
   bool Delete(const CTamrelEntry& entry);
 
   // A copy entered now and unchecked; its id, or 0 (reported).

@@ -29,7 +29,6 @@
 namespace {
 
 constexpr size_t kReceiveCapacity = 65535;  // the receive buffer holds a zero after
-constexpr int32_t kReceiveBox = 0x3018;
 constexpr int kBatch = 10;
 constexpr int kConvertCancelled = -16;  // the converter's preparation heard 中止
 
@@ -433,17 +432,20 @@ int CTruvelCommWnd::Register() {
   // Lists the batch in the receive box; false when that write did not land.
   auto putBatch = [&] {
     if (batch.GetSize() == 0 || !m_database) return true;
-    const bool put = m_database->PutTipToFukuro(m_receiveDb, kReceiveBox, batch) == 0;
+    const bool put = m_database->PutTipToFukuro(m_receiveDb, FUKURO_RECEIVE, batch) == 0;
     batch.RemoveAll();
     return put;
   };
   // A failure ends the registration: the stop lands what the lines before
   // stored and lists it in the receive box, or says why not; the box counts
   // what landed, and nothing that did not.
+  auto sayStopped = [&](const std::string& causeCp932) {
+    ShowBox(Owner(), RegisterFailureText(causeCp932, m_conv->GetReadStoredCount()).c_str(), MB_OK | MB_ICONERROR);
+  };
   auto stopFailed = [&](std::string causeCp932) {
     batch.RemoveAll();
     if (m_conv->StopReadCSVLineFromBuffer(1) != 0) causeCp932 += "\n" + m_conv->GetReadFailureText();
-    ShowBox(Owner(), RegisterFailureText(causeCp932, m_conv->GetReadStoredCount()).c_str(), MB_OK | MB_ICONERROR);
+    sayStopped(causeCp932);
   };
   const std::string boxNotWritten = Utf8ToCp932("ﾃﾞｰﾀﾍﾞｰｽへの書き込みに失敗しました。");
   int anniversaries = 0;
@@ -461,7 +463,13 @@ int CTruvelCommWnd::Register() {
                                  "再度登録を行いますか？\n[いいえ]を選択した場合は受信ﾃﾞｰﾀを登録せずに破棄します。",
                                  MB_YESNO | MB_ICONEXCLAMATION);
       if (answer == IDYES) continue;
-      m_conv->StopReadCSVLineFromBuffer(0);
+      // What the lines before stored stays, and the batch still open goes
+      // into the receive box with it; a stop or a listing that does not
+      // land is said with how many records stay.
+      std::string cause;
+      if (m_conv->StopReadCSVLineFromBuffer(0) != 0) cause = m_conv->GetReadFailureText();
+      if (!putBatch()) cause += (cause.empty() ? "" : "\n") + boxNotWritten;
+      if (!cause.empty()) sayStopped(cause);
       result = kErrLocked;
       break;
     }
@@ -501,9 +509,6 @@ int CTruvelCommWnd::Register() {
   if (result == kOk && !putBatch()) {
     stopFailed(boxNotWritten);
     result = kErrDatabase;
-  } else if (result != kOk) {
-    // Only a stop at a locked database leaves lines in the batch.
-    putBatch();
   }
   // Counted by the reader: a kind whose writes did not land is not stored,
   // however many of its lines were read.

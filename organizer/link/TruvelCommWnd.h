@@ -20,7 +20,7 @@
 // conversion buffer empty (RID_PROXYIN, RID_SETDBPROTECT 0, the receiving
 // dialog) and ends with the chunk whose last byte is 0x1A: the text is
 // registered line by line, the new records are put into the receive-result
-// box 0x3018 ten at a time, the change notices start and MsgId[48] tells
+// box (FUKURO_RECEIVE) ten at a time, the change notices start and MsgId[48] tells
 // the UI library what arrived; RID_SETDBPROTECT 1 and RID_PROXYOUT follow.
 // 中断 in the receiving dialog drops the text held and aborts the rest of
 // it: until the engine answers the abort, the chunks that come are that

@@ -3,6 +3,7 @@
 #include "ClockScope.h"
 #include "SearchRun.h"
 #include "SearchTestDb.h"
+#include "Sql.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,21 @@ TEST_F(SearchRunTest, NothingFoundEmptiesTheResultsAndSays870) {
   EXPECT_TRUE(Folder(FUKURO_SEARCHRESULT).empty());
   EXPECT_EQ(owner.events, (std::vector<std::string>{"notify 101", "info 870"}));
   EXPECT_TRUE(Exists(old));  // emptying removes references, never records
+}
+
+// The hits are stored, but the result box cannot be counted at the end:
+// the failure is said, never "nothing found", and the list still opens on
+// what the box holds, as another database object finds it.
+TEST_F(SearchRunTest, AResultCountThatCannotBeReadIsSaidAndTheListStillOpens) {
+  const int32_t hit = PutMemo("一致");
+  CSearchRun run(m_obj, m_db, owner);
+  const CSearchOutcome outcome = run.Search(KeywordIn(kSearchKindMemo, "一致"), {});
+  ASSERT_FALSE(outcome.failed);
+  SqlFaults::FailStatement(1);
+  run.End(outcome);
+  SqlFaults::Clear();
+  EXPECT_EQ(owner.events, (std::vector<std::string>{"error 785 20000000", "open", "notify 102"}));
+  EXPECT_EQ(Sorted(FUKURO_SEARCHRESULT), Ids({hit}));
 }
 
 // The memo box is kept newest first by the second each memo was written in,

@@ -61,6 +61,41 @@ TEST_F(TamrelListDataFaults, AStoredEntryNeverLosesItsAlarmReference) {
   }
 }
 
+// The entry window's delete, whichever statement fails: said as done, the
+// record and its alarm reference are both gone; said as failed, both stay,
+// as another database object finds them.
+TEST_F(TamrelListDataFaults, AnEntryDeleteTakesItsAlarmReferenceOrLeavesBoth) {
+  for (int64_t n = 1;; ++n) {
+    ASSERT_LT(n, 500) << "no end to the statements";
+    SCOPED_TRACE(n);
+    const int32_t id = PutDay(CPIMTime(2030, 1, 1, 9, 0, 0), "a", 0, 1);
+    CTamrelEntryData data(m_obj, m_db);
+    std::vector<int> reported;
+    data.SetErrorSink([&reported](int message, int, int32_t) { reported.push_back(message); });
+    CTamrelEntry entry;
+    ASSERT_TRUE(data.Load(id, entry));
+    SqlFaults::Clear();
+    SqlFaults::FailStatement(n);
+    const bool done = data.Delete(entry);
+    const int64_t ran = SqlFaults::Statements();
+    SqlFaults::Clear();
+    EXPECT_EQ(done, reported.empty()) << "a failure said as done, or the other way round";
+    const auto alarms = Folder(FUKURO_ALARM);
+    const bool referenced = std::find(alarms.begin(), alarms.end(), static_cast<uint32_t>(id)) != alarms.end();
+    EXPECT_EQ(Exists(id), !done);
+    EXPECT_EQ(referenced, !done) << "the alarm reference outlived its record, or went without it";
+    if (Exists(id)) {
+      const CSelectTips rest{static_cast<uint32_t>(id)};
+      ASSERT_EQ(m_obj.RemoveTip(m_db, FUKURO_DAYSCHEDULE, rest), KIT_OK);
+    }
+    if (ran < n) {
+      EXPECT_TRUE(done);
+      break;
+    }
+    if (HasFailure()) return;
+  }
+}
+
 // Whichever statement fails, a save said as done stored the alarm with its
 // reference, and a save said as failed stored neither, as another database
 // object finds them; the same for the copies of the entry window and the

@@ -6,7 +6,9 @@
 // refused as one that does not fit in memory. It notes the size of the
 // receive-result box at every read, so tests see the batches land; a line
 // "X,<words>" is refused (-14) with those words as its cause. After a
-// chosen read it arms the engine's fault seam: the next statement fails.
+// chosen read it arms the engine's fault seam: a chosen statement from
+// there fails. The database can be answered as locked after chosen reads,
+// and a stop can be refused with a cause.
 #include "TruvelConverter.h"
 
 #include "Sql.h"
@@ -24,11 +26,15 @@ class CFakeConverter : public CTruvelConverter {
   struct Shared {
     std::vector<int32_t> boxSizes;  // FUKURO_RECEIVE size at each read
     int lockedAnswers = 0;          // reads answered -11 first
+    int lockedAfterReads = 0;       // reads answered as usual before those
     int failWriteAt = -1;
     int prepareAnswer = 0;          // what preparing to read answers
     int failAddAt = -1;             // the received chunk (from 0) that cannot be kept
     int added = 0;                  // received chunks offered
-    int failStatementAfterRead = 0;  // the read (from 1) after which the next statement fails
+    int failStatementAfterRead = 0;  // the read (from 1) after which a statement fails
+    int64_t failStatement = 1;       // which statement from there (1: the next)
+    int stopAnswer = 0;              // what a stop answers; its cause in stopFailure
+    std::string stopFailure;
     int reads = 0;                   // reads answered
   };
   explicit CFakeConverter(Shared* shared) : m_shared(shared) {}
@@ -72,7 +78,7 @@ class CFakeConverter : public CTruvelConverter {
   int ReadCSVLineFromBuffer(int* end, long* bytesUsed, int*, long*, long* recordId,
                             unsigned short* recordType) override {
     const int code = ReadLine(end, bytesUsed, recordId, recordType);
-    if (++m_shared->reads == m_shared->failStatementAfterRead) SqlFaults::FailStatement(1);
+    if (++m_shared->reads == m_shared->failStatementAfterRead) SqlFaults::FailStatement(m_shared->failStatement);
     return code;
   }
   std::string GetReadFailureText() override { return m_failure; }
@@ -80,6 +86,10 @@ class CFakeConverter : public CTruvelConverter {
   // As the conversion object does: a stop that keeps what was stored lists
   // it in the receive-result box.
   int StopReadCSVLineFromBuffer(int putReceived) override {
+    if (m_shared->stopAnswer != 0) {
+      m_failure = m_shared->stopFailure;
+      return m_shared->stopAnswer;
+    }
     if (putReceived == 1 && !m_stored.IsEmpty()) m_db->PutTipToFukuro(m_dbId, FUKURO_RECEIVE, m_stored);
     return 0;
   }
@@ -90,7 +100,7 @@ class CFakeConverter : public CTruvelConverter {
     int32_t size = 0;
     m_db->GetFukuroSize(m_dbId, FUKURO_RECEIVE, &size);
     m_shared->boxSizes.push_back(size);
-    if (m_shared->lockedAnswers > 0) {
+    if (m_shared->lockedAnswers > 0 && m_shared->reads >= m_shared->lockedAfterReads) {
       --m_shared->lockedAnswers;
       return -11;
     }

@@ -106,7 +106,7 @@ class TruvelLink : public ::testing::Test {
     CULDAObj other;  // a second database object: what really landed
     EXPECT_TRUE(other.Init(nullptr));
     CSelectTips ids;
-    other.GetTipList(m_db, 0x3018, ids);
+    other.GetTipList(m_db, FUKURO_RECEIVE, ids);
     other.End();
     return ids;
   }
@@ -296,6 +296,64 @@ TEST_F(TruvelLink, ALockedDatabaseAnsweredNoDropsTheTextAndPostsNothing) {
   EXPECT_EQ(ReceiveBox().GetSize(), 0);
   ASSERT_EQ(m_boxes.size(), 1u);
   EXPECT_NE(m_boxes[0].find("再度登録を行いますか"), std::string::npos);
+}
+
+// The database is locked after twelve records were stored (ten of them
+// listed in the receive box) and the user answers いいえ: the last two go
+// into the box as well. A listing that fails at any of its statements, or
+// a stop that does not land, is said with how many records stay; what
+// another database object finds is what the box said.
+TEST_F(TruvelLink, ALockedDatabaseAnsweredNoListsWhatStaysOrSaysItDidNot) {
+  StartEngine();
+  Connect();
+  QSignalSpy ended(GetPartsApp()->GetMessageWnd(), &CMessageWindow::exchangeEnded);
+  const std::string question = "再度登録を行いますか";
+  const std::string notWritten = "受信ﾃﾞｰﾀを登録できませんでした。\nﾃﾞｰﾀﾍﾞｰｽへの書き込みに失敗しました。\n"
+                                 "処理を中止します。\nそれまでの12件は登録されています。";
+  std::string text;
+  for (int i = 0; i < 12; ++i) text += "S,line" + std::to_string(i) + "\r\n";
+  m_answer = IDNO;
+  // Runs the exchange; the records the receive box gained.
+  const auto receive = [&] {
+    const CSelectTips before = ReceiveBox();
+    const std::set<uint32_t> had(before.begin(), before.end());
+    m_boxes.clear();
+    ended.clear();
+    m_shared.reads = 0;
+    m_shared.lockedAnswers = 1;
+    m_shared.lockedAfterReads = 12;
+    m_engine->Deliver(text);
+    EXPECT_TRUE(WaitFor([&] { return ended.count() >= 1; }));
+    QCoreApplication::processEvents();
+    SqlFaults::Clear();
+    size_t gained = 0;
+    for (uint32_t id : ReceiveBox()) gained += had.count(id) ? 0 : 1;
+    return gained;
+  };
+  for (int64_t n = 1;; ++n) {
+    ASSERT_LT(n, 100) << "no end to the statements";
+    SCOPED_TRACE("statement " + std::to_string(n));
+    m_shared.failStatementAfterRead = 13;
+    m_shared.failStatement = n;
+    const size_t gained = receive();
+    ASSERT_GE(m_boxes.size(), 1u);
+    EXPECT_NE(m_boxes[0].find(question), std::string::npos);
+    if (m_boxes.size() == 1) {
+      EXPECT_EQ(gained, 12u) << "said as whole with records missing from the box";
+      break;
+    }
+    EXPECT_EQ(m_boxes, (std::vector<std::string>{m_boxes[0], notWritten}));
+    EXPECT_EQ(gained, 10u);
+    if (HasFailure()) return;
+  }
+  // The stop itself does not land: its cause is said.
+  m_shared.failStatementAfterRead = 0;
+  m_shared.stopAnswer = -3;
+  m_shared.stopFailure = Utf8ToCp932("予定の書き込みが確定できませんでした。");
+  receive();
+  ASSERT_EQ(m_boxes.size(), 2u);
+  EXPECT_EQ(m_boxes[1], "受信ﾃﾞｰﾀを登録できませんでした。\n予定の書き込みが確定できませんでした。\n"
+                        "処理を中止します。\nそれまでの12件は登録されています。");
 }
 
 TEST_F(TruvelLink, AReceivedTextRefusedWholeIsSaidAndStoresNothing) {
