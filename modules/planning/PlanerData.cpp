@@ -5,6 +5,7 @@
 #include "FolderRead.h"
 #include "FukuroScope.h"
 #include "KitStatus.h"
+#include "TipFlag.h"
 #include "ULDAObj.h"
 
 namespace planer {
@@ -57,6 +58,19 @@ int32_t CheckPlanChoice(CULDAObj& obj, int32_t db, int32_t id, int32_t* ownFolde
   if (!obj.GetParentPlanFukuro(&folder)) return KITERR_BADARG;
   *ownFolder = folder;
   return KIT_OK;
+}
+
+int32_t FindPlanOfFolder(CULDAObj& obj, int32_t db, int32_t planFolder, int32_t* id) {
+  if (planFolder == 0) return KITERR_BADARG;
+  CFolderRead read(obj, db, planFolder);
+  if (!read.IsOpen()) return read.OpenStatus() != KIT_OK ? read.OpenStatus() : KITERR_NOTOPENED;
+  while (const int32_t tip = read.Next(1)) {
+    int32_t own = 0;
+    if (!IsRecordKind(obj, TIPFLAG_PLAN) || !obj.GetParentPlanFukuro(&own) || own != planFolder) continue;
+    *id = tip;
+    return KIT_OK;
+  }
+  return read.ReadStatus() != KIT_OK ? read.ReadStatus() : KITERR_BADARG;
 }
 
 bool PlanDates(CULDAObj& obj, int32_t db, int32_t id, long* start, long* end) {

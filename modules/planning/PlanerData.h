@@ -33,6 +33,11 @@ int32_t ReadPlanChoices(CULDAObj& obj, int32_t db, int secretMode, std::vector<C
 // The chosen plan can still be read and names its own folder; 0 and the
 // folder, or the failing status (nonzero).
 int32_t CheckPlanChoice(CULDAObj& obj, int32_t db, int32_t id, int32_t* ownFolder);
+// Whether the plan whose own folder is planFolder is still stored: the plan
+// is looked up among the records of its own folder (which holds the plan
+// and its children), not among all plans. 0 and its id in *id, or the
+// failing status; KITERR_BADARG when the folder holds no such plan.
+int32_t FindPlanOfFolder(CULDAObj& obj, int32_t db, int32_t planFolder, int32_t* id);
 // A plan's start and end dates (yyyymmdd); false when it or a date cannot be read.
 bool PlanDates(CULDAObj& obj, int32_t db, int32_t id, long* start, long* end);
 
