@@ -17,6 +17,8 @@
 
 #include <QLabel>
 
+#include <memory>
+
 namespace planningtest {
 namespace {
 
@@ -37,19 +39,23 @@ class PlanChoiceWindow : public PlanerWindow {
               }),
               KIT_OK);
     ASSERT_NE(Open(), nullptr);
-    // A plan choice that shows is cancelled, and noted.
-    korvtest::WhenModal<CPlanPrintSelectDialog>([this](CPlanPrintSelectDialog* dialog) {
+    // A plan choice that shows is cancelled, and noted; the watch, which outlives the test when none shows,
+    // leaves the choices of later tests alone.
+    korvtest::WhenModal<CPlanPrintSelectDialog>([this, alive = m_alive](CPlanPrintSelectDialog* dialog) {
+      if (!*alive) return;
       m_listed = dialog->List()->count();
       dialog->reject();
     });
   }
   void TearDown() override {
+    *m_alive = false;
     SetWorkStepHook(nullptr);
     SetWorkBoxMoment(-1);
     SqlFaults::Clear();
     PlanerWindow::TearDown();
   }
 
+  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
   int m_listed = -1;  // the lines of the plan choice that showed; -1: none showed
 };
 
