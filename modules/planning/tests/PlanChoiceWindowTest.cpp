@@ -6,7 +6,6 @@
 #include "PIMListWaitBox.h"
 #include "PlanerCommands.h"
 #include "PlanerWindowFixture.h"
-#include "RecordFill.h"
 #include "Sql.h"
 #include "ULDAEngine.h"
 #include "UserWay.h"
@@ -28,16 +27,7 @@ class PlanChoiceWindow : public PlanerWindow {
  protected:
   void SetUp() override {
     PlanerWindow::SetUp();
-    ASSERT_EQ(korvfill::FillSchedules(m_obj, m_db, FUKURO_PLAN, kPlans, [](int i) {
-                korvfill::CScheduleFields f;
-                f.kind = TIPFLAG_PLAN;
-                f.start = D(2020 + i % 5, 1 + i % 12, 1);
-                f.end = D(2020 + i % 5, 1 + i % 12, 20);
-                f.timeMode = 1;
-                f.memo = "plan";
-                return f;
-              }),
-              KIT_OK);
+    ASSERT_NO_FATAL_FAILURE(FillPlans(m_obj, m_db, kPlans, 2020, 1, 12));
     ASSERT_NE(Open(), nullptr);
     // A plan choice that shows is cancelled, and noted; the watch, which outlives the test when none shows,
     // leaves the choices of later tests alone.
@@ -66,14 +56,7 @@ TEST_F(PlanChoiceWindow, TheReadOfThePlansShowsItsBoxAndItsStopEndsTheCommand) {
   const uint64_t before = CULDAEngine::MembersLooked();
   uint64_t stoppedAt = 0;
   QString shown;
-  SetWorkStepHook([&](CPIMListWaitBox* box) {
-    const uint64_t looked = CULDAEngine::MembersLooked() - before;
-    if (stoppedAt != 0 || looked < kPlans / 4) return;
-    stoppedAt = looked;
-    shown = box->Text()->text();
-    QString why;
-    EXPECT_TRUE(userway::PressKeys(box, QKeySequence(Qt::Key_Escape), &why)) << why.toStdString();
-  });
+  StopWaitBoxAfterLooked(kPlans / 4, &stoppedAt, &shown);
   const int asked = Calls(HostMethod_NewRecordWindow);
   QString why;
   EXPECT_TRUE(userway::ChooseMenuCommand(m_frame, PlanerCmd_NewDetailPlan, &why)) << why.toStdString();

@@ -5,7 +5,6 @@
 #include "PIMPlanData.h"
 #include "PIMPlanner.h"
 #include "PlanerData.h"
-#include "RecordFill.h"
 #include "ULDAEngine.h"
 #include "WindowRange.h"
 #include "PlanningTestDb.h"
@@ -106,15 +105,7 @@ TEST_F(PlanPage, TheDetailViewShowsOnePlanAndItsDetailPlansWithinItsDates) {
 // own folder: it used to read every plan of 1901 to 2099 into the rows (the whole plan folder) for it.
 TEST_F(PlanPage, ADetailViewedPlanOutsideTheMonthsHeldIsLookedUpAlone) {
   constexpr int kPlans = 4000;
-  ASSERT_EQ(korvfill::FillSchedules(m_obj, m_db, FUKURO_PLAN, kPlans, [](int i) {
-              korvfill::CScheduleFields f;
-              f.kind = TIPFLAG_PLAN;
-              f.start = D(2020 + i % 10, 1 + i % 12, 1);
-              f.end = D(2020 + i % 10, 1 + i % 12, 9);
-              f.timeMode = 1;
-              return f;
-            }),
-            KIT_OK);
+  ASSERT_NO_FATAL_FAILURE(FillPlans(m_obj, m_db, kPlans, 2020, 1, 12));
   int32_t folder = 0;
   PutPlan(D(2031, 3, 1), D(2031, 3, 20), 0, &folder);
   auto page = Make(4 * 32, 0, 2, folder);

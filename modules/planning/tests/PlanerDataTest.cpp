@@ -2,7 +2,6 @@
 // the plan selection and the records each send gathers.
 #include "PlanerData.h"
 #include "PlanningTestDb.h"
-#include "RecordFill.h"
 #include "Sql.h"
 #include "ULDAEngine.h"
 
@@ -137,15 +136,7 @@ TEST_F(PlanerData, PlanChoicesListDatesAndTitlesAndPassOverBrokenPlans) {
 // no stops the read where it is (cancelled, the part read no list), and a read that fails answers its status.
 TEST_F(PlanerData, PlanChoicesAskAsTheyReadAndAStopOrAFailureIsNoList) {
   constexpr int kPlans = 3000;
-  ASSERT_EQ(korvfill::FillSchedules(m_obj, m_db, FUKURO_PLAN, kPlans, [](int i) {
-              korvfill::CScheduleFields f;
-              f.kind = TIPFLAG_PLAN;
-              f.start = D(2026, 1 + i % 12, 1);
-              f.end = D(2026, 1 + i % 12, 9);
-              f.timeMode = 1;
-              return f;
-            }),
-            KIT_OK);
+  ASSERT_NO_FATAL_FAILURE(FillPlans(m_obj, m_db, kPlans, 2026, 1, 12));
   CULDAObj other;
   ASSERT_TRUE(other.Init(nullptr));
   std::vector<planer::CPlanChoice> out;
