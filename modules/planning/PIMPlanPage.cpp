@@ -2,10 +2,12 @@
 
 #include "CodePage.h"
 #include "Fukuro.h"
+#include "KitStatus.h"
 #include "PIMDetailPlanData.h"
 #include "PIMPlanData.h"
 #include "PIMPlanner.h"
 #include "PlanPaneLink.h"
+#include "PlanerData.h"
 #include "PlanerRules.h"
 #include "WindowRange.h"
 
@@ -350,8 +352,11 @@ void CPIMPlanPage::UpdateBounds() {
     m_upper = end;
     return;
   }
-  m_plans->SearchCondition(0, Lowest(), Highest());
-  if (m_plans->SearchData(m_planFolder) >= 0) return;
+  // The plan lies outside the months held: whether it is still there is asked of its own folder, which holds
+  // it and its children. Reading every plan of 1901 to 2099 into the rows for it took the whole plan folder
+  // (a hundred thousand plans) and threw away the months the rows keep.
+  int32_t plan = 0;
+  if (planer::FindPlanOfFolder(*m_obj, m_db, m_planFolder, &plan) == KIT_OK) return;
   m_lower = Highest();
   m_upper = Lowest();
 }

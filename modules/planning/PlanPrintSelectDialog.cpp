@@ -1,8 +1,13 @@
 #include "PlanPrintSelectDialog.h"
 
 #include "CodePage.h"
+#include "Fukuro.h"
+#include "KitStatus.h"
 #include "PlanerData.h"
 #include "PlanerRules.h"
+#include "ULDAObj.h"
+#include "VAVARaraze.h"
+#include "WorkSteps.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -78,21 +83,45 @@ int CPlanPrintSelectDialog::Select(int32_t db, CULDAObj* obj, QWidget*, int run,
   m_purpose = purpose;
   m_secretMode = secretMode;
   if (purpose == kPrint) setWindowTitle(QStringLiteral("プラン印刷選択"));
-  Fill();
+  if (!Fill()) return 2;
   FitToLines();
   m_list->setFocus();
   return exec() == QDialog::Accepted ? 1 : 2;
 }
 
-void CPlanPrintSelectDialog::Fill() {
+bool CPlanPrintSelectDialog::Fill() {
   m_list->clear();
+  std::vector<planer::CPlanChoice> choices;
+  int32_t status = KIT_OK;
+  {
+    // A folder of a hundred thousand plans takes a while: the wait box comes after a moment, over the window
+    // that asked (the dialog is not shown yet), and 中止 ends the choice as a cancel would.
+    CWorkSteps steps(parentWidget(), QStringLiteral("プランを読み込んでいます。"));
+    int32_t total = 0;
+    if (m_obj->GetFukuroSize(m_db, FUKURO_PLAN, &total) != KIT_OK) total = 0;
+    int64_t asked = 0;
+    status = planer::ReadPlanChoices(*m_obj, m_db, m_secretMode, &choices, [&steps, &asked, total] {
+      steps.SetProgress(++asked, total);
+      return steps.GoOn();
+    });
+  }
+  if (status == KITERR_CANCELLED) return false;
+  if (status != KIT_OK) {
+    // A list that could not be read whole is no list of the plans: say so rather than show it.
+    VAVARaraze(parentWidget()).UldaErrMsgDisp(status, 785, 0);
+    return false;
+  }
   std::vector<QString> titles;
-  for (const planer::CPlanChoice& c : planer::ReadPlanChoices(*m_obj, m_db, m_secretMode)) {
+  titles.reserve(choices.size());
+  m_list->setUpdatesEnabled(false);
+  for (const planer::CPlanChoice& c : choices) {
     auto* item = new QListWidgetItem(FromCp932(c.line), m_list);
     item->setData(Qt::UserRole, c.id);
     titles.push_back(FromCp932(c.title));
   }
+  m_list->setUpdatesEnabled(true);
   static_cast<CPlanTitleList*>(m_list)->SetTitles(std::move(titles));
+  return true;
 }
 
 void CPlanPrintSelectDialog::FitToLines() {

@@ -5,7 +5,10 @@
 // that the chosen plan can still be read (a plan deleted meanwhile keeps
 // the dialog open) and hands back its id and its own folder. Typing the
 // beginning of a title goes to that plan; the dialog is sized for twenty
-// lines and the longest one.
+// lines and the longest one. The plans are read before the dialog shows,
+// under the wait box once the read runs past a moment (a hundred thousand
+// plans); 中止 ends the choice as Cancel does, and a read that fails says
+// so (box 785) and ends it too, rather than show a list that is not whole.
 #include <QDialog>
 
 #include <cstdint>
@@ -20,7 +23,8 @@ class CPlanPrintSelectDialog : public QDialog {
 
   explicit CPlanPrintSelectDialog(QWidget* parent = nullptr);
 
-  // Runs the dialog (run must be 2): 1 with the plan's id in *planId, 2 when cancelled.
+  // Runs the dialog (run must be 2): 1 with the plan's id in *planId, 2 when cancelled (or the plans
+  // could not be read, which was said).
   int Select(int32_t db, CULDAObj* obj, QWidget* owner, int run, int32_t* planId, int purpose, int secretMode);
   int32_t ChosenFolder() const { return m_folder; }
   QListWidget* List() const { return m_list; }
@@ -28,7 +32,8 @@ class CPlanPrintSelectDialog : public QDialog {
   void accept() override;
 
  private:
-  void Fill();
+  // The plans into the list; false when their read was stopped or failed (the failure said).
+  bool Fill();
   void FitToLines();
 
   CULDAObj* m_obj = nullptr;

@@ -2,8 +2,10 @@
 
 #include "DaySendTable.h"
 #include "Fukuro.h"
+#include "FolderRead.h"
 #include "FukuroScope.h"
 #include "KitStatus.h"
+#include "TipFlag.h"
 #include "ULDAObj.h"
 
 namespace planer {
@@ -23,15 +25,13 @@ int32_t Next(CULDAObj& obj, int32_t db, int32_t folder) {
 
 }  // namespace
 
-std::vector<CPlanChoice> ReadPlanChoices(CULDAObj& obj, int32_t db, int secretMode) {
-  std::vector<CPlanChoice> out;
-  int32_t count = 0;
-  if (obj.GetFukuroSize(db, FUKURO_PLAN, &count) != KIT_OK) return out;
-  CFukuroScope open(obj, db, FUKURO_PLAN);
-  if (!open.IsOpen()) return out;
-  for (int32_t i = 0; i < count; ++i) {
-    const int32_t id = Next(obj, db, FUKURO_PLAN);
-    if (id == 0) break;
+int32_t ReadPlanChoices(CULDAObj& obj, int32_t db, int secretMode, std::vector<CPlanChoice>* out,
+                        const std::function<bool()>& goOn) {
+  out->clear();
+  CFolderRead read(obj, db, FUKURO_PLAN);
+  if (!read.IsOpen()) return read.OpenStatus() != KIT_OK ? read.OpenStatus() : KITERR_NOTOPENED;
+  const std::function<bool()> always = [] { return true; };
+  while (const int32_t id = read.NextAsking(goOn ? goOn : always)) {
     int secret = 0;
     obj.GetSecret(&secret);
     if (secretMode == 1 && secret) continue;
@@ -43,9 +43,10 @@ std::vector<CPlanChoice> ReadPlanChoices(CULDAObj& obj, int32_t db, int secretMo
     if (!obj.GetMemo(title)) title.clear();
     const size_t cut = title.find_first_of("\r\n");
     if (cut != std::string::npos) title.resize(cut);
-    out.push_back({id, " " + start.Format("%PIMDATESHORT") + "-" + end.Format("%PIMDATESHORT") + "  " + title, title});
+    out->push_back({id, " " + start.Format("%PIMDATESHORT") + "-" + end.Format("%PIMDATESHORT") + "  " + title, title});
   }
-  return out;
+  if (read.Stopped()) return KITERR_CANCELLED;
+  return read.ReadStatus();
 }
 
 int32_t CheckPlanChoice(CULDAObj& obj, int32_t db, int32_t id, int32_t* ownFolder) {
@@ -57,6 +58,19 @@ int32_t CheckPlanChoice(CULDAObj& obj, int32_t db, int32_t id, int32_t* ownFolde
   if (!obj.GetParentPlanFukuro(&folder)) return KITERR_BADARG;
   *ownFolder = folder;
   return KIT_OK;
+}
+
+int32_t FindPlanOfFolder(CULDAObj& obj, int32_t db, int32_t planFolder, int32_t* id) {
+  if (planFolder == 0) return KITERR_BADARG;
+  CFolderRead read(obj, db, planFolder);
+  if (!read.IsOpen()) return read.OpenStatus() != KIT_OK ? read.OpenStatus() : KITERR_NOTOPENED;
+  while (const int32_t tip = read.Next(1)) {
+    int32_t own = 0;
+    if (!IsRecordKind(obj, TIPFLAG_PLAN) || !obj.GetParentPlanFukuro(&own) || own != planFolder) continue;
+    *id = tip;
+    return KIT_OK;
+  }
+  return read.ReadStatus() != KIT_OK ? read.ReadStatus() : KITERR_BADARG;
 }
 
 bool PlanDates(CULDAObj& obj, int32_t db, int32_t id, long* start, long* end) {

@@ -20,14 +20,24 @@ struct CPlanChoice {
   std::string line;   // CP932: " start-end  title"
   std::string title;  // CP932: the title's first line, which typing finds
 };
-// The plans of folder 0x3000 in their stored order; secret plans left out
-// in secret mode 1. A plan without a start or end date is passed over (the
-// later plans can still be chosen); a failed read ends the list. An empty
-// title lists the dates alone.
-std::vector<CPlanChoice> ReadPlanChoices(CULDAObj& obj, int32_t db, int secretMode);
+// The plans of folder 0x3000 in their stored order into *out; secret plans
+// left out in secret mode 1. A plan without a start or end date is passed
+// over (the later plans can still be chosen). An empty title lists the
+// dates alone. The folder may hold a hundred thousand plans: goOn (when
+// given) is asked before each record read. 0 when the whole folder was
+// read; else the status of the open or read that failed, or
+// KITERR_CANCELLED once goOn said no: *out then holds only a part, which is
+// no list of the plans and must not be shown as one.
+int32_t ReadPlanChoices(CULDAObj& obj, int32_t db, int secretMode, std::vector<CPlanChoice>* out,
+                        const std::function<bool()>& goOn = {});
 // The chosen plan can still be read and names its own folder; 0 and the
 // folder, or the failing status (nonzero).
 int32_t CheckPlanChoice(CULDAObj& obj, int32_t db, int32_t id, int32_t* ownFolder);
+// Whether the plan whose own folder is planFolder is still stored: the plan
+// is looked up among the records of its own folder (which holds the plan
+// and its children), not among all plans. 0 and its id in *id, or the
+// failing status; KITERR_BADARG when the folder holds no such plan.
+int32_t FindPlanOfFolder(CULDAObj& obj, int32_t db, int32_t planFolder, int32_t* id);
 // A plan's start and end dates (yyyymmdd); false when it or a date cannot be read.
 bool PlanDates(CULDAObj& obj, int32_t db, int32_t id, long* start, long* end);
 

@@ -2,7 +2,11 @@
 // which display rows they show, and what secret mode and the detail view
 // leave out.
 #include "PIMPlanPage.h"
+#include "PIMPlanData.h"
 #include "PIMPlanner.h"
+#include "PlanerData.h"
+#include "ULDAEngine.h"
+#include "WindowRange.h"
 #include "PlanningTestDb.h"
 #include "WaitFor.h"
 
@@ -95,6 +99,29 @@ TEST_F(PlanPage, TheDetailViewShowsOnePlanAndItsDetailPlansWithinItsDates) {
   ASSERT_EQ(other.RemoveTip(m_db, FUKURO_PLAN, CSelectTips{static_cast<uint32_t>(plan)}), KIT_OK);
   auto gone = Make(4 * 32, 0, 2, folder);
   EXPECT_TRUE(gone->Lower() > gone->Upper());
+}
+
+// The detail view of a plan outside the months the rows keep asks whether that one plan is still there of its
+// own folder: it used to read every plan of 1901 to 2099 into the rows (the whole plan folder) for it.
+TEST_F(PlanPage, ADetailViewedPlanOutsideTheMonthsHeldIsLookedUpAlone) {
+  constexpr int kPlans = 4000;
+  ASSERT_NO_FATAL_FAILURE(FillPlans(m_obj, m_db, kPlans, 2020, 1, 12));
+  int32_t folder = 0;
+  PutPlan(D(2031, 3, 1), D(2031, 3, 20), 0, &folder);
+  auto page = Make(4 * 32, 0, 2, folder);
+  const uint64_t before = CULDAEngine::MembersLooked();
+  page->SetPlanView(2, folder);
+  EXPECT_LT(CULDAEngine::MembersLooked() - before, 100u);
+  EXPECT_FALSE(page->Lower() > page->Upper());
+  EXPECT_EQ(L(page->Plans().GetWindowStart()), L(windowrange::MonthStart(page->DataFrom())));
+
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  int32_t plan = 0;
+  ASSERT_EQ(planer::FindPlanOfFolder(other, m_db, folder, &plan), KIT_OK);
+  ASSERT_EQ(other.RemoveTip(m_db, FUKURO_PLAN, CSelectTips{static_cast<uint32_t>(plan)}), KIT_OK);
+  page->SetPlanView(2, folder);
+  EXPECT_TRUE(page->Lower() > page->Upper());
 }
 
 }  // namespace

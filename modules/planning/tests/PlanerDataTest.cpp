@@ -2,6 +2,8 @@
 // the plan selection and the records each send gathers.
 #include "PlanerData.h"
 #include "PlanningTestDb.h"
+#include "Sql.h"
+#include "ULDAEngine.h"
 
 #include <gmock/gmock.h>
 
@@ -21,6 +23,11 @@ class PlanerData : public PlanningDb {
     int32_t same = id;
     ASSERT_EQ(m_obj.PutTip(m_db, folder, &same), KIT_OK);
     ASSERT_EQ(lock.Close(), KIT_OK);
+  }
+  static std::vector<planer::CPlanChoice> Choices(CULDAObj& obj, int32_t db, int secretMode) {
+    std::vector<planer::CPlanChoice> out;
+    EXPECT_EQ(planer::ReadPlanChoices(obj, db, secretMode, &out), KIT_OK);
+    return out;
   }
   std::vector<uint32_t> Gather(int kind, int secretMode, const CPIMTime& day, int startDay = 1) {
     CULDAObj other;
@@ -104,7 +111,7 @@ TEST_F(PlanerData, PlanChoicesListDatesAndTitlesAndPassOverBrokenPlans) {
   ASSERT_TRUE(other.Init(nullptr));
   std::vector<int32_t> ids;
   std::vector<std::string> lines;
-  for (const auto& c : planer::ReadPlanChoices(other, m_db, 1)) {
+  for (const auto& c : Choices(other, m_db, 1)) {
     ids.push_back(c.id);
     lines.push_back(c.line);
   }
@@ -113,7 +120,7 @@ TEST_F(PlanerData, PlanChoicesListDatesAndTitlesAndPassOverBrokenPlans) {
   const std::string s1 = D(2026, 5, 1).Format("%PIMDATESHORT"), e1 = D(2026, 5, 9).Format("%PIMDATESHORT");
   EXPECT_EQ(lines[0], " " + s1 + "-" + e1 + "  plan");
   EXPECT_EQ(lines[1].substr(lines[1].size() - 2), "  ");
-  EXPECT_EQ(planer::ReadPlanChoices(other, m_db, 0).size(), 3u);
+  EXPECT_EQ(Choices(other, m_db, 0).size(), 3u);
 
   int32_t folder = 0;
   EXPECT_EQ(planer::CheckPlanChoice(other, m_db, first, &folder), 0);
@@ -123,6 +130,34 @@ TEST_F(PlanerData, PlanChoicesListDatesAndTitlesAndPassOverBrokenPlans) {
   EXPECT_EQ(start, 20260501);
   EXPECT_EQ(end, 20260509);
   EXPECT_FALSE(planer::PlanDates(other, m_db, broken, &start, &end));
+}
+
+// The choices of a folder of many plans are read asking all the way: goOn is asked before each record, a
+// no stops the read where it is (cancelled, the part read no list), and a read that fails answers its status.
+TEST_F(PlanerData, PlanChoicesAskAsTheyReadAndAStopOrAFailureIsNoList) {
+  constexpr int kPlans = 3000;
+  ASSERT_NO_FATAL_FAILURE(FillPlans(m_obj, m_db, kPlans, 2026, 1, 12));
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  std::vector<planer::CPlanChoice> out;
+  int asks = 0;
+  ASSERT_EQ(planer::ReadPlanChoices(other, m_db, 0, &out, [&asks] { return ++asks > 0; }), KIT_OK);
+  EXPECT_EQ(out.size(), static_cast<size_t>(kPlans));
+  EXPECT_GE(asks, kPlans);
+
+  asks = 0;
+  const uint64_t before = CULDAEngine::MembersLooked();
+  EXPECT_EQ(planer::ReadPlanChoices(other, m_db, 0, &out, [&asks] { return ++asks <= 100; }), KITERR_CANCELLED);
+  EXPECT_LT(CULDAEngine::MembersLooked() - before, static_cast<uint64_t>(kPlans) / 2);
+
+  asks = 0;
+  const int32_t failed = planer::ReadPlanChoices(other, m_db, 0, &out, [&asks] {
+    if (++asks == 100) SqlFaults::FailStatement(1);
+    return true;
+  });
+  SqlFaults::Clear();
+  EXPECT_NE(failed, KIT_OK);
+  EXPECT_NE(failed, KITERR_CANCELLED);
 }
 
 }  // namespace

@@ -14,6 +14,10 @@
 #include "PlanPrintSelectDialog.h"
 #include "PlanerMainFrame.h"
 #include "PlanningTestDb.h"
+#include "PIMListWaitBox.h"
+#include "ULDAEngine.h"
+#include "UserWay.h"
+#include "WorkSteps.h"
 #include "PrintServices.h"
 #include "QuenbyApp.h"
 #include "TipFlag.h"
@@ -22,6 +26,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QListWidget>
 #include <QPageLayout>
 #include <QPointer>
@@ -72,6 +77,21 @@ inline void ChooseFirstPlanSoon() {
     if (!dialog) return;
     dialog->List()->setCurrentRow(0);
     dialog->accept();
+  });
+}
+
+// Presses 中止 (Esc) of the wait box, through the window system, at the box's first turn after at least
+// looked records of the engine were looked at from now: *stoppedAt gets how many had been by then and
+// *shown the box's text. The caller clears the hook (SetWorkStepHook(nullptr)) when its command is over.
+inline void StopWaitBoxAfterLooked(uint64_t looked, uint64_t* stoppedAt, QString* shown) {
+  const uint64_t before = CULDAEngine::MembersLooked();
+  SetWorkStepHook([=](CPIMListWaitBox* box) {
+    const uint64_t now = CULDAEngine::MembersLooked() - before;
+    if (*stoppedAt != 0 || now < looked) return;
+    *stoppedAt = now;
+    *shown = box->Text()->text();
+    QString why;
+    EXPECT_TRUE(userway::PressKeys(box, QKeySequence(Qt::Key_Escape), &why)) << why.toStdString();
   });
 }
 

@@ -451,21 +451,6 @@ TEST_F(PlanerWindow, AYearsJumpThatBringsACrowdedMonthReadsItBetweenEvents) {
   EXPECT_TRUE(HasItem(Pane()->PeriodPage()->Rows()[0], CPIMPlannerRow::kPeriod, crowd.back()));
 }
 
-// n plans of up to three days starting on the 1st to the 28th of `months` months from year's firstMonth,
-// written as a batch (no plan folders of their own: the plan rows read the plan folder alone).
-void FillPlans(CULDAObj& obj, int32_t db, int n, int year, int firstMonth, int months,
-               std::vector<int32_t>* ids = nullptr) {
-  ASSERT_EQ(korvfill::FillSchedules(obj, db, FUKURO_PLAN, n, [=](int i) {
-              korvfill::CScheduleFields f;
-              f.kind = TIPFLAG_PLAN;
-              f.timeMode = 1;
-              f.start = D(year, firstMonth + i % months, 1 + i % 28);
-              f.end = f.start.CalculateDate(i % 3);
-              return f;
-            }, ids),
-            KIT_OK);
-}
-
 // The plan rows' read held until open: the page asks on every turn it would read.
 using CHeldPlanRead = korvtest::CHeldRead<&CPIMPlanPage::SetReloadGate>;
 
@@ -636,14 +621,7 @@ TEST_F(PlanerWindow, ASendShowsItsBoxWhileItWalksAndItsStopSendsNothing) {
   const uint64_t before = CULDAEngine::MembersLooked();
   uint64_t stoppedAt = 0;
   QString shown;
-  SetWorkStepHook([&](CPIMListWaitBox* box) {
-    const uint64_t looked = CULDAEngine::MembersLooked() - before;
-    if (stoppedAt != 0 || looked < kEarlier / 4) return;
-    stoppedAt = looked;
-    shown = box->Text()->text();
-    QString why;
-    EXPECT_TRUE(userway::PressKeys(box, QKeySequence(Qt::Key_Escape), &why)) << why.toStdString();
-  });
+  StopWaitBoxAfterLooked(kEarlier / 4, &stoppedAt, &shown);
   const int sends = Calls(HostMethod_SendToOrganizer);
   QString why;
   EXPECT_TRUE(userway::ChooseMenuCommand(m_frame, PlanerCmd_SendDayOneDay, &why)) << why.toStdString();

@@ -7,6 +7,7 @@
 #include "ModuleTestHost.h"
 #include "PIMMoveNotice.h"
 #include "PIMTime.h"
+#include "RecordFill.h"
 #include "TipFlag.h"
 
 namespace planningtest {
@@ -18,6 +19,21 @@ struct CNotice {
   int32_t folder;
   std::vector<uint32_t> ids;
 };
+
+// n plans of up to three days starting on the 1st to the 28th of `months` months from year's firstMonth,
+// written as a batch (no plan folders of their own: the plan rows read the plan folder alone).
+inline void FillPlans(CULDAObj& obj, int32_t db, int n, int year, int firstMonth, int months,
+               std::vector<int32_t>* ids = nullptr) {
+  ASSERT_EQ(korvfill::FillSchedules(obj, db, FUKURO_PLAN, n, [=](int i) {
+              korvfill::CScheduleFields f;
+              f.kind = TIPFLAG_PLAN;
+              f.timeMode = 1;
+              f.start = D(year, firstMonth + i % months, 1 + i % 28);
+              f.end = f.start.CalculateDate(i % 3);
+              return f;
+            }, ids),
+            KIT_OK);
+}
 
 class PlanningDb : public korvtest::ModuleTest {
  protected:
