@@ -4,6 +4,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalSpy>
@@ -19,6 +22,7 @@
 #include "ExportDialog.h"
 #include "ExportPages.h"
 #include "MsgId.h"
+#include "PIMPopCal.h"
 #include "Sql.h"
 #include "SelectionKindCheck.h"
 #include "WorkerTestDb.h"
@@ -420,6 +424,115 @@ TEST_F(ExportWizardTest, AKindThatCannotBeReadIsSaidAndItsOldFileStays) {
         failureSaid = true;
         EXPECT_EQ(bytes, "old");
         EXPECT_EQ(boxes.texts.size(), 1u);
+      }
+      if (ran < n) break;  // nothing failed
+      if (HasFailure()) return;
+    }
+    EXPECT_TRUE(failureSaid) << way.name;
+  }
+}
+
+// A period export, plain or suite, of one-day schedules, with the storage
+// failing at each statement from the file page's 次へ in turn: the records
+// of the period are collected there, and a collection that cannot read the
+// folder to its end would pass a part of them for all. 完了 is shown only
+// for a file that holds every record of the period as another connection
+// reads them, and none outside it; otherwise the failure is said once and
+// the old file stays as it was.
+TEST_F(ExportWizardTest, APeriodThatCannotBeReadIsSaidAndItsOldFileStays) {
+  const struct {
+    const char* text;
+    CPIMTime start;
+  } schedules[] = {{"期間前", T(2024, 3, 1, 9)},
+                   {"期間内一", T(2024, 3, 5, 10)},
+                   {"期間内二", T(2024, 3, 7, 14)},
+                   {"期間内三", T(2024, 3, 9, 8)},
+                   {"期間後", T(2024, 3, 20, 9)}};
+  for (const auto& s : schedules) {
+    EXPECT_TRUE(m_obj.SetTipFlag(TIPFLAG_DAYSCHEDULE));
+    EXPECT_TRUE(m_obj.SetMemo(Sj(s.text)));
+    EXPECT_TRUE(m_obj.SetStartTime(s.start, 2));
+    Store(FUKURO_DAYSCHEDULE);
+  }
+  const CPIMTime from = T(2024, 3, 4), to = T(2024, 3, 10);
+  // The schedules of the period and the others, as another connection
+  // reads the folder.
+  std::vector<std::string> inside, outside;
+  {
+    CULDAObj other;
+    ASSERT_TRUE(other.Init(nullptr));
+    CSelectTips ids;
+    ASSERT_EQ(other.FukuroOpen(m_db, FUKURO_DAYSCHEDULE), 0);
+    ASSERT_EQ(other.GetTipList(m_db, FUKURO_DAYSCHEDULE, ids), 0);
+    for (int i = 0; i < ids.GetSize(); ++i) {
+      ASSERT_EQ(other.GetTip(m_db, FUKURO_DAYSCHEDULE, static_cast<int32_t>(ids.GetAt(i))), 0);
+      std::string memo;
+      CPIMTime start;
+      int mode = 0;
+      ASSERT_TRUE(other.GetMemo(memo) && other.GetStartTime(start, &mode));
+      (start >= from && start < to + CPIMTimeSpan(1, 0, 0, 0) ? inside : outside).push_back(memo);
+    }
+    other.FukuroClose(m_db, FUKURO_DAYSCHEDULE);
+    other.End();
+  }
+  ASSERT_EQ(inside.size(), 3u);
+  ASSERT_EQ(outside.size(), 2u);
+  const struct {
+    const char* name;
+    int wayRow;
+    const char* extension;
+  } ways[] = {{"plain", 0, ".csv"}, {"suite", 1, ".kcf"}};
+  for (const auto& way : ways) {
+    const std::string target = korvtest::TestDir() + "/period" + way.extension;
+    bool failureSaid = false;
+    for (int64_t n = 1;; ++n) {
+      ASSERT_LT(n, 5000) << "no end to the statements";
+      SCOPED_TRACE(std::string(way.name) + ", statement " + std::to_string(n));
+      WriteBytes(target, "old");
+      CExportDialog sheet;
+      sheet.Setup(&m_obj, m_db, nullptr, 14, 0, 1);
+      sheet.show();
+      static_cast<CExportWaySelectPage*>(sheet.page(CExportDialog::kWayPage))->GetList()->setCurrentRow(way.wayRow);
+      Press(sheet, QWizard::NextButton);
+      ASSERT_EQ(sheet.currentId(), CExportDialog::kAttributePage);
+      static_cast<CExportAttribSelectPage*>(sheet.page(CExportDialog::kAttributePage))->GetList()->setCurrentRow(0);
+      Press(sheet, QWizard::NextButton);
+      ASSERT_EQ(sheet.currentId(), CExportDialog::kFilePage);
+      auto* file = static_cast<CExportFileSelectPage*>(sheet.page(CExportDialog::kFilePage));
+      file->GetNameEdit()->clear();
+      QTest::keyClicks(file->GetNameEdit(), QString::fromStdString(target));
+      QTest::mouseClick(file->GetPeriodCheck(), Qt::LeftButton, {}, QPoint(8, file->GetPeriodCheck()->height() / 2));
+      ASSERT_TRUE(file->GetPeriodCheck()->isChecked());
+      for (auto [picker, day] : {std::pair{file->GetStartPicker(), from}, std::pair{file->GetEndPicker(), to}}) {
+        QTest::mouseClick(picker->GetCombo(), Qt::LeftButton);
+        ASSERT_TRUE(picker->IsCalendarShown());
+        picker->GetCalendarWidget()->setCurrentPage(day.GetYear(), day.GetMonth());
+        Q_EMIT picker->GetCalendarWidget()->clicked(QDate(day.GetYear(), day.GetMonth(), day.GetDay()));
+      }
+      CBoxLog boxes(IDYES);  // the overwrite question, and any other
+      SqlFaults::Clear();
+      SqlFaults::FailStatement(n);
+      Press(sheet, QWizard::NextButton);
+      ASSERT_FALSE(boxes.texts.empty());  // the overwrite question
+      if (sheet.currentId() == static_cast<int>(CExportDialog::kConfirmPage)) Press(sheet, QWizard::CommitButton);
+      ASSERT_TRUE(QTest::qWaitFor(
+          [&] {
+            return !sheet.isVisible() || sheet.currentId() == static_cast<int>(CExportDialog::kResultPage) ||
+                   sheet.currentId() == static_cast<int>(CExportDialog::kFilePage);
+          },
+          30000));
+      const int64_t ran = SqlFaults::Statements();
+      SqlFaults::Clear();
+      const std::string bytes = ReadBytes(target);
+      if (sheet.isVisible() && sheet.currentId() == static_cast<int>(CExportDialog::kResultPage)) {
+        for (const std::string& memo : inside)
+          EXPECT_NE(bytes.find(memo), std::string::npos) << "done was said for a file without a record";
+        for (const std::string& memo : outside) EXPECT_EQ(bytes.find(memo), std::string::npos);
+        EXPECT_EQ(boxes.texts.size(), 1u);
+      } else {
+        failureSaid = true;
+        EXPECT_EQ(bytes, "old");
+        EXPECT_EQ(boxes.texts.size(), 2u);
       }
       if (ran < n) break;  // nothing failed
       if (HasFailure()) return;
