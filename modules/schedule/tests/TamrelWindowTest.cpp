@@ -3,6 +3,7 @@
 #include "CloseDuringBox.h"
 #include "CommandFrame.h"
 #include "DocTipTreat.h"
+#include "FailedDelete.h"
 #include "ExportChoices.h"
 #include "ExportDialog.h"
 #include "HostIds.h"
@@ -514,12 +515,7 @@ TEST_F(TamrelWindow, DeleteFromTheEntryWindowDropsTheAlarm) {
 // on it as it was, as after a failed store, instead of closing on an entry
 // that is still there.
 TEST_F(TamrelWindow, ADeleteThatFailsKeepsTheWindowOnTheStoredEntry) {
-  const struct {
-    const char* name;
-    std::function<void()> arm;
-  } faults[] = {{"the entry's read", [] { SqlFaults::FailStatement(1); }},
-                {"the removal's commit", [] { SqlFaults::FailCommit(1); }}};
-  for (const auto& fault : faults) {
+  for (const korvtest::SDeleteFault& fault : korvtest::kDeleteFaults) {
     SCOPED_TRACE(fault.name);
     const int32_t id = PutDay(CPIMTime(2030, 5, 1, 9, 0, 0), "元", 0, 1);
     CTamrelView* entry = OpenEntry(id);
@@ -527,10 +523,7 @@ TEST_F(TamrelWindow, ADeleteThatFailsKeepsTheWindowOnTheStoredEntry) {
     auto* frame = static_cast<CCommandFrame*>(entry->parentWidget());
     QPointer<QWidget> alive = frame;
     m_boxes.clear();
-    m_answer = [&](const CBoxRequest& r) {
-      if (r.number == 852) fault.arm();  // armed once the user said yes
-      return r.type & MB_YESNO ? IDYES : r.defaultButton;
-    };
+    m_answer = korvtest::FailAfterDeleteYes(fault);
     QString why;
     ASSERT_TRUE(userway::ChooseMenuCommand(frame, EntryCmd_Delete, &why)) << why.toStdString();
     QApplication::processEvents();
