@@ -15,6 +15,7 @@
 #include <QLabel>
 
 #include <filesystem>
+#include <functional>
 
 #include "BoxLog.h"
 #include "BoxRequest.h"
@@ -101,6 +102,65 @@ class ExportWizardTest : public WorkerDb {
     ASSERT_TRUE(sheet.button(QWizard::NextButton)->isEnabled());
     sheet.next();
     ASSERT_EQ(sheet.currentId(), CExportDialog::kConfirmPage);
+  }
+
+  // The two ways an export writes its file.
+  struct SWay {
+    const char* name;
+    int wayRow;
+    const char* extension;
+  };
+  static constexpr SWay kWays[] = {{"plain", 0, ".csv"}, {"suite", 1, ".kcf"}};
+
+  // Exports to target over and over, the storage failing at each statement
+  // in turn from the press of a button on the page walk brings a fresh
+  // wizard to (on to the confirm page's button when the press leads there),
+  // until a run meets no failure. Each run either shows 完了 for a file that
+  // holds every text of inside and none of outside, or says its failure in
+  // one box more than a run that succeeds shows (quietBoxes) and leaves the
+  // old file as it was; some run must fail.
+  void ExportWithEachStatementFailing(const SWay& way, const std::string& target,
+                                      const std::function<void(CExportDialog&)>& walk, QWizard::WizardButton press,
+                                      const std::vector<std::string>& inside, const std::vector<std::string>& outside,
+                                      size_t quietBoxes) {
+    bool failureSaid = false;
+    for (int64_t n = 1;; ++n) {
+      ASSERT_LT(n, 5000) << "no end to the statements";
+      SCOPED_TRACE(std::string(way.name) + ", statement " + std::to_string(n));
+      WriteBytes(target, "old");
+      CExportDialog sheet;
+      sheet.Setup(&m_obj, m_db, nullptr, 14, 0, 1);
+      walk(sheet);
+      ASSERT_FALSE(HasFatalFailure());
+      const int pressedOn = sheet.currentId();
+      CBoxLog boxes(IDYES);  // an overwrite question, and the failure's box
+      SqlFaults::Clear();
+      SqlFaults::FailStatement(n);
+      Press(sheet, press);
+      if (sheet.currentId() == static_cast<int>(CExportDialog::kConfirmPage)) Press(sheet, QWizard::CommitButton);
+      ASSERT_TRUE(QTest::qWaitFor(
+          [&] {
+            return !sheet.isVisible() || sheet.currentId() == static_cast<int>(CExportDialog::kResultPage) ||
+                   sheet.currentId() == pressedOn;
+          },
+          30000));
+      const int64_t ran = SqlFaults::Statements();
+      SqlFaults::Clear();
+      const std::string bytes = ReadBytes(target);
+      if (sheet.isVisible() && sheet.currentId() == static_cast<int>(CExportDialog::kResultPage)) {
+        for (const std::string& text : inside)
+          EXPECT_NE(bytes.find(text), std::string::npos) << "done was said for a file without a record";
+        for (const std::string& text : outside) EXPECT_EQ(bytes.find(text), std::string::npos);
+        EXPECT_EQ(boxes.texts.size(), quietBoxes);
+      } else {
+        failureSaid = true;
+        EXPECT_EQ(bytes, "old");
+        EXPECT_EQ(boxes.texts.size(), quietBoxes + 1);
+      }
+      if (ran < n) break;  // nothing failed
+      if (HasFailure()) return;
+    }
+    EXPECT_TRUE(failureSaid) << way.name;
   }
 };
 
@@ -387,48 +447,14 @@ TEST_F(ExportWizardTest, AKindThatCannotBeCountedIsSaidAsAFailureNotAsEmpty) {
 TEST_F(ExportWizardTest, AKindThatCannotBeReadIsSaidAndItsOldFileStays) {
   const std::vector<std::string> memos = {Sj("一行目"), Sj("二行目"), Sj("三行目")};
   for (const std::string& memo : memos) PutMemo(memo);
-  const struct {
-    const char* name;
-    int wayRow;
-    const char* extension;
-  } ways[] = {{"plain", 0, ".csv"}, {"suite", 1, ".kcf"}};
-  for (const auto& way : ways) {
+  for (const SWay& way : kWays) {
     const std::string target = korvtest::TestDir() + "/memos" + way.extension;
-    bool failureSaid = false;
-    for (int64_t n = 1;; ++n) {
-      ASSERT_LT(n, 5000) << "no end to the statements";
-      SCOPED_TRACE(std::string(way.name) + ", statement " + std::to_string(n));
-      WriteBytes(target, "old");
-      CExportDialog sheet;
-      sheet.Setup(&m_obj, m_db, nullptr, 14, 0, 1);
-      {
-        CBoxLog overwrite(IDYES);
-        WalkToConfirm(sheet, way.wayRow, 2, target, way.extension);
-      }
-      ASSERT_FALSE(HasFatalFailure());
-      CBoxLog boxes(IDOK);
-      SqlFaults::Clear();
-      SqlFaults::FailStatement(n);
-      Press(sheet, QWizard::CommitButton);
-      ASSERT_TRUE(QTest::qWaitFor(
-          [&] { return !sheet.isVisible() || sheet.currentId() == static_cast<int>(CExportDialog::kResultPage); },
-          30000));
-      const int64_t ran = SqlFaults::Statements();
-      SqlFaults::Clear();
-      const std::string bytes = ReadBytes(target);
-      if (sheet.isVisible()) {
-        for (const std::string& memo : memos)
-          EXPECT_NE(bytes.find(memo), std::string::npos) << "done was said for a file without a record";
-        EXPECT_TRUE(boxes.texts.empty());
-      } else {
-        failureSaid = true;
-        EXPECT_EQ(bytes, "old");
-        EXPECT_EQ(boxes.texts.size(), 1u);
-      }
-      if (ran < n) break;  // nothing failed
-      if (HasFailure()) return;
-    }
-    EXPECT_TRUE(failureSaid) << way.name;
+    const auto walk = [&](CExportDialog& sheet) {
+      CBoxLog overwrite(IDYES);
+      WalkToConfirm(sheet, way.wayRow, 2, target, way.extension);
+    };
+    ExportWithEachStatementFailing(way, target, walk, QWizard::CommitButton, memos, {}, 0);
+    if (HasFailure()) return;
   }
 }
 
@@ -477,20 +503,9 @@ TEST_F(ExportWizardTest, APeriodThatCannotBeReadIsSaidAndItsOldFileStays) {
   }
   ASSERT_EQ(inside.size(), 3u);
   ASSERT_EQ(outside.size(), 2u);
-  const struct {
-    const char* name;
-    int wayRow;
-    const char* extension;
-  } ways[] = {{"plain", 0, ".csv"}, {"suite", 1, ".kcf"}};
-  for (const auto& way : ways) {
+  for (const SWay& way : kWays) {
     const std::string target = korvtest::TestDir() + "/period" + way.extension;
-    bool failureSaid = false;
-    for (int64_t n = 1;; ++n) {
-      ASSERT_LT(n, 5000) << "no end to the statements";
-      SCOPED_TRACE(std::string(way.name) + ", statement " + std::to_string(n));
-      WriteBytes(target, "old");
-      CExportDialog sheet;
-      sheet.Setup(&m_obj, m_db, nullptr, 14, 0, 1);
+    const auto walk = [&](CExportDialog& sheet) {
       sheet.show();
       static_cast<CExportWaySelectPage*>(sheet.page(CExportDialog::kWayPage))->GetList()->setCurrentRow(way.wayRow);
       Press(sheet, QWizard::NextButton);
@@ -509,35 +524,10 @@ TEST_F(ExportWizardTest, APeriodThatCannotBeReadIsSaidAndItsOldFileStays) {
         picker->GetCalendarWidget()->setCurrentPage(day.GetYear(), day.GetMonth());
         Q_EMIT picker->GetCalendarWidget()->clicked(QDate(day.GetYear(), day.GetMonth(), day.GetDay()));
       }
-      CBoxLog boxes(IDYES);  // the overwrite question, and any other
-      SqlFaults::Clear();
-      SqlFaults::FailStatement(n);
-      Press(sheet, QWizard::NextButton);
-      ASSERT_FALSE(boxes.texts.empty());  // the overwrite question
-      if (sheet.currentId() == static_cast<int>(CExportDialog::kConfirmPage)) Press(sheet, QWizard::CommitButton);
-      ASSERT_TRUE(QTest::qWaitFor(
-          [&] {
-            return !sheet.isVisible() || sheet.currentId() == static_cast<int>(CExportDialog::kResultPage) ||
-                   sheet.currentId() == static_cast<int>(CExportDialog::kFilePage);
-          },
-          30000));
-      const int64_t ran = SqlFaults::Statements();
-      SqlFaults::Clear();
-      const std::string bytes = ReadBytes(target);
-      if (sheet.isVisible() && sheet.currentId() == static_cast<int>(CExportDialog::kResultPage)) {
-        for (const std::string& memo : inside)
-          EXPECT_NE(bytes.find(memo), std::string::npos) << "done was said for a file without a record";
-        for (const std::string& memo : outside) EXPECT_EQ(bytes.find(memo), std::string::npos);
-        EXPECT_EQ(boxes.texts.size(), 1u);
-      } else {
-        failureSaid = true;
-        EXPECT_EQ(bytes, "old");
-        EXPECT_EQ(boxes.texts.size(), 2u);
-      }
-      if (ran < n) break;  // nothing failed
-      if (HasFailure()) return;
-    }
-    EXPECT_TRUE(failureSaid) << way.name;
+    };
+    // The file page asks first whether to replace the old file.
+    ExportWithEachStatementFailing(way, target, walk, QWizard::NextButton, inside, outside, 1);
+    if (HasFailure()) return;
   }
 }
 

@@ -7,8 +7,15 @@
 #include "BoxRequest.h"
 #include "MessageBoxFlags.h"
 #include "Sql.h"
+#include "UserWay.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QString>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace korvtest {
 
@@ -22,13 +29,25 @@ inline const SDeleteFault kDeleteFaults[] = {
     {"the removal's commit", [] { SqlFaults::FailCommit(1); }},
 };
 
-// Answers every box as a person who says yes would (the default button of
-// the others), and arms fault once the delete question is answered.
-inline std::function<int(const CBoxRequest&)> FailAfterDeleteYes(const SDeleteFault& fault) {
-  return [arm = fault.arm](const CBoxRequest& r) {
+// Chooses the delete command from frame's menu as a person who says yes to
+// every question would (the other boxes get their default button), with
+// fault armed once the delete question is answered. answer and boxes are the
+// fixture's box answerer and log: the log is cleared first, and the answerer
+// and the fault are disarmed afterwards. False, with why, when the command
+// could not be chosen.
+inline bool ChooseFailingDelete(QMainWindow* frame, UINT command, const SDeleteFault& fault,
+                                std::function<int(const CBoxRequest&)>& answer, std::vector<std::string>& boxes,
+                                QString* why) {
+  boxes.clear();
+  answer = [arm = fault.arm](const CBoxRequest& r) {
     if (r.number == 852) arm();
     return r.type & MB_YESNO ? IDYES : r.defaultButton;
   };
+  const bool chosen = userway::ChooseMenuCommand(frame, command, why);
+  QApplication::processEvents();
+  SqlFaults::Clear();
+  answer = nullptr;
+  return chosen;
 }
 
 }  // namespace korvtest

@@ -162,13 +162,9 @@ TEST_F(DovrelWindow, ADeleteThatFailsKeepsTheWindowOnTheStoredItem) {
     ASSERT_NE(item, nullptr);
     auto* frame = static_cast<CCommandFrame*>(item->parentWidget());
     QPointer<QWidget> alive = frame;
-    m_boxes.clear();
-    m_answer = korvtest::FailAfterDeleteYes(fault);
     QString why;
-    ASSERT_TRUE(userway::ChooseMenuCommand(frame, ItemCmd_Delete, &why)) << why.toStdString();
-    QApplication::processEvents();
-    SqlFaults::Clear();
-    m_answer = nullptr;
+    ASSERT_TRUE(korvtest::ChooseFailingDelete(frame, ItemCmd_Delete, fault, m_answer, m_boxes, &why))
+        << why.toStdString();
     EXPECT_EQ(m_boxes, (std::vector<std::string>{"852", "784"}));
     const CStoredItem s = Stored(id);
     EXPECT_TRUE(s.exists);

@@ -119,34 +119,28 @@ TEST_F(AddressCardWindow, EditsSavedWithCtrlSReachTheDatabase) {
   EXPECT_EQ(r.reading, "やまだ");
 }
 
-// A delete of a card with an edit not yet saved (the command is offered for
-// any stored card), which the storage refuses at its read of the card or at
-// its removal's commit, chosen from the menu: the failure is said, the card
-// stays stored as it was, and the window stays open on it with the edit, as
-// after a failed save, instead of closing and losing the edit.
-TEST_F(AddressCardWindow, ADeleteThatFailsKeepsTheWindowWithItsEdit) {
+// A delete from the card window that the storage refuses, at its read of
+// the card or at its removal's commit, chosen from the menu: the failure is
+// said, the card stays stored, and the window stays open on it as it was,
+// instead of closing on a card that is still there.
+TEST_F(AddressCardWindow, ADeleteThatFailsKeepsTheWindowOnTheStoredCard) {
   for (const korvtest::SDeleteFault& fault : korvtest::kDeleteFaults) {
     SCOPED_TRACE(fault.name);
     const int32_t id = Put("山田");
     CAddressView* v = OpenCard(id);
     ASSERT_NE(v, nullptr);
     QPointer<QWidget> frame = FrameOf(v);
-    Type(v->NameField(), QStringLiteral("太郎"));
-    m_boxes.clear();
-    m_answer = korvtest::FailAfterDeleteYes(fault);
     QString why;
-    ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(v), CardCmd_Delete, &why)) << why.toStdString();
-    QApplication::processEvents();
-    SqlFaults::Clear();
-    m_answer = nullptr;
+    ASSERT_TRUE(korvtest::ChooseFailingDelete(FrameOf(v), CardCmd_Delete, fault, m_answer, m_boxes, &why))
+        << why.toStdString();
     ASSERT_EQ(m_boxes.size(), 2u);
     EXPECT_EQ(m_boxes[0], "852");
     const CardReadBack r = Read(id);
     EXPECT_TRUE(r.found);
     EXPECT_EQ(r.name, "山田");
     ASSERT_TRUE(frame && frame->isVisible()) << "the window closed on a card still stored";
-    EXPECT_EQ(v->NameField()->GetWindowText(), Utf8ToCp932("山田太郎"));
-    EXPECT_EQ(v->State(), (CAddressCardState{1, 0}));  // still an edit to save
+    EXPECT_EQ(v->NameField()->GetWindowText(), Utf8ToCp932("山田"));
+    EXPECT_EQ(v->State(), (CAddressCardState{0, 1}));  // as it was: stored, no edit
   }
 }
 

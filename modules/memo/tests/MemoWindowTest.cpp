@@ -126,13 +126,9 @@ TEST_F(MemoWindow, ADeleteThatFailsKeepsTheWindowOnTheStoredMemo) {
     CMemoView* v = OpenMemo(id);
     ASSERT_NE(v, nullptr);
     QPointer<QWidget> frame = FrameOf(v);
-    m_boxes.clear();
-    m_answer = korvtest::FailAfterDeleteYes(fault);
     QString why;
-    ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(v), MemoCmd_Delete, &why)) << why.toStdString();
-    QApplication::processEvents();
-    SqlFaults::Clear();
-    m_answer = nullptr;
+    ASSERT_TRUE(korvtest::ChooseFailingDelete(FrameOf(v), MemoCmd_Delete, fault, m_answer, m_boxes, &why))
+        << why.toStdString();
     ASSERT_EQ(m_boxes.size(), 2u);
     EXPECT_EQ(m_boxes[0], "852");
     const ReadBack r = Read(id);

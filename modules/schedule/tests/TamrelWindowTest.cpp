@@ -522,13 +522,9 @@ TEST_F(TamrelWindow, ADeleteThatFailsKeepsTheWindowOnTheStoredEntry) {
     ASSERT_NE(entry, nullptr);
     auto* frame = static_cast<CCommandFrame*>(entry->parentWidget());
     QPointer<QWidget> alive = frame;
-    m_boxes.clear();
-    m_answer = korvtest::FailAfterDeleteYes(fault);
     QString why;
-    ASSERT_TRUE(userway::ChooseMenuCommand(frame, EntryCmd_Delete, &why)) << why.toStdString();
-    QApplication::processEvents();
-    SqlFaults::Clear();
-    m_answer = nullptr;
+    ASSERT_TRUE(korvtest::ChooseFailingDelete(frame, EntryCmd_Delete, fault, m_answer, m_boxes, &why))
+        << why.toStdString();
     EXPECT_EQ(m_boxes, (std::vector<std::string>{"852", "784"}));
     EXPECT_TRUE(Exists(id));
     EXPECT_EQ(MemoOf(id), "元");
