@@ -4,6 +4,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalSpy>
@@ -12,6 +15,7 @@
 #include <QLabel>
 
 #include <filesystem>
+#include <functional>
 
 #include "BoxLog.h"
 #include "BoxRequest.h"
@@ -19,6 +23,7 @@
 #include "ExportDialog.h"
 #include "ExportPages.h"
 #include "MsgId.h"
+#include "PIMPopCal.h"
 #include "Sql.h"
 #include "SelectionKindCheck.h"
 #include "WorkerTestDb.h"
@@ -97,6 +102,65 @@ class ExportWizardTest : public WorkerDb {
     ASSERT_TRUE(sheet.button(QWizard::NextButton)->isEnabled());
     sheet.next();
     ASSERT_EQ(sheet.currentId(), CExportDialog::kConfirmPage);
+  }
+
+  // The two ways an export writes its file.
+  struct SWay {
+    const char* name;
+    int wayRow;
+    const char* extension;
+  };
+  static constexpr SWay kWays[] = {{"plain", 0, ".csv"}, {"suite", 1, ".kcf"}};
+
+  // Exports to target over and over, the storage failing at each statement
+  // in turn from the press of a button on the page walk brings a fresh
+  // wizard to (on to the confirm page's button when the press leads there),
+  // until a run meets no failure. Each run either shows 完了 for a file that
+  // holds every text of inside and none of outside, or says its failure in
+  // one box more than a run that succeeds shows (quietBoxes) and leaves the
+  // old file as it was; some run must fail.
+  void ExportWithEachStatementFailing(const SWay& way, const std::string& target,
+                                      const std::function<void(CExportDialog&)>& walk, QWizard::WizardButton press,
+                                      const std::vector<std::string>& inside, const std::vector<std::string>& outside,
+                                      size_t quietBoxes) {
+    bool failureSaid = false;
+    for (int64_t n = 1;; ++n) {
+      ASSERT_LT(n, 5000) << "no end to the statements";
+      SCOPED_TRACE(std::string(way.name) + ", statement " + std::to_string(n));
+      WriteBytes(target, "old");
+      CExportDialog sheet;
+      sheet.Setup(&m_obj, m_db, nullptr, 14, 0, 1);
+      walk(sheet);
+      ASSERT_FALSE(HasFatalFailure());
+      const int pressedOn = sheet.currentId();
+      CBoxLog boxes(IDYES);  // an overwrite question, and the failure's box
+      SqlFaults::Clear();
+      SqlFaults::FailStatement(n);
+      Press(sheet, press);
+      if (sheet.currentId() == static_cast<int>(CExportDialog::kConfirmPage)) Press(sheet, QWizard::CommitButton);
+      ASSERT_TRUE(QTest::qWaitFor(
+          [&] {
+            return !sheet.isVisible() || sheet.currentId() == static_cast<int>(CExportDialog::kResultPage) ||
+                   sheet.currentId() == pressedOn;
+          },
+          30000));
+      const int64_t ran = SqlFaults::Statements();
+      SqlFaults::Clear();
+      const std::string bytes = ReadBytes(target);
+      if (sheet.isVisible() && sheet.currentId() == static_cast<int>(CExportDialog::kResultPage)) {
+        for (const std::string& text : inside)
+          EXPECT_NE(bytes.find(text), std::string::npos) << "done was said for a file without a record";
+        for (const std::string& text : outside) EXPECT_EQ(bytes.find(text), std::string::npos);
+        EXPECT_EQ(boxes.texts.size(), quietBoxes);
+      } else {
+        failureSaid = true;
+        EXPECT_EQ(bytes, "old");
+        EXPECT_EQ(boxes.texts.size(), quietBoxes + 1);
+      }
+      if (ran < n) break;  // nothing failed
+      if (HasFailure()) return;
+    }
+    EXPECT_TRUE(failureSaid) << way.name;
   }
 };
 
@@ -383,48 +447,87 @@ TEST_F(ExportWizardTest, AKindThatCannotBeCountedIsSaidAsAFailureNotAsEmpty) {
 TEST_F(ExportWizardTest, AKindThatCannotBeReadIsSaidAndItsOldFileStays) {
   const std::vector<std::string> memos = {Sj("一行目"), Sj("二行目"), Sj("三行目")};
   for (const std::string& memo : memos) PutMemo(memo);
-  const struct {
-    const char* name;
-    int wayRow;
-    const char* extension;
-  } ways[] = {{"plain", 0, ".csv"}, {"suite", 1, ".kcf"}};
-  for (const auto& way : ways) {
+  for (const SWay& way : kWays) {
     const std::string target = korvtest::TestDir() + "/memos" + way.extension;
-    bool failureSaid = false;
-    for (int64_t n = 1;; ++n) {
-      ASSERT_LT(n, 5000) << "no end to the statements";
-      SCOPED_TRACE(std::string(way.name) + ", statement " + std::to_string(n));
-      WriteBytes(target, "old");
-      CExportDialog sheet;
-      sheet.Setup(&m_obj, m_db, nullptr, 14, 0, 1);
-      {
-        CBoxLog overwrite(IDYES);
-        WalkToConfirm(sheet, way.wayRow, 2, target, way.extension);
-      }
-      ASSERT_FALSE(HasFatalFailure());
-      CBoxLog boxes(IDOK);
-      SqlFaults::Clear();
-      SqlFaults::FailStatement(n);
-      Press(sheet, QWizard::CommitButton);
-      ASSERT_TRUE(QTest::qWaitFor(
-          [&] { return !sheet.isVisible() || sheet.currentId() == static_cast<int>(CExportDialog::kResultPage); },
-          30000));
-      const int64_t ran = SqlFaults::Statements();
-      SqlFaults::Clear();
-      const std::string bytes = ReadBytes(target);
-      if (sheet.isVisible()) {
-        for (const std::string& memo : memos)
-          EXPECT_NE(bytes.find(memo), std::string::npos) << "done was said for a file without a record";
-        EXPECT_TRUE(boxes.texts.empty());
-      } else {
-        failureSaid = true;
-        EXPECT_EQ(bytes, "old");
-        EXPECT_EQ(boxes.texts.size(), 1u);
-      }
-      if (ran < n) break;  // nothing failed
-      if (HasFailure()) return;
+    const auto walk = [&](CExportDialog& sheet) {
+      CBoxLog overwrite(IDYES);
+      WalkToConfirm(sheet, way.wayRow, 2, target, way.extension);
+    };
+    ExportWithEachStatementFailing(way, target, walk, QWizard::CommitButton, memos, {}, 0);
+    if (HasFailure()) return;
+  }
+}
+
+// A period export, plain or suite, of one-day schedules, with the storage
+// failing at each statement from the file page's 次へ in turn: the records
+// of the period are collected there, and a collection that cannot read the
+// folder to its end would pass a part of them for all. 完了 is shown only
+// for a file that holds every record of the period as another connection
+// reads them, and none outside it; otherwise the failure is said once and
+// the old file stays as it was.
+TEST_F(ExportWizardTest, APeriodThatCannotBeReadIsSaidAndItsOldFileStays) {
+  const struct {
+    const char* text;
+    CPIMTime start;
+  } schedules[] = {{"期間前", T(2024, 3, 1, 9)},
+                   {"期間内一", T(2024, 3, 5, 10)},
+                   {"期間内二", T(2024, 3, 7, 14)},
+                   {"期間内三", T(2024, 3, 9, 8)},
+                   {"期間後", T(2024, 3, 20, 9)}};
+  for (const auto& s : schedules) {
+    EXPECT_TRUE(m_obj.SetTipFlag(TIPFLAG_DAYSCHEDULE));
+    EXPECT_TRUE(m_obj.SetMemo(Sj(s.text)));
+    EXPECT_TRUE(m_obj.SetStartTime(s.start, 2));
+    Store(FUKURO_DAYSCHEDULE);
+  }
+  const CPIMTime from = T(2024, 3, 4), to = T(2024, 3, 10);
+  // The schedules of the period and the others, as another connection
+  // reads the folder.
+  std::vector<std::string> inside, outside;
+  {
+    CULDAObj other;
+    ASSERT_TRUE(other.Init(nullptr));
+    CSelectTips ids;
+    ASSERT_EQ(other.FukuroOpen(m_db, FUKURO_DAYSCHEDULE), 0);
+    ASSERT_EQ(other.GetTipList(m_db, FUKURO_DAYSCHEDULE, ids), 0);
+    for (int i = 0; i < ids.GetSize(); ++i) {
+      ASSERT_EQ(other.GetTip(m_db, FUKURO_DAYSCHEDULE, static_cast<int32_t>(ids.GetAt(i))), 0);
+      std::string memo;
+      CPIMTime start;
+      int mode = 0;
+      ASSERT_TRUE(other.GetMemo(memo) && other.GetStartTime(start, &mode));
+      (start >= from && start < to + CPIMTimeSpan(1, 0, 0, 0) ? inside : outside).push_back(memo);
     }
-    EXPECT_TRUE(failureSaid) << way.name;
+    other.FukuroClose(m_db, FUKURO_DAYSCHEDULE);
+    other.End();
+  }
+  ASSERT_EQ(inside.size(), 3u);
+  ASSERT_EQ(outside.size(), 2u);
+  for (const SWay& way : kWays) {
+    const std::string target = korvtest::TestDir() + "/period" + way.extension;
+    const auto walk = [&](CExportDialog& sheet) {
+      sheet.show();
+      static_cast<CExportWaySelectPage*>(sheet.page(CExportDialog::kWayPage))->GetList()->setCurrentRow(way.wayRow);
+      Press(sheet, QWizard::NextButton);
+      ASSERT_EQ(sheet.currentId(), CExportDialog::kAttributePage);
+      static_cast<CExportAttribSelectPage*>(sheet.page(CExportDialog::kAttributePage))->GetList()->setCurrentRow(0);
+      Press(sheet, QWizard::NextButton);
+      ASSERT_EQ(sheet.currentId(), CExportDialog::kFilePage);
+      auto* file = static_cast<CExportFileSelectPage*>(sheet.page(CExportDialog::kFilePage));
+      file->GetNameEdit()->clear();
+      QTest::keyClicks(file->GetNameEdit(), QString::fromStdString(target));
+      QTest::mouseClick(file->GetPeriodCheck(), Qt::LeftButton, {}, QPoint(8, file->GetPeriodCheck()->height() / 2));
+      ASSERT_TRUE(file->GetPeriodCheck()->isChecked());
+      for (auto [picker, day] : {std::pair{file->GetStartPicker(), from}, std::pair{file->GetEndPicker(), to}}) {
+        QTest::mouseClick(picker->GetCombo(), Qt::LeftButton);
+        ASSERT_TRUE(picker->IsCalendarShown());
+        picker->GetCalendarWidget()->setCurrentPage(day.GetYear(), day.GetMonth());
+        Q_EMIT picker->GetCalendarWidget()->clicked(QDate(day.GetYear(), day.GetMonth(), day.GetDay()));
+      }
+    };
+    // The file page asks first whether to replace the old file.
+    ExportWithEachStatementFailing(way, target, walk, QWizard::NextButton, inside, outside, 1);
+    if (HasFailure()) return;
   }
 }
 

@@ -3,7 +3,8 @@
 #include <vector>
 
 #include "CodePage.h"
-#include "FukuroScope.h"
+#include "FolderRead.h"
+#include "KitStatus.h"
 #include "SelectTips.h"
 #include "ULDAObj.h"
 
@@ -19,28 +20,32 @@ bool SkipSecret(const SExportCollectArgs& args) {
 }
 
 // Reads every record of folder in stored order; visit answers false to stop.
+// KIT_OK when the folder was read to its end or to where visit stopped;
+// otherwise the status of the open or the read that failed, and the records
+// visited are only a part of those asked for.
 template <typename Visit>
-void ReadFolder(const SExportCollectArgs& args, int32_t folder, Visit visit) {
-  CFukuroScope scope(*args.database, args.databaseId, folder);
-  if (!scope.IsOpen()) return;
-  while (args.database->ReadTip(args.databaseId, folder, 1) == 0) {
-    int32_t id = 0;
-    if (!args.database->GetTipID(&id) || id == 0) break;
-    if (!visit(id)) break;
+int32_t ReadFolder(const SExportCollectArgs& args, int32_t folder, Visit visit) {
+  CFolderRead read(*args.database, args.databaseId, folder);
+  if (!read.IsOpen()) return read.OpenStatus();
+  for (;;) {
+    const int32_t id = read.Next();
+    if (id == 0) return read.ReadStatus();
+    if (!visit(id)) return KIT_OK;
   }
 }
 
 }  // namespace
 
-void CollectPeriodRecords(const SExportCollectArgs& args, int attribute, const CPIMTime& start, const CPIMTime& end,
-                          CSelectTips& out) {
+int32_t CollectPeriodRecords(const SExportCollectArgs& args, int attribute, const CPIMTime& start,
+                             const CPIMTime& end, CSelectTips& out) {
   out.RemoveAll();
+  int32_t status = KIT_OK;
   const bool hasStart = start.GetTime() != 0;
   const bool hasEnd = end.GetTime() != 0;
   CULDAObj& db = *args.database;
   if (attribute == 0 || attribute == 1 || attribute == 5) {
     const int32_t folder = attribute == 0 ? 0x3005 : attribute == 1 ? 0x3004 : 0x3000;
-    ReadFolder(args, folder, [&](int32_t id) {
+    status = ReadFolder(args, folder, [&](int32_t id) {
       CPIMTime begin, finish;
       int mode = 0;
       const bool haveBegin = db.GetStartTime(begin, &mode);
@@ -56,7 +61,7 @@ void CollectPeriodRecords(const SExportCollectArgs& args, int attribute, const C
       return true;
     });
   } else if (attribute == 3) {
-    ReadFolder(args, 0x300C, [&](int32_t id) {
+    status = ReadFolder(args, 0x300C, [&](int32_t id) {
       CPIMTime shown, limit;
       if (hasEnd) {
         if (!db.GetDisplayStart(shown) || Midnight(shown) > end) return true;
@@ -71,25 +76,28 @@ void CollectPeriodRecords(const SExportCollectArgs& args, int attribute, const C
       return true;
     });
   }
+  if (status != KIT_OK) out.RemoveAll();
+  return status;
 }
 
-void CollectUnitRecords(const SExportCollectArgs& args, int attribute, int dataKind, const CPIMTime& today,
-                        int firstWeekday, CSelectTips& out) {
+int32_t CollectUnitRecords(const SExportCollectArgs& args, int attribute, int dataKind, const CPIMTime& today,
+                           int firstWeekday, CSelectTips& out) {
   out.RemoveAll();
   CULDAObj& db = *args.database;
   if (attribute == 9) {
     std::vector<uint32_t> monthDay, weekly;
-    ReadFolder(args, 0x3008, [&](int32_t id) {
+    const int32_t status = ReadFolder(args, 0x3008, [&](int32_t id) {
       if (SkipSecret(args)) return true;
       CPIMTime date;
       (db.GetDate(date) ? monthDay : weekly).push_back(static_cast<uint32_t>(id));
       return true;
     });
+    if (status != KIT_OK) return status;
     if (dataKind != 2)
       for (uint32_t id : monthDay) out.Add(id);
     if (dataKind != 1)
       for (uint32_t id : weekly) out.Add(id);
-    return;
+    return KIT_OK;
   }
   const CPIMTime dayStart = Midnight(today);
   CPIMTime from = dayStart, to = dayStart + CPIMTimeSpan(1, 0, 0, 0);  // [from, to)
@@ -103,8 +111,9 @@ void CollectUnitRecords(const SExportCollectArgs& args, int attribute, int dataK
     to = today.GetMonth() == 12 ? CPIMTime(today.GetYear() + 1, 1, 1, 0, 0, 0)
                                 : CPIMTime(today.GetYear(), today.GetMonth() + 1, 1, 0, 0, 0);
   }
+  int32_t status = KIT_OK;
   if (dataKind != 2) {
-    ReadFolder(args, 0x3005, [&](int32_t id) {
+    status = ReadFolder(args, 0x3005, [&](int32_t id) {
       CPIMTime begin;
       int mode = 0;
       if (!db.GetStartTime(begin, &mode) || begin >= to) return false;
@@ -112,8 +121,8 @@ void CollectUnitRecords(const SExportCollectArgs& args, int attribute, int dataK
       return true;
     });
   }
-  if (dataKind != 1) {
-    ReadFolder(args, 0x3004, [&](int32_t id) {
+  if (dataKind != 1 && status == KIT_OK) {
+    status = ReadFolder(args, 0x3004, [&](int32_t id) {
       CPIMTime begin, finish;
       int mode = 0;
       if (!db.GetStartTime(begin, &mode) || begin >= to) return false;
@@ -122,6 +131,8 @@ void CollectUnitRecords(const SExportCollectArgs& args, int attribute, int dataK
       return true;
     });
   }
+  if (status != KIT_OK) out.RemoveAll();
+  return status;
 }
 
 std::string BuildEmptyPeriodMessage(int way, const std::string& databaseName, const std::string& attributeName,

@@ -46,6 +46,30 @@ namespace {
 
 const char kExportTitle[] = "Korvastel テキストエクスポート";
 
+// Where a failed read of the chosen kind's records is said to have happened
+// (the error box's context number).
+enum EReadPlace { kKindCounted = 0, kRecordsCollected = 1, kPeriodCounted = 2 };
+
+// A read of the chosen kind's records that failed: said in words on owner's
+// page, which stays. A folder that cannot be read is no empty folder: said
+// as one, its records would be hidden, or an export of only a part of them
+// said to be done.
+bool ReadSucceeded(QWidget* owner, int32_t status, EReadPlace place) {
+  if (status == KIT_OK) return true;
+  VAVARaraze(owner).UldaErrMsgDisp(status, 785, place);
+  return false;
+}
+
+// The number of records of the chosen attribute's folder, in *count; false,
+// said, when it cannot be read.
+bool CountChosenKind(QWidget* owner, CExportChoices& choices, int attribute, EReadPlace place, int32_t* count) {
+  *count = 0;
+  CULDAObj* db = choices.GetDatabaseObject();
+  if (!db) return true;
+  return ReadSucceeded(
+      owner, db->GetFukuroSize(choices.GetDatabaseId(), static_cast<int32_t>(GetExportAttributeFolder(attribute)), count),
+      place);
+}
 
 }  // namespace
 
@@ -277,16 +301,7 @@ bool CExportAttribSelectPage::CheckChosenKind() {
   m_choices.SetAttribKind(attribute);
   if (attribute > 5) return true;
   int32_t count = 0;
-  if (CULDAObj* db = m_choices.GetDatabaseObject()) {
-    const int32_t status =
-        db->GetFukuroSize(m_choices.GetDatabaseId(), static_cast<int32_t>(GetExportAttributeFolder(attribute)), &count);
-    // A folder that cannot be counted is no empty folder: said as one, its
-    // records would be hidden (and a suite CSV export refused).
-    if (status != KIT_OK) {
-      VAVARaraze(this).UldaErrMsgDisp(status, 785, 0);
-      return false;
-    }
-  }
+  if (!CountChosenKind(this, m_choices, attribute, kKindCounted, &count)) return false;
   if (count > 0) return true;
   const std::string text =
       BuildEmptyFolderMessage(m_choices.GetWay(), m_choices.GetDatabaseName(), m_choices.GetAttributeName());
@@ -514,11 +529,10 @@ bool CExportFileSelectPage::validatePage() {
     const bool bounded = start.GetTime() != 0 || end.GetTime() != 0;
     if ((attribute == 0 || attribute == 1 || attribute == 3 || attribute == 5) && bounded) {
       CWaitCursorScope wait;
-      CollectPeriodRecords(args, attribute, start, end, ids);
+      if (!ReadSucceeded(this, CollectPeriodRecords(args, attribute, start, end, ids), kRecordsCollected)) return false;
       if (ids.GetSize() == 0) {
         int32_t count = 0;
-        m_choices.GetDatabaseObject()->GetFukuroSize(m_choices.GetDatabaseId(),
-                                                     static_cast<int32_t>(GetExportAttributeFolder(attribute)), &count);
+        if (!CountChosenKind(this, m_choices, attribute, kPeriodCounted, &count)) return false;
         if (!(way == 1 && count == 0)) {
           const std::string text =
               BuildEmptyPeriodMessage(way, m_choices.GetDatabaseName(), m_choices.GetAttributeName(), start, end);
@@ -538,7 +552,9 @@ bool CExportFileSelectPage::validatePage() {
         firstWeekday = app->GetStartDayOfWeek();
       }
       CWaitCursorScope wait;
-      CollectUnitRecords(args, attribute, dataKind, today, firstWeekday, ids);
+      if (!ReadSucceeded(this, CollectUnitRecords(args, attribute, dataKind, today, firstWeekday, ids),
+                         kRecordsCollected))
+        return false;
       if (ids.GetSize() == 0) {
         boxes.TmpWarnMessageBox(BuildEmptyUnitMessage(m_choices.GetDatabaseName(), attribute, dataKind, today),
                                 MB_OK | MB_ICONEXCLAMATION);

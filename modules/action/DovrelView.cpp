@@ -678,10 +678,14 @@ void CDovrelView::Duplicate() {
 void CDovrelView::Delete() {
   if (m_state != 2) return;
   if (Box(852, MB_YESNO | MB_DEFBUTTON2) == IDNO) return;
+  bool deleted = false;
   {
     CWaitCursor wait;
-    m_data->Delete(m_item.id);
+    deleted = m_data->Delete(m_item.id);
   }
+  // A delete that failed was said, and the item is still stored: the
+  // window stays on it as it was, as after a failed store.
+  if (!deleted) return;
   CloseView();
 }
 

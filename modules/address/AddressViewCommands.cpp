@@ -228,10 +228,15 @@ void CAddressView::Duplicate() {
 void CAddressView::Delete() {
   if (m_card.id == 0) return;
   if (BoxInPlace(852, MB_YESNO | MB_DEFBUTTON2) != IDYES) return;
+  bool deleted = false;
   {
     CWaitCursorScope wait;
-    m_data->Delete(m_card.id);
+    deleted = m_data->Delete(m_card.id);
   }
+  // A delete that failed was said, and the card is still stored: the window
+  // stays on it as it was, with any edit not yet saved, as after a failed
+  // save.
+  if (!deleted) return;
   CloseView();
 }
 

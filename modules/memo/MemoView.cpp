@@ -670,7 +670,9 @@ void CMemoView::Duplicate() {
 void CMemoView::Delete() {
   if (m_editState != 2) return;
   if (BoxInPlace(852, MB_YESNO | MB_DEFBUTTON2) == IDNO) return;
-  m_data->Delete(m_memo.id);
+  // A delete that failed was said, and the memo is still stored: the
+  // window stays on it as it was, as after a failed save.
+  if (!m_data->Delete(m_memo.id)) return;
   CloseView();
 }
 

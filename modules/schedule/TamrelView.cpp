@@ -621,7 +621,9 @@ void CTamrelView::AlarmDialog() {
 
 void CTamrelView::Delete() {
   if (WarnBox(852, MB_YESNO | MB_DEFBUTTON2) != IDYES) return;
-  m_data->Delete(m_entry);
+  // A delete that failed was said, and the entry is still stored: the
+  // window stays on it as it was, as after a failed store.
+  if (!m_data->Delete(m_entry)) return;
   CloseView();
 }
 

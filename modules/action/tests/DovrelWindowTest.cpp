@@ -7,6 +7,7 @@
 #include "DovrelListView.h"
 #include "DovrelTestDb.h"
 #include "DovrelView.h"
+#include "FailedDelete.h"
 #include "HostIds.h"
 #include "ModuleWindows.h"
 #include "MsgId.h"
@@ -148,6 +149,30 @@ TEST_F(DovrelWindow, SavingAnImportedItemKeepsItWithoutStartAndUncheckingStoresT
   EXPECT_FALSE(s.hasStart);
   EXPECT_EQ(s.done, 0);
   EXPECT_EQ(s.doneDate, CPIMTime(2099, 12, 31, 0, 0, 0));
+}
+
+// A delete from the item window that the storage refuses, chosen from the
+// menu: the failure is said, the item stays stored, and the window stays
+// open on it as it was, instead of closing on an item that is still there.
+TEST_F(DovrelWindow, ADeleteThatFailsKeepsTheWindowOnTheStoredItem) {
+  for (const korvtest::SDeleteFault& fault : korvtest::kDeleteFaults) {
+    SCOPED_TRACE(fault.name);
+    const int32_t id = PutItem("元");
+    CDovrelView* item = OpenItem(id);
+    ASSERT_NE(item, nullptr);
+    auto* frame = static_cast<CCommandFrame*>(item->parentWidget());
+    QPointer<QWidget> alive = frame;
+    QString why;
+    ASSERT_TRUE(korvtest::ChooseFailingDelete(frame, ItemCmd_Delete, fault, m_answer, m_boxes, &why))
+        << why.toStdString();
+    EXPECT_EQ(m_boxes, (std::vector<std::string>{"852", "784"}));
+    const CStoredItem s = Stored(id);
+    EXPECT_TRUE(s.exists);
+    EXPECT_EQ(s.memo, "元");
+    ASSERT_TRUE(IsOpen(alive)) << "the window closed on an item still stored";
+    EXPECT_EQ(item->Memo()->toPlainText(), QStringLiteral("元"));
+    EXPECT_EQ(item->State(), 2);  // as it was: stored, no edit
+  }
 }
 
 TEST_F(DovrelWindow, ClearingTheStartBringsItBackAndClearingTheDueRemovesIt) {

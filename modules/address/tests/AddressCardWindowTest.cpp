@@ -16,6 +16,7 @@
 #include "CodePage.h"
 #include "CommandFrame.h"
 #include "FaceWnd.h"
+#include "FailedDelete.h"
 #include "DefaultFace.h"
 #include "ForeignPicture.h"
 #include "JpegBytes.h"
@@ -116,6 +117,31 @@ TEST_F(AddressCardWindow, EditsSavedWithCtrlSReachTheDatabase) {
   EXPECT_EQ(r.name, "山田太郎");
   EXPECT_EQ(r.officeTel, "03-1234");
   EXPECT_EQ(r.reading, "やまだ");
+}
+
+// A delete from the card window that the storage refuses, at its read of
+// the card or at its removal's commit, chosen from the menu: the failure is
+// said, the card stays stored, and the window stays open on it as it was,
+// instead of closing on a card that is still there.
+TEST_F(AddressCardWindow, ADeleteThatFailsKeepsTheWindowOnTheStoredCard) {
+  for (const korvtest::SDeleteFault& fault : korvtest::kDeleteFaults) {
+    SCOPED_TRACE(fault.name);
+    const int32_t id = Put("山田");
+    CAddressView* v = OpenCard(id);
+    ASSERT_NE(v, nullptr);
+    QPointer<QWidget> frame = FrameOf(v);
+    QString why;
+    ASSERT_TRUE(korvtest::ChooseFailingDelete(FrameOf(v), CardCmd_Delete, fault, m_answer, m_boxes, &why))
+        << why.toStdString();
+    ASSERT_EQ(m_boxes.size(), 2u);
+    EXPECT_EQ(m_boxes[0], "852");
+    const CardReadBack r = Read(id);
+    EXPECT_TRUE(r.found);
+    EXPECT_EQ(r.name, "山田");
+    ASSERT_TRUE(frame && frame->isVisible()) << "the window closed on a card still stored";
+    EXPECT_EQ(v->NameField()->GetWindowText(), Utf8ToCp932("山田"));
+    EXPECT_EQ(v->State(), (CAddressCardState{0, 1}));  // as it was: stored, no edit
+  }
 }
 
 TEST_F(AddressCardWindow, ANewCardChecksItsNameThenItsSecretBeforeWriting) {

@@ -3,6 +3,7 @@
 // from outside.
 #include "BitmapMemoField.h"
 #include "CommandFrame.h"
+#include "FailedDelete.h"
 #include "ForeignPicture.h"
 #include "InkData.h"
 #include "JpegBytes.h"
@@ -113,6 +114,30 @@ TEST_F(MemoWindow, ANewTextMemoIsTypedAndSaved) {
   EXPECT_EQ(r.title, "買い物");
   EXPECT_EQ(r.text, "牛乳 2");
   EXPECT_TRUE(r.hasEntryDate);
+}
+
+// A delete from the memo window that the storage refuses, chosen from the
+// menu: the failure is said, the memo stays stored, and the window stays
+// open on it as it was, instead of closing on a memo that is still there.
+TEST_F(MemoWindow, ADeleteThatFailsKeepsTheWindowOnTheStoredMemo) {
+  for (const korvtest::SDeleteFault& fault : korvtest::kDeleteFaults) {
+    SCOPED_TRACE(fault.name);
+    const int32_t id = PutText("元");
+    CMemoView* v = OpenMemo(id);
+    ASSERT_NE(v, nullptr);
+    QPointer<QWidget> frame = FrameOf(v);
+    QString why;
+    ASSERT_TRUE(korvtest::ChooseFailingDelete(FrameOf(v), MemoCmd_Delete, fault, m_answer, m_boxes, &why))
+        << why.toStdString();
+    ASSERT_EQ(m_boxes.size(), 2u);
+    EXPECT_EQ(m_boxes[0], "852");
+    const ReadBack r = Read(id);
+    EXPECT_TRUE(r.found);
+    EXPECT_EQ(r.text, "元");
+    ASSERT_TRUE(frame && frame->isVisible()) << "the window closed on a memo still stored";
+    EXPECT_EQ(v->Body()->GetWindowText(), Utf8ToCp932("元"));
+    EXPECT_EQ(v->EditState(), 2);  // as it was: stored, no edit
+  }
 }
 
 TEST_F(MemoWindow, AnEmptyBodyIsNotSaved) {

@@ -3,6 +3,7 @@
 #include "CloseDuringBox.h"
 #include "CommandFrame.h"
 #include "DocTipTreat.h"
+#include "FailedDelete.h"
 #include "ExportChoices.h"
 #include "ExportDialog.h"
 #include "HostIds.h"
@@ -506,6 +507,33 @@ TEST_F(TamrelWindow, DeleteFromTheEntryWindowDropsTheAlarm) {
   EXPECT_EQ(m_boxes, (std::vector<std::string>{"852"}));
   EXPECT_FALSE(Exists(id));
   EXPECT_TRUE(Folder(FUKURO_ALARM).empty());
+}
+
+// A delete from the entry window that the storage refuses, at its read of
+// the entry or at its removal's commit, chosen from the menu: the failure
+// is said, the entry stays stored with its alarm, and the window stays open
+// on it as it was, as after a failed store, instead of closing on an entry
+// that is still there.
+TEST_F(TamrelWindow, ADeleteThatFailsKeepsTheWindowOnTheStoredEntry) {
+  for (const korvtest::SDeleteFault& fault : korvtest::kDeleteFaults) {
+    SCOPED_TRACE(fault.name);
+    const int32_t id = PutDay(CPIMTime(2030, 5, 1, 9, 0, 0), "元", 0, 1);
+    CTamrelView* entry = OpenEntry(id);
+    ASSERT_NE(entry, nullptr);
+    auto* frame = static_cast<CCommandFrame*>(entry->parentWidget());
+    QPointer<QWidget> alive = frame;
+    QString why;
+    ASSERT_TRUE(korvtest::ChooseFailingDelete(frame, EntryCmd_Delete, fault, m_answer, m_boxes, &why))
+        << why.toStdString();
+    EXPECT_EQ(m_boxes, (std::vector<std::string>{"852", "784"}));
+    EXPECT_TRUE(Exists(id));
+    EXPECT_EQ(MemoOf(id), "元");
+    const std::vector<uint32_t> alarms = Folder(FUKURO_ALARM);
+    EXPECT_NE(std::find(alarms.begin(), alarms.end(), static_cast<uint32_t>(id)), alarms.end());
+    ASSERT_TRUE(alive && alive->isVisible()) << "the window closed on an entry still stored";
+    EXPECT_EQ(entry->VisibleForm()->MemoText(), QStringLiteral("元"));
+    EXPECT_TRUE(frame->isEnabled());
+  }
 }
 
 TEST_F(TamrelWindow, AlarmDialogKeepsAnUnchangedOffset) {
