@@ -1,6 +1,7 @@
 // The plan charts: bars by day, secret plans, milestones inside the month,
 // the period chart's labels, and real PDFs.
 #include "CodePage.h"
+#include "OtherPlansChildren.h"
 #include "PIMPrintPlan.h"
 #include "PrintJobFakes.h"
 #include "PrintTestSupport.h"
@@ -10,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <utility>
 
 namespace {
 
@@ -151,25 +151,8 @@ TEST_F(PrintPlan, DetailPagesOfOnePlanReadItsOwnFolderAlone) {
   const int32_t plan = Filed(own, PutPlan("the plan", At(2026, 1, 5), At(2026, 12, 20), 0, own));
   Filed(own, PutMilestone("own mile", At(2026, 3, 31), own));
   Filed(own, PutDetail("own detail", At(2026, 3, 2), At(2026, 3, 9), 0, own));
-  for (const auto& [folder, kind] : {std::pair{FUKURO_MILESTONE, TIPFLAG_MILESTONE},
-                                     std::pair{FUKURO_DETAILPLAN, TIPFLAG_DETAILPLAN}}) {
-    ASSERT_EQ(m_obj.FukuroLockOpen(m_db, folder), KIT_OK);
-    for (int i = 0; i < kCrowd; ++i) {
-      ASSERT_TRUE(m_obj.SetTipFlag(kind));
-      ASSERT_TRUE(m_obj.SetMemo("crowd"));
-      if (kind == TIPFLAG_MILESTONE) {
-        ASSERT_TRUE(m_obj.SetLimitDay(At(2026, 3, 1 + i % 28)));
-      } else {
-        ASSERT_TRUE(m_obj.SetStartTime(At(2026, 3, 1 + i % 28), 1));
-        ASSERT_TRUE(m_obj.SetEndTime(At(2026, 3, 28), 1));
-        ASSERT_TRUE(m_obj.SetDisplayPosition(i % 10));
-      }
-      ASSERT_TRUE(m_obj.SetParentPlanFukuro(own + 1 + i));
-      int32_t id = 0;
-      ASSERT_EQ(m_obj.PutTip(m_db, folder, &id), KIT_OK);
-    }
-    ASSERT_EQ(m_obj.FukuroClose(m_db, folder), KIT_OK);
-  }
+  for (uint16_t kind : {TIPFLAG_MILESTONE, TIPFLAG_DETAILPLAN})
+    ASSERT_NO_FATAL_FAILURE(korvtest::PutOtherPlansChildren(m_obj, m_db, kind, kCrowd, own + 1, At(2026, 3, 1)));
   CPIMPrintPlan layout(0);
   CRecordingDC march;
   const uint64_t before = CULDAEngine::MembersLooked();

@@ -1,5 +1,6 @@
 // Plan rows with their milestones, and detail plan rows, against a real
 // engine.
+#include "OtherPlansChildren.h"
 #include "PIMDetailPlanData.h"
 #include "PIMPlanData.h"
 #include "RecordsTestDb.h"
@@ -525,32 +526,14 @@ TEST_F(Plans, OnePlansChildrenAreReadFromItsOwnFolderAlone) {
   const int32_t own = NewPlanFolder();
   PutPlan("the plan", T(2026, 3, 1), T(2026, 6, 30), 0, own);
   std::vector<int32_t> miles, details;
-  auto crowd = [&](int32_t folder, uint16_t kind) {
-    ASSERT_EQ(m_obj.FukuroLockOpen(m_db, folder), KIT_OK);
-    for (int i = 0; i < kCrowd; ++i) {
-      ASSERT_TRUE(m_obj.SetTipFlag(kind));
-      ASSERT_TRUE(m_obj.SetMemo("crowd"));
-      if (kind == TIPFLAG_MILESTONE) {
-        ASSERT_TRUE(m_obj.SetLimitDay(T(2026, 4, 1 + i % 28)));
-      } else {
-        ASSERT_TRUE(m_obj.SetStartTime(T(2026, 4, 1 + i % 28), 1));
-        ASSERT_TRUE(m_obj.SetEndTime(T(2026, 4, 28), 1));
-        ASSERT_TRUE(m_obj.SetDisplayPosition(i % 10));
-      }
-      ASSERT_TRUE(m_obj.SetParentPlanFukuro(0x100000 + i));
-      int32_t id = 0;
-      ASSERT_EQ(m_obj.PutTip(m_db, folder, &id), KIT_OK);
-    }
-    ASSERT_EQ(m_obj.FukuroClose(m_db, folder), KIT_OK);
-  };
   miles.push_back(PutMilestone("first", T(2026, 3, 20), own));
-  ASSERT_NO_FATAL_FAILURE(crowd(FUKURO_MILESTONE, TIPFLAG_MILESTONE));
+  ASSERT_NO_FATAL_FAILURE(korvtest::PutOtherPlansChildren(m_obj, m_db, TIPFLAG_MILESTONE, kCrowd, own + 1, T(2026, 4, 1)));
   miles.push_back(PutMilestone("second", T(2026, 3, 10), own));
   details.push_back(PutDetail("row 2", T(2026, 3, 1), T(2026, 3, 9), 2, own));
-  ASSERT_NO_FATAL_FAILURE(crowd(FUKURO_DETAILPLAN, TIPFLAG_DETAILPLAN));
+  ASSERT_NO_FATAL_FAILURE(korvtest::PutOtherPlansChildren(m_obj, m_db, TIPFLAG_DETAILPLAN, kCrowd, own + 1, T(2026, 4, 1)));
   details.push_back(PutDetail("row 0", T(2026, 4, 1), T(2026, 4, 9), 0, own));
-  const int32_t strangeMile = PutMilestone("stranger", T(2026, 3, 12), 0x100001);
-  const int32_t strangeDetail = PutDetail("stranger", T(2026, 3, 12), T(2026, 3, 14), 2, 0x100001);
+  const int32_t strangeMile = PutMilestone("stranger", T(2026, 3, 12), own + 1);
+  const int32_t strangeDetail = PutDetail("stranger", T(2026, 3, 12), T(2026, 3, 14), 2, own + 1);
   List(own, {static_cast<uint32_t>(strangeMile), static_cast<uint32_t>(strangeDetail)});
 
   CULDAObj reader;

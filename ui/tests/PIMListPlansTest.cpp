@@ -3,6 +3,7 @@
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "KitStatus.h"
+#include "OtherPlansChildren.h"
 #include "PIMList.h"
 #include "PIMTime.h"
 #include "QuenbyTestDb.h"
@@ -94,20 +95,8 @@ TEST_F(PIMListPlans, APlanIsCopiedWithItsMembers) {
   }
   // The members of 4,000 other plans: the copy looks at its own plan folder's few records, not at them.
   constexpr int kCrowd = 4000;
-  for (const auto& [folder, kind] : {std::pair{FUKURO_MILESTONE, TIPFLAG_MILESTONE},
-                                     std::pair{FUKURO_DETAILPLAN, TIPFLAG_DETAILPLAN}}) {
-    CFukuroScope scope(m_obj, other, folder, CFukuroScope::kLock);
-    for (int i = 0; i < kCrowd; ++i) {
-      ASSERT_TRUE(m_obj.SetTipFlag(kind));
-      ASSERT_TRUE(m_obj.SetMemo("crowd"));
-      ASSERT_TRUE(kind == TIPFLAG_MILESTONE ? m_obj.SetLimitDay(from) : m_obj.SetStartTime(from, 1));
-      ASSERT_TRUE(m_obj.SetParentPlanFukuro(planFolder + 1 + i));
-      int32_t id = 0;
-      ASSERT_EQ(m_obj.PutTip(other, folder, &id), KIT_OK);
-    }
-    ASSERT_EQ(scope.Close(), KIT_OK);
-  }
-
+  for (uint16_t kind : {TIPFLAG_MILESTONE, TIPFLAG_DETAILPLAN})
+    ASSERT_NO_FATAL_FAILURE(korvtest::PutOtherPlansChildren(m_obj, other, kind, kCrowd, planFolder + 1, from));
   int32_t copy = 0;
   const uint64_t looked = CULDAEngine::MembersLooked();
   SqlFaults::Clear();
