@@ -1,7 +1,8 @@
 #include "PIMDetailPlanData.h"
 
 #include "CodePage.h"
-#include "FolderRead.h"
+#include "KitStatus.h"
+#include "PlanFolderRead.h"
 #include "Fukuro.h"
 #include "RowRemoval.h"
 #include "TextBox.h"
@@ -50,25 +51,22 @@ int CPIMDetailPlanData::DataInit(int32_t planFolder) {
   if (planFolder == 0 || !m_obj) return 0;
   m_planFolder = planFolder;
   CWaitCursorScope wait;
-  CFolderRead read(*m_obj, m_db, FUKURO_DETAILPLAN);
-  if (!read.IsOpen()) return 0;
+  // The plan's own folder lists its detail plans: the detail-plan folder
+  // holds those of every plan there is.
+  int32_t status = KIT_OK;
   try {
-    while (read.Next(1) != 0) {
-      uint16_t kind = 0;
-      int32_t parent = 0;
-      if (!m_obj->GetTipFlag(&kind) || kind != TIPFLAG_DETAILPLAN) continue;
-      if (!m_obj->GetParentPlanFukuro(&parent) || parent != planFolder) continue;
+    status = ReadPlanFolder(*m_obj, m_db, planFolder, TIPFLAG_DETAILPLAN, [this](int32_t) {
       auto d = std::make_unique<T_detailPlanData>();
       ReadFields(*d);
-      if (d->dispPos > 9) continue;
-      m_rows[static_cast<size_t>(d->dispPos)].push_back(Held(std::move(d)));
-    }
+      if (d->dispPos >= 0 && d->dispPos < kRows) m_rows[static_cast<size_t>(d->dispPos)].push_back(Held(std::move(d)));
+      return true;
+    });
   } catch (const std::bad_alloc&) {
     wait.Restore();
     ShowDetailPlanInfoFailure();
     return 0;
   }
-  return 1;
+  return status == KIT_OK ? 1 : 0;
 }
 
 void CPIMDetailPlanData::SearchCondition(int row, CPIMTime from, CPIMTime to) {

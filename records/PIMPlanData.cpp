@@ -6,6 +6,7 @@
 #include "Fukuro.h"
 #include "OrderedMerge.h"
 #include "PeriodFilter.h"
+#include "PlanFolderRead.h"
 #include "RowRemoval.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
@@ -69,28 +70,40 @@ void CPIMPlanData::RemoveAllData() {
 }
 
 void CPIMPlanData::MileSotneRead(int32_t planFolder, std::vector<std::unique_ptr<T_mileData>>& out) {
-  if (m_obj) m_milestonesRead += ReadMilestonesOf(*m_obj, m_db, planFolder, out);
-}
-
-size_t CPIMPlanData::ReadMilestonesOf(CULDAObj& obj, int32_t db, int32_t planFolder,
-                                      std::vector<std::unique_ptr<T_mileData>>& out) {
-  size_t records = 0;
-  CFolderRead read(obj, db, FUKURO_MILESTONE);
-  if (!read.IsOpen()) return records;
+  if (!m_obj) return;
+  CFolderRead read(*m_obj, m_db, FUKURO_MILESTONE);
+  if (!read.IsOpen()) return;
   try {
     while (int32_t id = read.Next(1)) {
-      ++records;
+      ++m_milestonesRead;
       int32_t parent = 0;
-      if (!IsRecordKind(obj, TIPFLAG_MILESTONE) || !obj.GetParentPlanFukuro(&parent) || parent != planFolder) continue;
+      if (!IsRecordKind(*m_obj, TIPFLAG_MILESTONE) || !m_obj->GetParentPlanFukuro(&parent) || parent != planFolder) {
+        continue;
+      }
       auto m = std::make_unique<T_mileData>();
-      ReadMilestoneFields(obj, *m);
+      ReadMilestoneFields(*m_obj, *m);
       m->tipID = id;
       out.push_back(std::move(m));
     }
   } catch (const std::bad_alloc&) {
     // The milestones read so far stay.
   }
-  return records;
+}
+
+int32_t CPIMPlanData::ReadMilestonesOf(CULDAObj& obj, int32_t db, int32_t planFolder,
+                                       std::vector<std::unique_ptr<T_mileData>>& out, size_t* read) {
+  try {
+    return ReadPlanFolder(obj, db, planFolder, TIPFLAG_MILESTONE, [&](int32_t id) {
+      auto m = std::make_unique<T_mileData>();
+      ReadMilestoneFields(obj, *m);
+      m->tipID = id;
+      out.push_back(std::move(m));
+      return true;
+    }, read);
+  } catch (const std::bad_alloc&) {
+    // The milestones read so far stay.
+    return KITERR_MEMORY;
+  }
 }
 
 void CPIMPlanData::ReadAllMilestones(MileIndex& into) {

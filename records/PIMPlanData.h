@@ -103,10 +103,14 @@ class CPIMPlanData {
   int GetMilstonData(T_mileData** out);
   // Appends the milestones of planFolder in the milestone folder's order.
   void MileSotneRead(int32_t planFolder, std::vector<std::unique_ptr<T_mileData>>& out);
-  // The same read of db through obj, for a caller that holds no plans; how
-  // many records of the milestone folder it read.
-  static size_t ReadMilestonesOf(CULDAObj& obj, int32_t db, int32_t planFolder,
-                                 std::vector<std::unique_ptr<T_mileData>>& out);
+  // For a caller that holds no plans (one plan's print): appends the
+  // milestones of planFolder as the plan's own folder lists them
+  // (PlanFolderRead.h), reading that folder alone. 0, or the status of the
+  // read that failed (KITERR_MEMORY when a milestone could not be held): the
+  // milestones appended are then only a part. *read (when given) gets how
+  // many records of the plan folder were read.
+  static int32_t ReadMilestonesOf(CULDAObj& obj, int32_t db, int32_t planFolder,
+                                  std::vector<std::unique_ptr<T_mileData>>& out, size_t* read = nullptr);
   void SetData(int row, std::unique_ptr<T_planData> plan);
   void RemoveAllData();
   // For a milestone folder too big to read at once: from now on plans are read without their milestones,

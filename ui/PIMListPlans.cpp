@@ -7,6 +7,7 @@
 #include "FukuroScope.h"
 #include "KitStatus.h"
 #include "PIMTime.h"
+#include "PlanFolderRead.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
 
@@ -18,23 +19,14 @@ namespace {
 
 constexpr int kRows = 10;
 
-// The records of folder (of the given kind) whose plan folder is planFolder.
-int32_t MembersOf(CULDAObj& obj, int32_t db, int32_t folder, uint16_t kind, int32_t planFolder, CSelectTips& out) {
-  CSelectTips all;
-  {
-    CFukuroScope scope(obj, db, folder);
-    if (!scope.IsOpen()) return scope.Status();
-    const int32_t status = obj.GetTipList(db, folder, all);
-    if (status != KIT_OK) return status;
-  }
-  for (uint32_t tip : all) {
-    uint16_t k = 0;
-    int32_t parent = 0;
-    // A member that cannot be read would be left out of the copy unseen.
-    if (const int32_t status = obj.GetTip(db, 0, static_cast<int32_t>(tip)); status != KIT_OK) return status;
-    if (obj.GetTipFlag(&k) && k == kind && obj.GetParentPlanFukuro(&parent) && parent == planFolder) out.Add(tip);
-  }
-  return KIT_OK;
+// The records of a kind that the plan's own folder lists as its own; a
+// member that cannot be read fails the whole (it would be left out of the
+// copy unseen).
+int32_t MembersOf(CULDAObj& obj, int32_t db, uint16_t kind, int32_t planFolder, CSelectTips& out) {
+  return ReadPlanFolder(obj, db, planFolder, kind, [&out](int32_t id) {
+    out.Add(static_cast<uint32_t>(id));
+    return true;
+  });
 }
 
 // Copies one record and points it at the new plan folder.
@@ -95,8 +87,8 @@ int32_t CPIMList::CopyPlan(CULDAObj* obj, int32_t dstDb, int32_t* newId, int32_t
   CSelectTips details;
   std::string folderName;
   if (hasFolder) {
-    status = MembersOf(*obj, srcDb, FUKURO_MILESTONE, TIPFLAG_MILESTONE, srcFolder, milestones);
-    if (status == KIT_OK) status = MembersOf(*obj, srcDb, FUKURO_DETAILPLAN, TIPFLAG_DETAILPLAN, srcFolder, details);
+    status = MembersOf(*obj, srcDb, TIPFLAG_MILESTONE, srcFolder, milestones);
+    if (status == KIT_OK) status = MembersOf(*obj, srcDb, TIPFLAG_DETAILPLAN, srcFolder, details);
     if (status == KIT_OK) status = obj->GetFukuroName(srcDb, srcFolder, folderName);
     if (status == ENGERR_NOFOLDER) status = KIT_OK;  // a plan whose folder is gone: its copy gets a new one
     if (status != KIT_OK) return status;

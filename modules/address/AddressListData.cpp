@@ -304,13 +304,20 @@ int32_t CAddressListData::FindIdByReading(const char* kana, int category) {
   // secret mode 1 hides is on no page, and stopping on it would send the
   // cursor to the row's first item.
   const int secretMode = SecretMode();
+  // The jump looks in its kana's own row: the folder is in reading order, so
+  // the first record past the row's upper bound ends it. Without that bound a
+  // category with nothing more in the row sent the walk over every record of
+  // every later row, to come back with one the row does not show.
+  const KanaRowBounds& row = KanaRow(RowOfKey(ReadingKey(kana)));
   const std::string filter = "((NAME ACSYString((>=" + QuoteFilterValue(kana) + "))))";
   for (;;) {
     if (m_db->TipSearch(m_dbId, FUKURO_ADDRESSBOOK, filter.c_str(), 1) != KIT_OK) return 0;
     int32_t status = KIT_OK;
     const int32_t id = ReadNext(*m_db, m_dbId, FUKURO_ADDRESSBOOK, &status);
     if (id <= 0) return 0;
-    if (!IsAddressRecord(*m_db) || !PassesFilters(secretMode, category)) continue;
+    if (!IsAddressRecord(*m_db)) continue;
+    if (*row.upper && CompareReading(ReadingKey(Reading(*m_db)).c_str(), row.upper) >= 0) return 0;
+    if (!PassesFilters(secretMode, category)) continue;
     return id;
   }
 }

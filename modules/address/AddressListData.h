@@ -41,8 +41,9 @@ class CAddressListData {
   // The index in ids of the first record at or after kana (passing the
   // category), or -1: also when the folder cannot be read.
   int FindByReading(const char* kana, const std::vector<uint32_t>& ids, int category);
-  // The id of that first record (in the category), or 0: none, or the
-  // folder cannot be read.
+  // The id of that first record (in the category) within kana's own kana
+  // row, or 0: none in the row, or the folder cannot be read. The walk ends
+  // at the row's end, whatever the category leaves out.
   int32_t FindIdByReading(const char* kana, int category);
   int RowOfRecord(long id);
   void ReadRecordKeys(long id, RecordKeys* keys);

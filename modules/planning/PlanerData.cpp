@@ -5,6 +5,7 @@
 #include "FolderRead.h"
 #include "FukuroScope.h"
 #include "KitStatus.h"
+#include "PlanFolderRead.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
 
@@ -61,16 +62,15 @@ int32_t CheckPlanChoice(CULDAObj& obj, int32_t db, int32_t id, int32_t* ownFolde
 }
 
 int32_t FindPlanOfFolder(CULDAObj& obj, int32_t db, int32_t planFolder, int32_t* id) {
-  if (planFolder == 0) return KITERR_BADARG;
-  CFolderRead read(obj, db, planFolder);
-  if (!read.IsOpen()) return read.OpenStatus() != KIT_OK ? read.OpenStatus() : KITERR_NOTOPENED;
-  while (const int32_t tip = read.Next(1)) {
-    int32_t own = 0;
-    if (!IsRecordKind(obj, TIPFLAG_PLAN) || !obj.GetParentPlanFukuro(&own) || own != planFolder) continue;
-    *id = tip;
-    return KIT_OK;
-  }
-  return read.ReadStatus() != KIT_OK ? read.ReadStatus() : KITERR_BADARG;
+  int32_t found = 0;
+  const int32_t status = ReadPlanFolder(obj, db, planFolder, TIPFLAG_PLAN, [&found](int32_t tip) {
+    found = tip;
+    return false;
+  });
+  if (status != KIT_OK) return status;
+  if (found == 0) return KITERR_BADARG;
+  *id = found;
+  return KIT_OK;
 }
 
 bool PlanDates(CULDAObj& obj, int32_t db, int32_t id, long* start, long* end) {

@@ -1,13 +1,16 @@
 // The plan charts: bars by day, secret plans, milestones inside the month,
 // the period chart's labels, and real PDFs.
 #include "CodePage.h"
+#include "OtherPlansChildren.h"
 #include "PIMPrintPlan.h"
 #include "PrintJobFakes.h"
 #include "PrintTestSupport.h"
 #include "RecordDb.h"
 #include "TestEnv.h"
+#include "ULDAEngine.h"
 
 #include <gtest/gtest.h>
+
 
 namespace {
 
@@ -96,13 +99,14 @@ TEST_F(PrintPlan, ChartsPrintRealPdfs) {
 }
 
 TEST_F(PrintPlan, DetailPageChartsOnePlanWithItsOwnRecords) {
-  const int32_t plan = PutPlan("the plan", At(2026, 2, 5), At(2026, 5, 20), 0, 0x100101);
-  PutPlan("other plan", At(2026, 2, 1), At(2026, 2, 28), 1, 0x100102);
-  PutDetail("early detail", At(2026, 1, 20), At(2026, 3, 3), 0, 0x100101);
-  PutDetail("secret detail", At(2026, 3, 10), At(2026, 3, 12), 1, 0x100101, 1);
-  PutDetail("row ten", At(2026, 3, 10), At(2026, 3, 12), 10, 0x100101);
-  PutMilestone("own mile", At(2026, 3, 31), 0x100101);
-  PutMilestone("other mile", At(2026, 3, 15), 0x100102);
+  const int32_t f1 = PutPlanFolder(), f2 = PutPlanFolder();
+  const int32_t plan = Filed(f1, PutPlan("the plan", At(2026, 2, 5), At(2026, 5, 20), 0, f1));
+  Filed(f2, PutPlan("other plan", At(2026, 2, 1), At(2026, 2, 28), 1, f2));
+  Filed(f1, PutDetail("early detail", At(2026, 1, 20), At(2026, 3, 3), 0, f1));
+  Filed(f1, PutDetail("secret detail", At(2026, 3, 10), At(2026, 3, 12), 1, f1, 1));
+  Filed(f1, PutDetail("row ten", At(2026, 3, 10), At(2026, 3, 12), 10, f1));
+  Filed(f1, PutMilestone("own mile", At(2026, 3, 31), f1));
+  Filed(f2, PutMilestone("other mile", At(2026, 3, 15), f2));
   for (int flag : {0, 1}) {
     CPIMPrintPlan layout(flag);
     {
@@ -129,13 +133,34 @@ TEST_F(PrintPlan, DetailPageChartsOnePlanWithItsOwnRecords) {
     EXPECT_NE(next.Find("the plan"), nullptr);
   }
   // In secret mode a secret plan shows nothing of its own.
-  const int32_t secret = PutPlan("secret plan", At(2026, 3, 1), At(2026, 3, 9), 2, 0x100103, 1);
-  PutDetail("its detail", At(2026, 3, 2), At(2026, 3, 4), 0, 0x100103);
+  const int32_t f3 = PutPlanFolder();
+  const int32_t secret = Filed(f3, PutPlan("secret plan", At(2026, 3, 1), At(2026, 3, 9), 2, f3, 1));
+  Filed(f3, PutDetail("its detail", At(2026, 3, 2), At(2026, 3, 4), 0, f3));
   CPIMPrintPlan hidden(1);
   CRecordingDC dc;
   hidden.DrawDetailPlanMonthPage(&m_obj, m_db, &dc, kLandscape, secret, 9, 1.0f, At(2026, 3, 1));
   EXPECT_EQ(dc.Find("secret plan"), nullptr);
   EXPECT_EQ(dc.Find("its detail"), nullptr);
+}
+
+// The detail pages of one plan read its milestones and detail plans from the plan's own folder: among the
+// children of 4,000 other plans, the months of a year print looking at a few records, and still show its own.
+TEST_F(PrintPlan, DetailPagesOfOnePlanReadItsOwnFolderAlone) {
+  constexpr int kCrowd = 4000;
+  const int32_t own = PutPlanFolder();
+  const int32_t plan = Filed(own, PutPlan("the plan", At(2026, 1, 5), At(2026, 12, 20), 0, own));
+  Filed(own, PutMilestone("own mile", At(2026, 3, 31), own));
+  Filed(own, PutDetail("own detail", At(2026, 3, 2), At(2026, 3, 9), 0, own));
+  for (uint16_t kind : {TIPFLAG_MILESTONE, TIPFLAG_DETAILPLAN})
+    ASSERT_NO_FATAL_FAILURE(korvtest::PutOtherPlansChildren(m_obj, m_db, kind, kCrowd, own + 1, At(2026, 3, 1)));
+  CPIMPrintPlan layout(0);
+  CRecordingDC march;
+  const uint64_t before = CULDAEngine::MembersLooked();
+  layout.DrawDetailPlanMonthPage(&m_obj, m_db, &march, kLandscape, plan, 9, 1.0f, At(2026, 3, 1));
+  EXPECT_LT(CULDAEngine::MembersLooked() - before, 100u);
+  EXPECT_NE(march.Find("own mile"), nullptr);
+  EXPECT_NE(march.Find("own detail"), nullptr);
+  EXPECT_EQ(march.Find("crowd"), nullptr);
 }
 
 TEST_F(PrintPlan, ListLeavesOutHiddenAndUnreadablePlans) {

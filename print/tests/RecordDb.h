@@ -106,6 +106,19 @@ class RecordDb : public ::testing::Test {
     if (!face.isEmpty()) { EXPECT_TRUE(m_obj.SetPortrait(face.constData(), static_cast<size_t>(face.size()))); }
     return Write(FUKURO_ADDRESS);
   }
+  // A plan's own folder, and a record filed in it as the writers file a
+  // plan and its children there (its own plan folder number is set apart).
+  int32_t PutPlanFolder() {
+    int32_t folder = 0;
+    EXPECT_EQ(m_obj.FukuroCreate(m_db, &folder, "PLAN", 0), KIT_OK);
+    return folder;
+  }
+  int32_t Filed(int32_t planFolder, int32_t id) {
+    EXPECT_EQ(m_obj.FukuroLockOpen(m_db, planFolder), KIT_OK);
+    EXPECT_EQ(m_obj.PutTipToFukuro(m_db, planFolder, CSelectTips{static_cast<uint32_t>(id)}), KIT_OK);
+    EXPECT_EQ(m_obj.FukuroClose(m_db, planFolder), KIT_OK);
+    return id;
+  }
   // A plan of a display row with its folder, and a milestone of that folder.
   int32_t PutPlan(const std::string& memo, CPIMTime start, CPIMTime end, int row, int32_t planFolder,
                   int secret = 0) {

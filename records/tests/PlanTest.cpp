@@ -1,5 +1,6 @@
 // Plan rows with their milestones, and detail plan rows, against a real
 // engine.
+#include "OtherPlansChildren.h"
 #include "PIMDetailPlanData.h"
 #include "PIMPlanData.h"
 #include "RecordsTestDb.h"
@@ -27,8 +28,27 @@ class Plans : public RecordsDb {
     EXPECT_TRUE(m_obj.SetEndTime(end, 1));
     EXPECT_TRUE(m_obj.SetDisplayPosition(row));
     EXPECT_TRUE(m_obj.SetParentPlanFukuro(planFolder));
-    return Write(folder);
+    return Filed(planFolder, Write(folder));
   }
+  // The record filed in its plan folder when the test made that folder.
+  int32_t Filed(int32_t planFolder, int32_t id) {
+    if (m_ownFolders.count(planFolder)) List(planFolder, {static_cast<uint32_t>(id)});
+    return id;
+  }
+  // A plan folder of the database, which lists the records put for it from now on, as the writers list a
+  // plan's children (the plan numbers used elsewhere name no folder: the plan rows never open them).
+  int32_t NewPlanFolder() {
+    int32_t folder = 0;
+    EXPECT_EQ(m_obj.FukuroCreate(m_db, &folder, "plan", 0), KIT_OK);
+    m_ownFolders.insert(folder);
+    return folder;
+  }
+  void List(int32_t planFolder, const CSelectTips& ids) {
+    EXPECT_EQ(m_obj.FukuroLockOpen(m_db, planFolder), KIT_OK);
+    EXPECT_EQ(m_obj.PutTipToFukuro(m_db, planFolder, ids), KIT_OK);
+    EXPECT_EQ(m_obj.FukuroClose(m_db, planFolder), KIT_OK);
+  }
+  std::set<int32_t> m_ownFolders;
   int32_t PutPlan(const std::string& memo, CPIMTime start, CPIMTime end, int row, int32_t planFolder) {
     return PutPlanLike(TIPFLAG_PLAN, FUKURO_PLAN, memo, start, end, row, planFolder);
   }
@@ -40,7 +60,7 @@ class Plans : public RecordsDb {
     EXPECT_TRUE(m_obj.SetMemo(memo));
     EXPECT_TRUE(m_obj.SetLimitDay(day));
     EXPECT_TRUE(m_obj.SetParentPlanFukuro(planFolder));
-    return Write(FUKURO_MILESTONE);
+    return Filed(planFolder, Write(FUKURO_MILESTONE));
   }
 };
 
@@ -262,6 +282,7 @@ TEST_F(Plans, ADeleteOfManyGoesInOnePassOverTheRows) {
     miles.push_back(id);
   }
   ASSERT_EQ(m_obj.FukuroClose(m_db, FUKURO_MILESTONE), KIT_OK);
+  const int32_t detailFolder = NewPlanFolder();
   ASSERT_EQ(m_obj.FukuroLockOpen(m_db, FUKURO_DETAILPLAN), KIT_OK);
   for (int i = 0; i < kPlans; ++i) {
     ASSERT_TRUE(m_obj.SetTipFlag(TIPFLAG_DETAILPLAN));
@@ -269,19 +290,22 @@ TEST_F(Plans, ADeleteOfManyGoesInOnePassOverTheRows) {
     ASSERT_TRUE(m_obj.SetStartTime(T(2026, 3, 1 + i % 28), 1));
     ASSERT_TRUE(m_obj.SetEndTime(T(2026, 3, 30), 1));
     ASSERT_TRUE(m_obj.SetDisplayPosition(i % 10));
-    ASSERT_TRUE(m_obj.SetParentPlanFukuro(0x200000));
+    ASSERT_TRUE(m_obj.SetParentPlanFukuro(detailFolder));
     int32_t id = 0;
     ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_DETAILPLAN, &id), KIT_OK);
     details.push_back(id);
   }
   ASSERT_EQ(m_obj.FukuroClose(m_db, FUKURO_DETAILPLAN), KIT_OK);
+  CSelectTips listed;
+  for (int32_t id : details) listed.Add(static_cast<uint32_t>(id));
+  List(detailFolder, listed);
 
   CPIMPlanData held;
   ASSERT_EQ(held.Create(&m_obj, nullptr), 1);
   ASSERT_EQ(held.DataInit(m_db, T(2026, 7, 15)), 1);
   CPIMDetailPlanData heldDetails;
   ASSERT_EQ(heldDetails.Create(m_db, &m_obj), 1);
-  ASSERT_EQ(heldDetails.DataInit(0x200000), 1);
+  ASSERT_EQ(heldDetails.DataInit(detailFolder), 1);
   auto rowsOf = [](const auto& data, auto idsOf) {
     std::vector<std::vector<int32_t>> rows;
     for (int r = 0; r < 10; ++r) {
@@ -383,17 +407,24 @@ TEST_F(Plans, AChangeListOfManyCostsInProportionToIt) {
       EXPECT_EQ(m_obj.FukuroClose(db, FUKURO_MILESTONE), KIT_OK);
     };
     putPlans(0, 0, planItems);
+    int32_t detailFolder = 0;
+    EXPECT_EQ(m_obj.FukuroCreate(db, &detailFolder, "plan", 0), KIT_OK);
     EXPECT_EQ(m_obj.FukuroLockOpen(db, FUKURO_DETAILPLAN), KIT_OK);
     for (int i = 0; i < n; ++i)
-      detailItems.emplace_back(db, FUKURO_DETAILPLAN, put(FUKURO_DETAILPLAN, TIPFLAG_DETAILPLAN, i, 0, 0x200000));
+      detailItems.emplace_back(db, FUKURO_DETAILPLAN, put(FUKURO_DETAILPLAN, TIPFLAG_DETAILPLAN, i, 0, detailFolder));
     EXPECT_EQ(m_obj.FukuroClose(db, FUKURO_DETAILPLAN), KIT_OK);
+    CSelectTips listed;
+    for (const CChkItem& item : detailItems) listed.Add(static_cast<uint32_t>(item.m_tipId));
+    EXPECT_EQ(m_obj.FukuroLockOpen(db, detailFolder), KIT_OK);
+    EXPECT_EQ(m_obj.PutTipToFukuro(db, detailFolder, listed), KIT_OK);
+    EXPECT_EQ(m_obj.FukuroClose(db, detailFolder), KIT_OK);
 
     CPIMPlanData plans;
     EXPECT_EQ(plans.Create(&m_obj, nullptr), 1);
     EXPECT_EQ(plans.DataInit(db, T(2026, 7, 15)), 1);
     CPIMDetailPlanData details;
     EXPECT_EQ(details.Create(db, &m_obj), 1);
-    EXPECT_EQ(details.DataInit(0x200000), 1);
+    EXPECT_EQ(details.DataInit(detailFolder), 1);
 
     for (const auto& [items, folder] : {std::pair(&planItems, FUKURO_PLAN), std::pair(&detailItems, FUKURO_DETAILPLAN)}) {
       EXPECT_EQ(m_obj.FukuroLockOpen(db, folder), KIT_OK);
@@ -446,19 +477,22 @@ TEST_F(Plans, AChangeListOfManyCostsInProportionToIt) {
 }
 
 TEST_F(Plans, DetailPlansOfOnePlanInTheirRows) {
-  const int32_t a = PutDetail("A", T(2026, 3, 1), T(2026, 3, 10), 1, 0x100301);
-  const int32_t b = PutDetail("B", T(2026, 5, 1), T(2026, 5, 10), 1, 0x100301);
-  const int32_t c = PutDetail("C", T(2026, 3, 5), T(2026, 3, 20), 1, 0x100301);
-  const int32_t moving = PutDetail("moving", T(2026, 3, 5), T(2026, 3, 20), 3, 0x100301);
-  PutDetail("other plan", T(2026, 3, 5), T(2026, 3, 20), 1, 0x100302);
-  PutDetail("row 10", T(2026, 3, 5), T(2026, 3, 20), 10, 0x100301);
+  const int32_t own = NewPlanFolder(), other = NewPlanFolder(), empty = NewPlanFolder();
+  const int32_t a = PutDetail("A", T(2026, 3, 1), T(2026, 3, 10), 1, own);
+  const int32_t b = PutDetail("B", T(2026, 5, 1), T(2026, 5, 10), 1, own);
+  const int32_t c = PutDetail("C", T(2026, 3, 5), T(2026, 3, 20), 1, own);
+  const int32_t moving = PutDetail("moving", T(2026, 3, 5), T(2026, 3, 20), 3, own);
+  const int32_t stranger = PutDetail("other plan", T(2026, 3, 5), T(2026, 3, 20), 1, other);
+  List(own, {static_cast<uint32_t>(stranger)});  // filed here by hand: not the plan's own
+  PutDetail("row 10", T(2026, 3, 5), T(2026, 3, 20), 10, own);
 
   CPIMDetailPlanData details;
   ASSERT_EQ(details.Create(m_db, &m_obj), 1);
   EXPECT_EQ(details.DataInit(0), 0);
-  ASSERT_EQ(details.DataInit(0x100399), 1);
+  ASSERT_EQ(details.DataInit(empty), 1);
   for (int r = 0; r < 10; ++r) EXPECT_THAT(details.Row(r), IsEmpty());
-  ASSERT_EQ(details.DataInit(0x100301), 1);
+  EXPECT_EQ(details.DataInit(0x7FFF0000), 0) << "a plan folder that cannot be opened is no empty plan";
+  ASSERT_EQ(details.DataInit(own), 1);
   details.SearchCondition(1, T(2026, 3, 1), T(2026, 3, 31));
   CPIMDetailPlanData::T_detailPlanData* d = nullptr;
   EXPECT_EQ(details.GetData(&d), 1);
@@ -473,7 +507,7 @@ TEST_F(Plans, DetailPlansOfOnePlanInTheirRows) {
   ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_DETAILPLAN, moving), KIT_OK);
   ASSERT_TRUE(m_obj.SetDisplayPosition(1));
   Write(FUKURO_DETAILPLAN);
-  const int32_t foreign = PutDetail("foreign", T(2026, 3, 5), T(2026, 3, 20), 1, 0x100302);
+  const int32_t foreign = PutDetail("foreign", T(2026, 3, 5), T(2026, 3, 20), 1, other);
   std::vector<CChkItem> changed{{m_db, FUKURO_DETAILPLAN, moving}};
   std::vector<CChkItem> added{{m_db, FUKURO_DETAILPLAN, foreign}};
   CTipIDList ch = ListOf(changed), ad = ListOf(added);
@@ -482,6 +516,49 @@ TEST_F(Plans, DetailPlansOfOnePlanInTheirRows) {
   ASSERT_EQ(details.Row(1).size(), 4u);
   EXPECT_EQ(details.Row(1).back()->tipID, moving);
   EXPECT_THAT(details.Row(3), IsEmpty());
+}
+
+// One plan's milestones and detail plans come from its own folder: among the children of 4,000 other plans
+// the read looks at the few records its folder lists, and gives what the kind's folder holds for it, in
+// that order (a child filed there that names another plan is not its own).
+TEST_F(Plans, OnePlansChildrenAreReadFromItsOwnFolderAlone) {
+  constexpr int kCrowd = 4000;
+  const int32_t own = NewPlanFolder();
+  PutPlan("the plan", T(2026, 3, 1), T(2026, 6, 30), 0, own);
+  std::vector<int32_t> miles, details;
+  miles.push_back(PutMilestone("first", T(2026, 3, 20), own));
+  ASSERT_NO_FATAL_FAILURE(korvtest::PutOtherPlansChildren(m_obj, m_db, TIPFLAG_MILESTONE, kCrowd, own + 1, T(2026, 4, 1)));
+  miles.push_back(PutMilestone("second", T(2026, 3, 10), own));
+  details.push_back(PutDetail("row 2", T(2026, 3, 1), T(2026, 3, 9), 2, own));
+  ASSERT_NO_FATAL_FAILURE(korvtest::PutOtherPlansChildren(m_obj, m_db, TIPFLAG_DETAILPLAN, kCrowd, own + 1, T(2026, 4, 1)));
+  details.push_back(PutDetail("row 0", T(2026, 4, 1), T(2026, 4, 9), 0, own));
+  const int32_t strangeMile = PutMilestone("stranger", T(2026, 3, 12), own + 1);
+  const int32_t strangeDetail = PutDetail("stranger", T(2026, 3, 12), T(2026, 3, 14), 2, own + 1);
+  List(own, {static_cast<uint32_t>(strangeMile), static_cast<uint32_t>(strangeDetail)});
+
+  CULDAObj reader;
+  ASSERT_TRUE(reader.Init(nullptr));
+  std::vector<std::unique_ptr<CPIMPlanData::T_mileData>> read;
+  uint64_t before = CULDAEngine::MembersLooked();
+  CPIMPlanData::ReadMilestonesOf(reader, m_db, own, read);
+  EXPECT_LT(CULDAEngine::MembersLooked() - before, 20u);
+  std::vector<int32_t> readIds;
+  for (const auto& m : read) readIds.push_back(m->tipID);
+  EXPECT_EQ(readIds, miles);
+  ASSERT_EQ(read.size(), 2u);
+  EXPECT_EQ(read[1]->memo, "second");
+  EXPECT_EQ(read[1]->date, T(2026, 3, 10));
+
+  CPIMDetailPlanData held;
+  ASSERT_EQ(held.Create(m_db, &reader), 1);
+  before = CULDAEngine::MembersLooked();
+  ASSERT_EQ(held.DataInit(own), 1);
+  EXPECT_LT(CULDAEngine::MembersLooked() - before, 20u);
+  std::vector<int32_t> rows;
+  for (int r = 0; r < CPIMDetailPlanData::kRows; ++r)
+    for (const auto& d : held.Row(r)) rows.push_back(d->tipID);
+  EXPECT_EQ(rows, (std::vector<int32_t>{details[1], details[0]}));
+  reader.End();
 }
 
 // A window read between events over a plan folder of which most plans end before the window (the folder is

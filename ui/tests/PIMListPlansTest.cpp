@@ -3,15 +3,18 @@
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "KitStatus.h"
+#include "OtherPlansChildren.h"
 #include "PIMList.h"
 #include "PIMTime.h"
 #include "QuenbyTestDb.h"
 #include "Sql.h"
 #include "TipFlag.h"
+#include "ULDAEngine.h"
 #include "ULDAObj.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -35,8 +38,21 @@ class PIMListPlans : public quenbytest::SeededDb {
     int32_t id = 0;
     EXPECT_EQ(m_obj.PutTip(db, folder, &id), KIT_OK);
     EXPECT_EQ(scope.Close(), KIT_OK);
+    // Filed in the plan's own folder as the writers file a plan and its members (a folder the test made).
+    if (std::count(m_planFolders.begin(), m_planFolders.end(), planFolder)) {
+      CFukuroScope own(m_obj, db, planFolder, CFukuroScope::kLock);
+      EXPECT_EQ(m_obj.PutTipToFukuro(db, planFolder, CSelectTips{static_cast<uint32_t>(id)}), KIT_OK);
+      EXPECT_EQ(own.Close(), KIT_OK);
+    }
     return id;
   }
+  int32_t NewPlanFolder(int32_t db) {
+    int32_t folder = 0;
+    EXPECT_EQ(m_obj.FukuroCreate(db, &folder, "PLAN", 0), KIT_OK);
+    m_planFolders.push_back(folder);
+    return folder;
+  }
+  std::vector<int32_t> m_planFolders;
   int32_t PutPlan(int32_t db, const CPIMTime& from, const CPIMTime& to, int row, int32_t planFolder = 0) {
     return Put(db, TIPFLAG_PLAN, FUKURO_PLAN, "plan", from, to, row, planFolder);
   }
@@ -64,17 +80,29 @@ TEST_F(PIMListPlans, APlanIsCopiedWithItsMembers) {
   std::string name = "second";
   int32_t other = 0;
   ASSERT_EQ(m_obj.Create(name, &other), KIT_OK);
-  int32_t planFolder = 0;
-  ASSERT_EQ(m_obj.FukuroCreate(other, &planFolder, "PLAN", 0), KIT_OK);
+  const int32_t planFolder = NewPlanFolder(other);
   const CPIMTime from(2026, 4, 1, 0, 0, 0);
   const CPIMTime to(2026, 6, 30, 0, 0, 0);
   const int32_t plan = PutPlan(other, from, to, 3, planFolder);
   Put(other, TIPFLAG_MILESTONE, FUKURO_MILESTONE, "milestone", from, from, 0, planFolder);
   Put(other, TIPFLAG_DETAILPLAN, FUKURO_DETAILPLAN, "detail", from, to, 0, planFolder);
-  Put(other, TIPFLAG_DETAILPLAN, FUKURO_DETAILPLAN, "someone else's", from, to, 0, planFolder + 1000);
-
+  // Filed here by hand, naming another plan: not a member of this one.
+  const int32_t stranger = Put(other, TIPFLAG_DETAILPLAN, FUKURO_DETAILPLAN, "someone else's", from, to, 0, planFolder + 1000);
+  {
+    CFukuroScope own(m_obj, other, planFolder, CFukuroScope::kLock);
+    ASSERT_EQ(m_obj.PutTipToFukuro(other, planFolder, CSelectTips{static_cast<uint32_t>(stranger)}), KIT_OK);
+    ASSERT_EQ(own.Close(), KIT_OK);
+  }
+  // The members of 4,000 other plans: the copy looks at its own plan folder's few records, not at them.
+  constexpr int kCrowd = 4000;
+  for (uint16_t kind : {TIPFLAG_MILESTONE, TIPFLAG_DETAILPLAN})
+    ASSERT_NO_FATAL_FAILURE(korvtest::PutOtherPlansChildren(m_obj, other, kind, kCrowd, planFolder + 1, from));
   int32_t copy = 0;
+  const uint64_t looked = CULDAEngine::MembersLooked();
+  SqlFaults::Clear();
   ASSERT_EQ(CPIMList::CopyPlan(&m_obj, m_db, &copy, other, plan, 1), KIT_OK);
+  EXPECT_LT(CULDAEngine::MembersLooked() - looked, 100u);
+  EXPECT_LT(SqlFaults::Statements(), kCrowd / 10) << "the members were sought record by record among every plan's";
   ASSERT_NE(copy, 0);
 
   // Read back through another database object.
@@ -113,8 +141,7 @@ TEST_F(PIMListPlans, APlanCopyLandsWholeOrNotAtAll) {
   std::string name = "source";
   int32_t other = 0;
   ASSERT_EQ(m_obj.Create(name, &other), KIT_OK);
-  int32_t planFolder = 0;
-  ASSERT_EQ(m_obj.FukuroCreate(other, &planFolder, "PLAN", 0), KIT_OK);
+  const int32_t planFolder = NewPlanFolder(other);
   const CPIMTime from(2026, 4, 1, 0, 0, 0);
   const CPIMTime to(2026, 6, 30, 0, 0, 0);
   const int32_t plan = PutPlan(other, from, to, 3, planFolder);

@@ -39,6 +39,7 @@
 #include "QuenbyApp.h"
 #include "ThumbnailMaker.h"
 #include "TipFlag.h"
+#include "ULDAEngine.h"
 #include "UserHands.h"
 #include "UserWay.h"
 #include "WaitFor.h"
@@ -49,6 +50,7 @@
 #include "ZipBatchDialog.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QBuffer>
 #include <QComboBox>
 #include <QImage>
@@ -132,17 +134,20 @@ TEST_F(AddressListWindow, OpensOnRowAWithTheDefaultColumnsAndMovesByTabsAndJumps
   EXPECT_EQ(Names(again), (std::vector<std::string>{"#1"}));
 }
 
+// Two named categories, 3 友人 and 7 仕事 (the box lists them after すべて).
+void NameTwoCategories(int32_t db) {
+  CULDAObj o;
+  ASSERT_TRUE(o.Init(nullptr));
+  CAddressAppInfo info(&o, db, GetPartsApp());
+  info.LoadCategories();
+  for (auto& name : info.Categories()) name.clear();
+  info.Categories()[3] = Sj("友人");
+  info.Categories()[7] = Sj("仕事");
+  ASSERT_NE(info.SaveCategories(), 0);
+}
+
 TEST_F(AddressListWindow, TheCategoryFilterAndAChosenColumnAreKept) {
-  {
-    CULDAObj o;
-    ASSERT_TRUE(o.Init(nullptr));
-    CAddressAppInfo info(&o, m_db, GetPartsApp());
-    info.LoadCategories();
-    for (auto& name : info.Categories()) name.clear();
-    info.Categories()[3] = Sj("友人");
-    info.Categories()[7] = Sj("仕事");
-    ASSERT_NE(info.SaveCategories(), 0);
-  }
+  ASSERT_NO_FATAL_FAILURE(NameTwoCategories(m_db));
   Put({{"阿部", "あべ", "", "", 7}, {"伊藤", "いとう", "", "", 3}, {"上田", "うえだ", "", "", 7}});
   CAddressListView* v = OpenList();
   ASSERT_NE(v, nullptr);
@@ -986,6 +991,45 @@ TEST_F(AddressListWindow, UnderSecretModeAKanaJumpLandsOnAListedRecordAndItsMenu
   EXPECT_TRUE(tabFree);
   ASSERT_GE(v->List()->GetCurSel(), 0);
   EXPECT_EQ(Cp932ToUtf8(v->List()->GetData(v->List()->GetCurSel())->m_texts[2]), "木村");
+}
+
+// A kana jump under a category filter looks in its own row only: with nothing of the category after く in
+// row か, the jump from the row's menu goes to the top of the list at once, however many records of other
+// categories the later rows hold (it walked them all, to come back with a record of row わ).
+TEST_F(AddressListWindow, AKanaJumpUnderACategoryEndsAtItsRowsEnd) {
+  ASSERT_NO_FATAL_FAILURE(NameTwoCategories(m_db));
+  constexpr int kLater = 3000;
+  std::vector<Person> people{{"加藤", "かとう", "", "", 7}, {"木村", "きむら", "", "", 3}};
+  for (int i = 0; i < kLater; ++i) people.push_back({"佐藤", "さとう", "", "", 3});
+  people.push_back({"和田", "わだ", "", "", 7});
+  Put(people);
+  CAddressListView* v = OpenList();
+  ASSERT_NE(v, nullptr);
+  QComboBox* box = v->CategoryBox();
+  ASSERT_TRUE(ClickOn(box));
+  QAbstractItemView* choices = box->view();
+  ASSERT_TRUE(choices->isVisible());
+  ASSERT_EQ(choices->model()->index(2, 0).data().toString(), QStringLiteral("仕事"));
+  ASSERT_TRUE(ClickOn(choices->viewport(), choices->visualRect(choices->model()->index(2, 0)).center()));
+  ASSERT_EQ(v->CurrentCategory(), 7);
+  CPIMTabButton* ka = v->Tab(1);
+  ASSERT_TRUE(ClickOn(ka));
+  ASSERT_EQ(Names(v), (std::vector<std::string>{"加藤"}));
+
+  bool chosen = false;
+  korvtest::WhenMenuShown([&](QMenu* menu) {
+    for (QAction* a : menu->actions())
+      if (a->text() == QStringLiteral("く")) chosen = ClickOn(menu, menu->actionGeometry(a).center());
+    if (menu->isVisible()) menu->close();
+  });
+  const uint64_t before = CULDAEngine::MembersLooked();
+  ASSERT_TRUE(ClickOn(ka, ka->rect().center(), Qt::RightButton));  // the row's kana menu
+  const uint64_t looked = CULDAEngine::MembersLooked() - before;
+  ASSERT_TRUE(chosen);
+  EXPECT_LT(looked, static_cast<uint64_t>(kLater) / 10) << "the jump walked past its row";
+  EXPECT_EQ(v->CurrentRow(), 2);
+  EXPECT_EQ(v->List()->GetCurSel(), 0);
+  EXPECT_EQ(Names(v), (std::vector<std::string>{"加藤"}));
 }
 
 // The Send To targets in a record's menu show the icons their entries
