@@ -138,9 +138,10 @@ class PlanerWindow : public korvtest::ModuleWindows<PlanningDb> {
     frame->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(frame));
     QTest::qWait(20);
-    // The plan pane's pages and milestones, and the documents in view, come on the loop's next turns.
+    // The plan pane's pages and milestones, and the documents in view, come on the loop's next turns: tens of
+    // thousands of plans under ThreadSanitizer on a loaded machine take far longer than the usual wait.
     EXPECT_TRUE(
-        WaitFor([frame] { return !frame->PlanPane()->Loading() && !frame->PicturePane()->DocumentsDue(); }));
+        WaitFor([frame] { return !frame->PlanPane()->Loading() && !frame->PicturePane()->DocumentsDue(); }, 120000));
     return frame;
   }
   CPlanMDIFrame* Pane() { return m_frame->PlanPane(); }
