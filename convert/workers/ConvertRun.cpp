@@ -29,8 +29,9 @@ void CConvertRun::PausePoint(const std::function<void()>& standStill, const std:
   // Paused is said once what it lets go of is let go: the page may hand the
   // folder to another writer while it asks.
   if (standStill) standStill();
-  m_paused = true;
+  // Not running first: whoever sees it paused must see it stopped too.
   m_running = false;
+  m_paused = true;
   // Standing still: nothing but looking at the request (and at cancel, so
   // that a cancelled pause does not hang the page's wait).
   while (PauseRequested() && !m_cancel) std::this_thread::sleep_for(std::chrono::milliseconds(5));
