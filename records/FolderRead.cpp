@@ -118,7 +118,7 @@ int32_t ReadNextAsking(CULDAObj& obj, int32_t db, int32_t folder, const std::fun
                        bool* stopped) {
   *stopped = false;
   for (;;) {
-    if (!goOn()) {
+    if (goOn && !goOn()) {
       *stopped = true;
       *status = KIT_OK;  // stopped, not failed
       return 0;

@@ -42,8 +42,9 @@ class CFolderRead {
   // few hundred records at most, goOn asked before each step: a walk whose
   // filter passes over most of a large folder (a day late in a month
   // crowded with periods that end before it) asks all along its way, not
-  // only when a record comes back. Its id; 0 at the end, on a failed read
-  // (ReadStatus) or once goOn said no (Stopped).
+  // only when a record comes back (an empty goOn never stops it). Its id;
+  // 0 at the end, on a failed read (ReadStatus) or once goOn said no
+  // (Stopped).
   int32_t NextAsking(const std::function<bool()>& goOn);
   // Whether a NextAsking ended because goOn said no.
   bool Stopped() const { return m_stopped; }

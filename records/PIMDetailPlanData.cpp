@@ -118,7 +118,7 @@ long CPIMDetailPlanData::Insert(const CTipIDList* list) {
     try {
       auto d = std::make_unique<T_detailPlanData>();
       ReadFields(*d);
-      if (d->dispPos > 9) continue;
+      if (d->dispPos < 0 || d->dispPos >= kRows) continue;  // a row no window has
       m_rows[static_cast<size_t>(d->dispPos)].push_back(Held(std::move(d)));
     } catch (const std::bad_alloc&) {
       ShowDetailPlanInfoFailure();

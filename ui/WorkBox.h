@@ -23,7 +23,6 @@ class CWorkBox : public QDialog {
   // closes the box then). It may be greyed, renamed or hidden as the work
   // goes on: each close looks at it as it is then.
   void SetWorkButton(QAbstractButton* button);
-  QAbstractButton* WorkButton() const { return m_button.data(); }
 
   // The work is over: the box closes, its button not pressed.
   void EndBox();

@@ -52,11 +52,10 @@ int32_t LoadCompanyRow(CULDAObj& obj, int32_t db, int row, int secretMode, Compa
   }
   CompanyRow row_;
   std::set<std::pair<std::string, std::string>> taken;
-  const std::function<bool()> always = [] { return true; };
   for (;;) {
     int32_t status = KIT_OK;
     bool stopped = false;
-    const int32_t id = ReadNextAsking(obj, db, FUKURO_ADDRESS, goOn ? goOn : always, &status, &stopped);
+    const int32_t id = ReadNextAsking(obj, db, FUKURO_ADDRESS, goOn, &status, &stopped);
     if (stopped) return KITERR_CANCELLED;
     if (status != KIT_OK) return status;
     if (id == 0) break;

@@ -43,7 +43,6 @@ namespace {
 
 constexpr UINT kHostControlId = 1;
 constexpr int32_t kNotifyMask = 0x2180;
-// Where a failed choice of another database is said to have failed.
 
 CDatabaseWindowTraits SearchTraits() {
   CDatabaseWindowTraits t;

@@ -40,7 +40,6 @@ namespace {
 constexpr int32_t kNotifyMask = 0xA140;
 constexpr UINT kHostControlId = 107;
 constexpr UINT kListId = 1002;
-// Where a failed choice of another database is said to have failed.
 
 int FilterOfCommand(UINT id) {
   return id == MemoListCmd_FilterChecked ? kMemoFilterChecked

@@ -31,8 +31,7 @@ int32_t ReadPlanChoices(CULDAObj& obj, int32_t db, int secretMode, std::vector<C
   out->clear();
   CFolderRead read(obj, db, FUKURO_PLAN);
   if (!read.IsOpen()) return read.OpenStatus() != KIT_OK ? read.OpenStatus() : KITERR_NOTOPENED;
-  const std::function<bool()> always = [] { return true; };
-  while (const int32_t id = read.NextAsking(goOn ? goOn : always)) {
+  while (const int32_t id = read.NextAsking(goOn)) {
     int secret = 0;
     obj.GetSecret(&secret);
     if (secretMode == 1 && secret) continue;

@@ -22,6 +22,7 @@
 #include "TempFiles.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
+#include "WholeWrite.h"
 #include "WorkFiles.h"
 
 namespace {
@@ -70,21 +71,10 @@ bool SetPlanChildItem(CULDAObj& db, const std::string& key, const std::string& v
   return true;
 }
 
-// The organizer's sound in WAVE form into fd (synced): the raw bytes go
-// through a file of their own that nothing names, gone however the
-// reading ends.
-bool WriteWave(int fd, const std::string& bytes, bool* diskFull);
-
 bool WriteAll(int fd, const std::string& bytes, bool* diskFull) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      *diskFull = n < 0 && errno == ENOSPC;
-      return false;
-    }
-    done += static_cast<size_t>(n);
+  if (!WriteWhole(fd, bytes)) {
+    *diskFull = errno == ENOSPC;
+    return false;
   }
   return ::fsync(fd) == 0;
 }

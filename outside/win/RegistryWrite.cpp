@@ -1,5 +1,7 @@
 #include "RegistryWrite.h"
 
+#include "WholeWrite.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -63,17 +65,7 @@ bool MakePrivateFolders(const std::string& path) {
   return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST || Failed();
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n == 0) errno = ENOSPC;  // a write that takes nothing has no room
-    if (n <= 0) return Failed();
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
+bool WriteAll(int fd, const std::string& bytes) { return WriteWhole(fd, bytes) || Failed(); }
 
 // Copies bytes to a new file at path (0600), synced; false (and no file)
 // when it cannot be made whole.

@@ -7,6 +7,7 @@
 // step.
 #include "TempFiles.h"
 
+#include "WholeWrite.h"
 #include "WorkFiles.h"
 
 #include <cerrno>
@@ -45,16 +46,6 @@ std::mutex& HeldMutex() {
 std::unordered_map<std::string, int>& Held() {
   static std::unordered_map<std::string, int> held;
   return held;
-}
-
-bool WriteWhole(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
 }
 
 }  // namespace

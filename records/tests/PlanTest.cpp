@@ -516,6 +516,18 @@ TEST_F(Plans, DetailPlansOfOnePlanInTheirRows) {
   ASSERT_EQ(details.Row(1).size(), 4u);
   EXPECT_EQ(details.Row(1).back()->tipID, moving);
   EXPECT_THAT(details.Row(3), IsEmpty());
+
+  // Added with a row no window has: held nowhere, as the read leaves it.
+  std::vector<CChkItem> outOfRows{{m_db, FUKURO_DETAILPLAN, PutDetail("row 10", T(2026, 3, 5), T(2026, 3, 20), 10, own)}};
+  CTipIDList out = ListOf(outOfRows);
+  auto heldInRows = [&] {
+    size_t held = 0;
+    for (int r = 0; r < 10; ++r) held += details.Row(r).size();
+    return held;
+  };
+  const size_t before = heldInRows();
+  details.Insert(&out);
+  EXPECT_EQ(heldInRows(), before);
 }
 
 // One plan's milestones and detail plans come from its own folder: among the children of 4,000 other plans
