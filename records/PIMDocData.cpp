@@ -44,6 +44,19 @@ const CPIMTime kNoWindow(1901, 1, 1, 0, 0, 0);
 
 std::string Local(const std::string& cp932) { return Cp932ToUtf8(cp932); }
 
+// The day a day key (YYYYMMDD...) names, at the time given.
+CPIMTime DayOfKey(const std::string& key, int h, int m, int s) {
+  return CPIMTime(std::atoi(key.substr(0, 4).c_str()), std::atoi(key.substr(4, 2).c_str()),
+                  std::atoi(key.substr(6, 2).c_str()), h, m, s);
+}
+
+// The documents shown on the day from (YYYYMMDD) or later, and, when last
+// (YYYYMMDDhhmmss) is given, not after it.
+std::string ShownDayFilter(const std::string& from, const std::string& last) {
+  if (last.empty()) return "((DPDY ACSCtime ((>= " + QuoteFilterValue(from) + "))))";
+  return "((DPDY ACSCtime ((>= " + QuoteFilterValue(from) + ") && (<= " + QuoteFilterValue(last) + "))))";
+}
+
 }  // namespace
 
 CPIMDocData::CPIMDocData() : m_pictEnd(kNoWindow), m_pictStart(kNoWindow) {}
@@ -203,13 +216,11 @@ int CPIMDocData::ReadDocData(CPIMTime from, CPIMTime to, bool bounded) {
   CWaitCursorScope wait;
   char date[32];
   std::snprintf(date, sizeof date, "%4d%02d%02d", from.GetYear(), from.GetMonth(), from.GetDay());
-  std::string filter = "((DPDY ACSCtime ((>= " + QuoteFilterValue(date) + "))))";
-  if (bounded) {
-    char last[32];
+  char last[32] = "";
+  if (bounded)
     std::snprintf(last, sizeof last, "%4d%02d%02d%02d%02d%02d", to.GetYear(), to.GetMonth(), to.GetDay(), to.GetHour(),
                   to.GetMinute(), to.GetSecond());
-    filter = "((DPDY ACSCtime ((>= " + QuoteFilterValue(date) + ") && (<= " + QuoteFilterValue(last) + "))))";
-  }
+  const std::string filter = ShownDayFilter(date, last);
   m_obj->TipSearch(m_db, FUKURO_DOCUMENT, filter.c_str(), 1);
   std::string documentFolder;
   if (!m_obj->GetDBLocation(m_db, kDocumentLocation, documentFolder)) return 0;
@@ -234,7 +245,7 @@ bool CPIMDocData::BeginWalk() {
   if (!walk->obj.Init(nullptr)) return false;
   walk->open = std::make_unique<CFukuroScope>(walk->obj, m_db, FUKURO_DOCUMENT);
   if (!walk->open->IsOpen()) return false;
-  const std::string filter = "((DPDY ACSCtime ((>= " + QuoteFilterValue("19010101") + "))))";
+  const std::string filter = ShownDayFilter("19010101", "");
   if (walk->obj.TipSearch(m_db, FUKURO_DOCUMENT, filter.c_str(), 1) != KIT_OK) return false;
   m_walk = std::move(walk);
   return true;
@@ -252,17 +263,12 @@ bool CPIMDocData::BeginDayRead(std::set<std::string> days) {
   const std::string& first = *days.begin();
   const std::string& last = *days.rbegin();
   if (first.size() < 8 || last.size() < 8) return false;
-  auto dayOf = [](const std::string& key, int h, int m, int s) {
-    return CPIMTime(std::atoi(key.substr(0, 4).c_str()), std::atoi(key.substr(4, 2).c_str()),
-                    std::atoi(key.substr(6, 2).c_str()), h, m, s);
-  };
-  read->from = dayOf(first, 0, 0, 0);
-  read->to = dayOf(last, 23, 59, 59);
+  read->from = DayOfKey(first, 0, 0, 0);
+  read->to = DayOfKey(last, 23, 59, 59);
   if (!read->obj.Init(nullptr)) return false;
   read->open = std::make_unique<CFukuroScope>(read->obj, m_db, FUKURO_DOCUMENT);
   if (!read->open->IsOpen()) return false;
-  const std::string filter = "((DPDY ACSCtime ((>= " + QuoteFilterValue(first.substr(0, 8)) + ") && (<= " +
-                             QuoteFilterValue(last.substr(0, 8) + "235959") + "))))";
+  const std::string filter = ShownDayFilter(first.substr(0, 8), last.substr(0, 8) + "235959");
   if (read->obj.TipSearch(m_db, FUKURO_DOCUMENT, filter.c_str(), 1) != KIT_OK) return false;
   read->days = std::move(days);
   m_dayRead = std::move(read);
@@ -283,8 +289,7 @@ int CPIMDocData::ReadDaysAgain(const std::vector<std::string>& keys) {
   int done = 1;
   for (const std::string& key : days) {
     m_docs.erase(key);
-    const CPIMTime day(std::atoi(key.substr(0, 4).c_str()), std::atoi(key.substr(4, 2).c_str()),
-                       std::atoi(key.substr(6, 2).c_str()), 0, 0, 0);
+    const CPIMTime day = DayOfKey(key, 0, 0, 0);
     if (ReadDocData(day, CPIMTime(day.GetYear(), day.GetMonth(), day.GetDay(), 23, 59, 59), true) == 0) done = 0;
   }
   return done;
