@@ -444,14 +444,12 @@ int32_t CKcfReader::StoreDocumentFile(const std::string& given, const std::strin
   if (fd < 0) return 0;
   bool diskFull = false;
   const bool written = sound ? WriteWave(fd, bytes, &diskFull) : WriteAll(fd, bytes, &diskFull);
-  std::string fileName, path;
-  bool named = false;
-  for (int n = -1; written && n < 10000 && !named; ++n) {
-    fileName = n < 0 ? name : base + std::to_string(n) + ext;
-    path = folder + "/" + fileName;
-    named = WorkFiles::GiveNewName(part, path);
-    if (!named && errno != EEXIST) break;
-  }
+  const std::string path =
+      written ? WorkFiles::GiveFirstFreeName(
+                    part, 10001, [&](int n) { return folder + "/" + (n < 0 ? name : base + std::to_string(n) + ext); })
+              : std::string();
+  const bool named = !path.empty();
+  const std::string fileName = named ? path.substr(folder.size() + 1) : std::string();
   ::unlink(part.c_str());
   ::close(fd);
   if (diskFull) m_diskFull = true;

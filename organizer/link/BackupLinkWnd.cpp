@@ -176,10 +176,10 @@ bool CBackupLinkWnd::WriteBackupFile(const void* data, size_t size, std::time_t 
   if (error == 0 && fsync(fd) != 0) error = errno;
   if (error == 0 && BeforeNamingHook()) BeforeNamingHook()();
   std::string name;
-  for (int n = -1; error == 0 && n < kNameNumbers; ++n) {
-    name = BackupFileName(folder, m_prefix, when, n);
-    if (WorkFiles::GiveNewName(temp, name)) break;
-    if (errno != EEXIST || n + 1 == kNameNumbers) error = errno != 0 ? errno : EIO;
+  if (error == 0) {
+    name = WorkFiles::GiveFirstFreeName(temp, kNameNumbers + 1,
+                                        [&](int n) { return BackupFileName(folder, m_prefix, when, n); });
+    if (name.empty()) error = errno != 0 ? errno : EIO;
   }
   // Linked or not, the temporary name goes: a failed write leaves no file.
   // Then the lock with the descriptor.

@@ -58,6 +58,16 @@ bool GiveNewName(const std::string& work, const std::string& name) {
   return false;
 }
 
+std::string GiveFirstFreeName(const std::string& work, int tries, const std::function<std::string(int n)>& nameOf) {
+  errno = EEXIST;
+  for (int n = -1; n < tries - 1; ++n) {
+    std::string name = nameOf(n);
+    if (GiveNewName(work, name)) return name;
+    if (errno != EEXIST) return {};
+  }
+  return {};
+}
+
 bool IsWorkFileName(std::string_view name, std::string_view prefix, std::string_view suffix) {
   if (name.size() != prefix.size() + 6 + suffix.size() || name.substr(0, prefix.size()) != prefix ||
       name.substr(prefix.size() + 6) != suffix)

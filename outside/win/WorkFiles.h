@@ -15,6 +15,7 @@
 // holds the lock, that its name still stands for its file, and makes
 // another when it does not; the remover checks the same before it unlinks.
 // On a file system without flock nothing is locked and nothing is removed.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,11 @@ int Make(std::string& pattern, int suffixLength);
 // with errno EEXIST when the name is taken; the work name stays either way
 // (the caller removes it, then lets the descriptor go).
 bool GiveNewName(const std::string& work, const std::string& name);
+
+// Gives the work file the first of nameOf(-1), nameOf(0), nameOf(1), ...
+// (tries names in all) that is not taken, as GiveNewName gives one. The
+// name given; empty with errno set when none could be (EEXIST: all taken).
+std::string GiveFirstFreeName(const std::string& work, int tries, const std::function<std::string(int n)>& nameOf);
 
 // Whether name is one of a work-file pattern: prefix, six letters or
 // digits (what mkstemps puts for the 'X'), suffix.
