@@ -11,6 +11,7 @@
 #include "ImportReaders.h"
 #include "InputFile.h"
 #include "PelmarConv.h"
+#include "StoredTips.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
 
@@ -161,22 +162,12 @@ int ImportPlainCsv(ImportJob& job, int* read, int* written) {
 
 namespace {
 
-// Which of list are stored: 0, or the read's failure (never "none").
-int32_t StillStored(CULDAObj& db, int32_t databaseId, const CSelectTips& list, CSelectTips* out) {
-  out->RemoveAll();
-  std::vector<int32_t> stored;
-  const int32_t rc = db.FindTips(databaseId, list, &stored);
-  if (rc != 0) return rc;
-  for (int32_t id : stored) out->Add(static_cast<uint32_t>(id));
-  return 0;
-}
-
 // What of list stayed after a removal that failed, looked at once the
 // removal has landed or not: its count, or -1 when that cannot be read
 // either (never a guess).
 int CountLeft(CULDAObj& db, int32_t databaseId, const CSelectTips& list) {
   CSelectTips stored;
-  return StillStored(db, databaseId, list, &stored) == 0 ? stored.GetSize() : -1;
+  return StoredTipsOf(db, databaseId, list, &stored) == 0 ? stored.GetSize() : -1;
 }
 
 void AddLeft(int* left, int more) { *left = *left < 0 || more < 0 ? -1 : *left + more; }
@@ -192,7 +183,7 @@ int32_t RemoveHeld(CULDAObj& db, int32_t databaseId, int32_t folder, const CSele
   const int32_t rc = db.RemoveTip(databaseId, folder, list);
   if (rc != ENGERR_NOTIP) return rc;
   CSelectTips held;
-  if (const int32_t read = StillStored(db, databaseId, list, &held); read != 0) return read;
+  if (const int32_t read = StoredTipsOf(db, databaseId, list, &held); read != 0) return read;
   return held.IsEmpty() ? 0 : db.RemoveTip(databaseId, folder, held);
 }
 

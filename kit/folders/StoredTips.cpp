@@ -53,3 +53,11 @@ int DropGoneTips(CULDAObj& obj, int32_t db, CSelectTips& ids, int enough) {
   ids = kept;
   return dropped;
 }
+
+int32_t StoredTipsOf(CULDAObj& obj, int32_t db, const CSelectTips& ids, CSelectTips* stored) {
+  stored->RemoveAll();
+  std::vector<int32_t> found;
+  if (const int32_t rc = obj.FindTips(db, ids, &found); rc != 0) return rc;
+  for (int32_t id : found) stored->Add(static_cast<uint32_t>(id));
+  return 0;
+}

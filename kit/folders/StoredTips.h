@@ -31,3 +31,7 @@ CSelectTips GoneTips(CULDAObj& obj, int32_t db, const CSelectTips& ids);
 // against a limit needs no more than its limit's worth to know it is full,
 // so a list far longer than its limit costs no more than the limit.
 int DropGoneTips(CULDAObj& obj, int32_t db, CSelectTips& ids, int enough = INT_MAX);
+
+// The ids of ids whose records are stored, into *stored: 0, or the read's
+// failure (never taken for "none stored"; *stored is then empty).
+int32_t StoredTipsOf(CULDAObj& obj, int32_t db, const CSelectTips& ids, CSelectTips* stored);

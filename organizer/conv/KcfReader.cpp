@@ -14,6 +14,7 @@
 #include "KcfValues.h"
 #include "PelmarConv.h"
 #include "PlanRows.h"
+#include "StoredTips.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
 
@@ -347,15 +348,13 @@ bool CKcfReader::TakeBackLine() {
   if (!m_lineStored.IsEmpty()) {
     // Only what is stored: a write that did not land left nothing to
     // remove, and the removal is all or none.
-    std::vector<int32_t> stored;
-    if (m_database->FindTips(m_databaseId, m_lineStored, &stored) != 0) {
+    CSelectTips stored;
+    if (StoredTipsOf(*m_database, m_databaseId, m_lineStored, &stored) != 0) {
       m_untaken.records = -1;
       recordsGone = false;
-    } else if (!stored.empty()) {
-      CSelectTips ids;
-      for (int32_t id : stored) ids.Add(static_cast<uint32_t>(id));
-      if (m_database->RemoveTip(m_databaseId, 0, ids) != 0) {
-        m_untaken.records = static_cast<int>(stored.size());
+    } else if (!stored.IsEmpty()) {
+      if (m_database->RemoveTip(m_databaseId, 0, stored) != 0) {
+        m_untaken.records = stored.GetSize();
         recordsGone = false;
       }
     }
