@@ -90,7 +90,7 @@ bool CopySynced(const std::string& src, const std::string& folder, const std::st
   const std::string target = DocFileName::Join(folder, name);
   if (ok) ok = WorkFiles::GiveNewName(part, target);
   ::unlink(part.c_str());
-  ::close(out);
+  WorkFiles::Release(out);
   if (ok) {
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
@@ -102,9 +102,9 @@ bool CopySynced(const std::string& src, const std::string& folder, const std::st
 }
 
 // Removes the partial files a copy cut short by a crash left in folder:
-// only names of the copy's own pattern, only regular files of this user,
-// and only those no running copy holds (WorkFiles.h), however long ago a
-// running copy last wrote.
+// only those the suite's record shows a copy made, still as made, and that
+// no running copy holds (WorkFiles.h), however long ago a running copy last
+// wrote. A user's file of a like name stays.
 void RemoveStalePartFiles(const std::string& folder) { WorkFiles::RemoveStale(folder, kPartPrefix, ""); }
 
 CPIMTime FileTimeOf(const std::string& path) {

@@ -4,9 +4,14 @@
 // refused they are removed at once; when a target took the drag they stay,
 // since the target reads them after the drag returns, and a keeper (a
 // longer-lived list, such as a module's, removed when the module goes)
-// takes them over.
+// takes them over. A file is removed only while it is still the one the
+// drag made: a target may move a file away, and the name may hold another
+// suite's or the user's file by the time the keeper goes.
+#include "FileIdentity.h"
+
 #include <cstdint>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,14 +22,14 @@ class CDragTempFiles {
   CDragTempFiles(const CDragTempFiles&) = delete;
   CDragTempFiles& operator=(const CDragTempFiles&) = delete;
 
-  // A file of the drag, as its full local path.
+  // A file of the drag, as its full local path, made whole already.
   void Add(const std::string& path);
   // Each name in folder (the names that GetTipsFromCopyFile placed).
   void Add(const std::string& folder, const std::vector<std::string>& names);
   // After the drag: DRAGDROP_S_CANCEL removes the files now, anything else
   // keeps them, in keeper's list when one is given.
   void Finish(int32_t dragResult, CDragTempFiles* keeper = nullptr);
-  void Keep() { m_paths.clear(); }
+  void Keep();
   // Moves every file held into keeper's list.
   void HandTo(CDragTempFiles& keeper);
   // Removes every file still held; false when one could not be removed.
@@ -33,4 +38,5 @@ class CDragTempFiles {
 
  private:
   std::vector<std::string> m_paths;
+  std::vector<std::optional<CFileIdentity>> m_made;  // each path's file as it was added
 };

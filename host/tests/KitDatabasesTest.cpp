@@ -1,5 +1,6 @@
 #include "KitDatabases.h"
 
+#include "ChildProcess.h"
 #include "Sql.h"
 #include "StartingSuites.h"
 
@@ -7,7 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <sys/file.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -49,6 +56,47 @@ TEST(KitDatabases, FirstStartMakesTheDefaultDatabaseOnceAndKeepsIt) {
   EXPECT_EQ(again.EnsureDefault(&error), db);
   EXPECT_TRUE(error.empty()) << error;
   EXPECT_EQ(Listed(again).size(), 1u);
+}
+
+// A first start whose first id's lock file another program holds (a stray
+// "ulda/KRV0000000001.new" it keeps open and locked): the start makes its
+// database under the next id and starts on it, and so does the one after;
+// the other's file stays as it was, still held.
+TEST(KitDatabases, AFirstStartPastALockFileAnotherProgramHoldsStartsUnderTheNextId) {
+  const std::string engineFolder = korvtest::DataDir() + "/ulda";
+  ASSERT_TRUE(std::filesystem::create_directories(engineFolder));
+  const std::string stray = engineFolder + "/KRV0000000001.new";
+  std::ofstream(stray) << "another program's";
+  korvtest::CChildProcess holder([&](korvtest::CChildProcess& self) {
+    const int fd = ::open(stray.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0 || ::flock(fd, LOCK_EX) != 0) return false;
+    self.Tell('l');
+    self.AwaitGo();
+    ::close(fd);
+    return true;
+  });
+  ASSERT_EQ(holder.Heard(), 'l');
+  int32_t db = 0;
+  {
+    CKitDatabases dbs;
+    std::string error;
+    db = dbs.EnsureDefault(&error);
+    EXPECT_TRUE(error.empty()) << error;
+    EXPECT_EQ(db, 2);
+    EXPECT_EQ(Listed(dbs), std::vector<int32_t>{db});
+  }
+  CKitDatabases again;
+  std::string error;
+  EXPECT_EQ(again.EnsureDefault(&error), db);
+  EXPECT_TRUE(error.empty()) << error;
+  std::ifstream in(stray);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "another program's");
+  const int probe = ::open(stray.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(probe, 0);
+  EXPECT_NE(::flock(probe, LOCK_EX | LOCK_NB), 0);  // still the other's
+  ::close(probe);
+  holder.Go();
+  EXPECT_EQ(holder.Wait(), 0);
 }
 
 // A start whose look at the database list fails, at each of its statements

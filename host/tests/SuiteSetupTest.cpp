@@ -3,6 +3,7 @@
 
 #include "ChildProcess.h"
 #include "KitDatabases.h"
+#include "LeftByAKilledSuite.h"
 #include "Registry.h"
 #include "RegistryLockHolder.h"
 #include "RegistryStart.h"
@@ -200,17 +201,26 @@ TEST(SuiteSetup, RegistryThatCannotBeWrittenIsSaid) {
 
 namespace {
 
+// What a killed run held goes; a file that only has the name's form (one
+// the user put there, one that took a killed run's name since) stays.
 TEST(SuiteSetup, StartSweepsTheDragFilesOfAnEarlierRun) {
   const auto folder = TempFiles::Folder();
   ASSERT_TRUE(folder);
-  const std::string left = *folder + "/kvpA1B2C3.kcf";
+  const auto killedRun = [] {
+    return korvtest::LeftByAKilledSuite([] { return TempFiles::CreateHeld("kvp", "kcf", "x").value_or(""); });
+  };
+  const std::string left = killedRun();
+  const std::string replaced = killedRun();
+  ASSERT_FALSE(left.empty() || replaced.empty());
+  ASSERT_EQ(::unlink(replaced.c_str()), 0);
+  std::ofstream(replaced) << "the user's";
+  const std::string lookAlike = *folder + "/kvpA1B2C3.kcf";
   const std::string other = *folder + "/keep.kcf";
-  std::ofstream(left) << "x";
+  std::ofstream(lookAlike) << "y";
   std::ofstream(other) << "y";
   EXPECT_EQ(SweepLeftoverTempFiles(), 1);
   EXPECT_FALSE(std::filesystem::exists(left));
-  EXPECT_TRUE(std::filesystem::exists(other));
-  std::filesystem::remove(other);
+  for (const std::string& path : {replaced, lookAlike, other}) EXPECT_TRUE(std::filesystem::exists(path)) << path;
 }
 
 }  // namespace

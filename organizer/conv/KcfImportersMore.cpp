@@ -451,7 +451,7 @@ int32_t CKcfReader::StoreDocumentFile(const std::string& given, const std::strin
   const bool named = !path.empty();
   const std::string fileName = named ? path.substr(folder.size() + 1) : std::string();
   ::unlink(part.c_str());
-  ::close(fd);
+  WorkFiles::Release(fd);
   if (diskFull) m_diskFull = true;
   if (!named) return 0;
   m_lineFiles.push_back(path);

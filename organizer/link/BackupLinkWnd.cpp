@@ -161,9 +161,10 @@ bool CBackupLinkWnd::WriteBackupFile(const void* data, size_t size, std::time_t 
   // Written beside its place under a temporary name of its own (not *.buf,
   // so no list shows it), synced, then linked to the first free name:
   // link() refuses a name that is there, so a backup another suite wrote in
-  // the same second is never replaced. The temporary file is locked while
-  // it lives (WorkFiles.h), so that the one a killed run left goes with the
-  // next backup, and a running one never does.
+  // the same second is never replaced. The temporary file is locked and
+  // recorded while it lives (WorkFiles.h), so that the one a killed run
+  // left goes with the next backup, and neither a running one nor a file
+  // of a like name that the suite did not make ever does.
   for (int target : {0, 1, 2, 4}) WorkFiles::RemoveStale(folder, FamilyPrefix(target), kWorkSuffix);
   std::string temp = folder + m_prefix + "XXXXXX" + kWorkSuffix;
   const int fd = WorkFiles::Make(temp, static_cast<int>(sizeof kWorkSuffix - 1));
@@ -184,7 +185,7 @@ bool CBackupLinkWnd::WriteBackupFile(const void* data, size_t size, std::time_t 
   // Linked or not, the temporary name goes: a failed write leaves no file.
   // Then the lock with the descriptor.
   unlink(temp.c_str());
-  close(fd);
+  WorkFiles::Release(fd);
   if (error != 0) {
     m_writeError = error;
     return false;

@@ -21,6 +21,8 @@ namespace {
 
 // "KRVC" in the header's application id marks a catalogue of ours.
 constexpr int64_t kCatalogueId = 0x4B525643;
+// Ids a creation passes over, at most, for files there that are not ours.
+constexpr int kIdTries = 100;
 
 const char* const kTables[] = {
     "CREATE TABLE IF NOT EXISTS dbs(id INTEGER PRIMARY KEY AUTOINCREMENT, name BLOB NOT NULL,"
@@ -203,6 +205,16 @@ std::optional<CCatalogueEntry> CCatalogue::Entry(int32_t id) {
   return e;
 }
 
+bool CCatalogue::IdTakenByFiles(int32_t id) const {
+  // Files under a new id were made by no creation of this catalogue (a lost
+  // catalogue's unlisted database, a file another program holds): they are
+  // neither written into nor removed with a failed creation.
+  struct stat st {};
+  for (const char* ext : {".udb", ".udb-wal", ".udb-shm", ".udb-journal", ".doc", ".bak"})
+    if (::lstat(PathOf(id, ext).c_str(), &st) == 0 || errno != ENOENT) return true;
+  return false;
+}
+
 int32_t CCatalogue::AddPending(const std::string& name, int32_t* id, int* lockFd) {
   *lockFd = -1;
   // The lock file is made and locked inside the transaction that commits
@@ -212,18 +224,49 @@ int32_t CCatalogue::AddPending(const std::string& name, int32_t* id, int* lockFd
   if (!m_sql.Run("BEGIN IMMEDIATE")) return m_sql.FailureStatus();
   int fd = -1;
   int32_t status = ENG_OK;
-  CSqlStatement* st = m_sql.Prepare("INSERT INTO dbs(name) VALUES(?1)");
-  if (!st || !st->BindBlob(1, name).Run()) {
-    status = m_sql.FailureStatus();
-  } else if (const int64_t rowid = m_sql.LastInsertId(); rowid <= 0 || rowid > INT32_MAX) {
-    status = ENGERR_IO;
-  } else {
-    *id = static_cast<int32_t>(rowid);
-    status = LockNew(PathOf(*id, ".new"), &fd);
-    if (status == ENG_OK) {
-      st = m_sql.Prepare("INSERT INTO creating(id) VALUES(?1)");
-      if (!st || !st->Bind(1, *id).Run()) status = m_sql.FailureStatus();
+  for (int tries = 0;; ++tries) {
+    CSqlStatement* st = m_sql.Prepare("INSERT INTO dbs(name) VALUES(?1)");
+    if (!st || !st->BindBlob(1, name).Run()) {
+      status = m_sql.FailureStatus();
+      break;
     }
+    const int64_t rowid = m_sql.LastInsertId();
+    if (rowid <= 0 || rowid > INT32_MAX) {
+      status = ENGERR_IO;
+      break;
+    }
+    *id = static_cast<int32_t>(rowid);
+    const std::string lockPath = PathOf(*id, ".new");
+    struct stat there {};
+    const bool lockFileThere = ::lstat(lockPath.c_str(), &there) == 0;
+    const bool taken = IdTakenByFiles(*id);
+    if (!taken) {
+      status = LockNew(lockPath, &fd);
+      if (status == ENG_OK) break;
+      if (!lockFileThere) break;  // no lock file can be made here at all
+    }
+    // A lock file that another program holds (or that cannot be opened),
+    // or files of the id that are not ours: the id is passed over for good
+    // (the sequence keeps it) and the next one taken, the files left alone.
+    if (taken)
+      qCWarning(lcEngine) << "database id" << *id << "passed over: files of it are there already";
+    else
+      qCWarning(lcEngine) << "database id" << *id << "passed over: its lock file" << lockPath.c_str()
+                          << "is held or cannot be opened";
+    status = ENG_OK;
+    st = m_sql.Prepare("DELETE FROM dbs WHERE id=?1");
+    if (!st || !st->Bind(1, *id).Run()) {
+      status = m_sql.FailureStatus();
+      break;
+    }
+    if (tries + 1 == kIdTries) {
+      status = ENGERR_BUSY;
+      break;
+    }
+  }
+  if (status == ENG_OK) {
+    CSqlStatement* st = m_sql.Prepare("INSERT INTO creating(id) VALUES(?1)");
+    if (!st || !st->Bind(1, *id).Run()) status = m_sql.FailureStatus();
     // Gone before the transaction ends: once it has, the id may be handed
     // out again, and the next creator's lock file goes by the same name.
     if (status != ENG_OK && fd >= 0) ::unlink(PathOf(*id, ".new").c_str());

@@ -70,9 +70,10 @@ class CCatalogue {
   std::optional<CCatalogueEntry> Entry(int32_t id);  // pending ones too
   // A new pending entry (ids are never reused); *lockFd is the creator's
   // lock on it (RemoveAbandoned), released by List or by Remove's caller.
-  // ENG_OK, or ENGERR_BUSY (the catalogue or the lock file held by
-  // another), ENGERR_IO (the lock file cannot be made) or the catalogue's
-  // failure.
+  // An id whose lock file another program holds, or whose files are there
+  // already, is passed over for the next. ENG_OK, or ENGERR_BUSY (the
+  // catalogue held by another, or ids past counting passed over),
+  // ENGERR_IO (no lock file can be made) or the catalogue's failure.
   int32_t AddPending(const std::string& name, int32_t* id, int* lockFd);
   // Lists a pending entry and lets go of its lock.
   bool List(int32_t id, int lockFd);
@@ -94,6 +95,9 @@ class CCatalogue {
 
  private:
   bool Rebuild();
+  // Whether a file of the database id (its file, journal, documents or
+  // backup) is there already.
+  bool IdTakenByFiles(int32_t id) const;
   // Deletes an entry's rows, inside the caller's write transaction.
   bool DeleteRows(int32_t id);
   std::string PathOf(int32_t id, const char* extension) const;

@@ -1,22 +1,9 @@
 #pragma once
 // Where the engine keeps its files: the subfolder "ulda" of the suite's
-// folder. The suite's folder is the registry's ROOTDIR of
-// Software\Velto\KORVSTL when set (a Windows-style path; its trailing
-// separator is dropped), else KORVASTEL_DATA_DIR, else the user's data folder
-// (~/.local/share/Korvastel/Korvastel). Paths are in the file system's
-// encoding (UTF-8); the registry's text is Shift-JIS and converted here.
+// folder (SuiteFolder.h).
 #include "EngineExport.h"
+#include "SuiteFolder.h"
 
 #include <string>
 
-// The suite's folder and the engine's are part of the engine's interface:
-// the host and the UI library name the same folders.
-ULDAENGINE_EXPORT std::string SuiteDataFolder();
-// The one place where a ROOTDIR value becomes a path: the registry keeps it
-// in Windows form (CP932, backslash separators, a trailing one), a reader
-// opens files under the local path (UTF-8, '/', no trailing separator)
-// that this answers. A value already in local form passes unchanged.
-ULDAENGINE_EXPORT std::string RootDirPath(const std::string& cp932);
 ULDAENGINE_EXPORT std::string EngineFolder();  // SuiteDataFolder() + "/ulda"
-// Creates a folder and its parents with mode 0700 where new; true when it exists.
-bool MakeFolders(const std::string& path);

@@ -19,12 +19,6 @@ namespace {
 
 std::atomic<int64_t> g_room{-1};
 
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // The mode a new file of the user gets. The umask is read from the
 // process's status, not by setting it: setting it, even for a moment, would
 // touch the files other threads make meanwhile.
@@ -80,7 +74,7 @@ bool FollowLinks(const std::string& name, std::string* file, int* error) {
     if (to[0] == '/') {
       path = to;
     } else {
-      const std::string folder = FolderOf(path);
+      const std::string folder = WorkFiles::FolderOf(path);
       path = (folder == "/" ? std::string() : folder) + "/" + to;
     }
   }
@@ -141,7 +135,7 @@ void CReplacingFile::Discard() {
   if (!m_committed && !m_work.empty()) ::unlink(m_work.c_str());
   m_work.clear();
   if (m_fd >= 0) {
-    ::close(m_fd);
+    WorkFiles::Release(m_fd);
     m_fd = -1;
   }
   if (m_inPlace >= 0) {
@@ -170,7 +164,7 @@ bool CReplacingFile::Open() {
     Fail(EISDIR);
     return false;
   }
-  const std::string folder = FolderOf(m_file);
+  const std::string folder = WorkFiles::FolderOf(m_file);
   WorkFiles::RemoveStale(folder, kWorkPrefix, kWorkSuffix);
   std::string work = (folder == "/" ? std::string() : folder) + "/" + kWorkPrefix + "XXXXXX" + kWorkSuffix;
   const int fd = WorkFiles::Make(work, static_cast<int>(sizeof kWorkSuffix - 1));
@@ -292,10 +286,10 @@ bool CReplacingFile::Commit() {
   m_committed = true;
   m_work.clear();
   // Synced already: what a close could still report has been reported.
-  ::close(m_fd);
+  WorkFiles::Release(m_fd);
   m_fd = -1;
   // The new name itself survives a power loss once the folder is synced.
-  const int folder = ::open(FolderOf(m_file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int folder = ::open(WorkFiles::FolderOf(m_file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder >= 0) {
     ::fsync(folder);
     ::close(folder);

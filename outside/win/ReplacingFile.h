@@ -15,10 +15,11 @@
 // one read from its link's folder), replaced beside itself, and the link
 // stays as it was. A link to no file yet makes that file.
 //
-// A work file is locked by its writer while it lives (WorkFiles.h): one
-// that a killed writer or a power loss left is removed by the next Open in
-// its folder, and a live writer's (another suite writing the same name)
-// never is.
+// A work file is locked by its writer while it lives and recorded in the
+// suite's folder (WorkFiles.h): one that a killed writer or a power loss
+// left is removed by the next Open in its folder, and a live writer's
+// (another suite writing the same name) never is, nor a user's file that
+// only looks like one.
 //
 // A folder where no new file can be made (its permissions or attributes
 // refuse new names) can still hold a target the user may write: that file

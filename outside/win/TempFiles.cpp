@@ -7,6 +7,7 @@
 // step.
 #include "TempFiles.h"
 
+#include "FileIdentity.h"
 #include "WholeWrite.h"
 #include "WorkFiles.h"
 
@@ -87,7 +88,7 @@ std::optional<std::string> CreateHeld(const std::string& prefix, const std::stri
   if (fd < 0) return std::nullopt;
   if (!WriteWhole(fd, bytes)) {
     unlink(path.c_str());
-    close(fd);
+    WorkFiles::Release(fd);
     return std::nullopt;
   }
   std::lock_guard lock(HeldMutex());
@@ -95,17 +96,27 @@ std::optional<std::string> CreateHeld(const std::string& prefix, const std::stri
   return path;
 }
 
-bool Remove(const std::string& path) {
+bool Remove(const std::string& path, const CFileIdentity* made) {
   if (path.empty()) {
     errno = ENOENT;
     return false;
   }
-  const bool removed = unlink(path.c_str()) == 0;
-  const int why = errno;
-  // Let go only once the name is gone: a sweep never meets it unheld.
   std::lock_guard lock(HeldMutex());
-  if (const auto it = Held().find(path); it != Held().end()) {
-    close(it->second);
+  const auto it = Held().find(path);
+  // Only while the name still stands for the file made: a drop target may
+  // have moved it away, and the name may hold another's file since.
+  bool ours = true;
+  if (it != Held().end()) {
+    ours = WorkFiles::NameHolds(path, it->second);
+  } else if (made) {
+    const std::optional<CFileIdentity> now = FileIdentityAt(path);
+    ours = now && IsUnchanged(*made, *now);
+  }
+  const bool removed = ours && unlink(path.c_str()) == 0;
+  const int why = ours ? errno : ENOENT;
+  // Let go only once the name is gone: a sweep never meets it unheld.
+  if (it != Held().end()) {
+    WorkFiles::Release(it->second);
     Held().erase(it);
   }
   errno = why;

@@ -1,13 +1,17 @@
 #include "WorkFiles.h"
 
+#include "WorkFileRecords.h"
+
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <mutex>
+#include <unordered_map>
 
 namespace WorkFiles {
 namespace {
@@ -16,16 +20,55 @@ namespace {
 // met by something other than stale work files.
 constexpr int kMakeTries = 100;
 
-// Whether path (not followed) is the file open at fd.
+// The records this process holds, by the descriptor of their work file.
+std::mutex& RecordsMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+std::unordered_map<int, WorkFileRecords::CHeld>& Records() {
+  static std::unordered_map<int, WorkFileRecords::CHeld> records;
+  return records;
+}
+
+}  // namespace
+
 bool NameHolds(const std::string& path, int fd) {
   struct stat byName {}, byFile {};
   return ::lstat(path.c_str(), &byName) == 0 && ::fstat(fd, &byFile) == 0 && byName.st_dev == byFile.st_dev &&
          byName.st_ino == byFile.st_ino;
 }
 
-}  // namespace
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
 
 int Make(std::string& pattern, int suffixLength) {
+  const int fd = MakeLocked(pattern, suffixLength);
+  if (fd < 0) return -1;
+  WorkFileRecords::CHeld record = WorkFileRecords::Add(pattern, fd);
+  std::lock_guard lock(RecordsMutex());
+  // A descriptor closed without Release left its record here: that work
+  // file's name went with it (or it stays unrecorded, as after a crash).
+  if (const auto it = Records().find(fd); it != Records().end()) WorkFileRecords::Drop(it->second);
+  Records()[fd] = std::move(record);
+  return fd;
+}
+
+void Release(int fd) {
+  if (fd < 0) return;
+  {
+    std::lock_guard lock(RecordsMutex());
+    if (const auto it = Records().find(fd); it != Records().end()) {
+      WorkFileRecords::Drop(it->second);
+      Records().erase(it);
+    }
+  }
+  ::close(fd);
+}
+
+int MakeLocked(std::string& pattern, int suffixLength) {
   const std::string form = pattern;
   for (int tries = 0; tries < kMakeTries; ++tries) {
     pattern = form;
@@ -78,24 +121,8 @@ bool IsWorkFileName(std::string_view name, std::string_view prefix, std::string_
 }
 
 int RemoveStale(const std::string& folder, std::string_view prefix, std::string_view suffix) {
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return 0;
-  int removed = 0;
-  while (const dirent* entry = ::readdir(dir)) {
-    if (!IsWorkFileName(entry->d_name, prefix, suffix)) continue;
-    const std::string path = (folder == "/" ? std::string() : folder) + "/" + entry->d_name;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) continue;
-    struct stat st {};
-    // Held by no live writer (the lock is granted), and still the file of
-    // this name once it is: only then is it a writer's remains.
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && NameHolds(path, fd) && ::unlink(path.c_str()) == 0)
-      ++removed;
-    ::close(fd);
-  }
-  ::closedir(dir);
-  return removed;
+  return WorkFileRecords::RemoveStale(
+      folder, [&](std::string_view name) { return IsWorkFileName(name, prefix, suffix); });
 }
 
 }  // namespace WorkFiles

@@ -8,6 +8,7 @@
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "KitStatus.h"
+#include "LeftByAKilledSuite.h"
 #include "MessageTable.h"
 #include "QuenbyTestDb.h"
 #include "ShellLinkBuilder.h"
@@ -15,6 +16,7 @@
 #include "TestEnv.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
+#include "WorkFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -195,48 +197,56 @@ TEST_F(DocTipTreat, ADropTakesEveryFileItCanAndSaysWhichItCouldNot) {
   EXPECT_NE(text.find("ほか 3 個のファイル"), std::string::npos);
 }
 
-// A copy running now holds its partial file (as WorkFiles locks it),
-// however long ago it last wrote: a copy that stalls on a slow source is
-// not taken for a crash's remains by a suite started meanwhile.
+// A copy killed half way leaves its partial file (and the record of it):
+// it goes when the folder is next opened, however recent. A copy running
+// now holds its partial file (as WorkFiles locks it), however long ago it
+// last wrote: a copy that stalls on a slow source is not taken for a
+// crash's remains by a suite started meanwhile. Files that only have the
+// copy's name (the user's, or one that took a killed copy's name since)
+// are nobody's remains either.
 TEST_F(DocTipTreat, OpeningTheFolderRemovesOnlyStalePartialFilesOfTheCopy) {
   const std::string docs = DocFolder(m_db);
-  const auto make = [&docs](const std::string& name, bool old) {
+  const std::string pattern = docs + "/.korv-part-XXXXXX";
+  const auto make = [&docs](const std::string& name) {
     const std::string path = docs + "/" + name;
     Write(path, "part");
-    if (old) {
-      const timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
-      EXPECT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-    }
     return path;
   };
-  const std::string stale = make(".korv-part-Ab3dE9", true);
-  const std::string staleNew = make(".korv-part-Cr4shd", false);  // a copy that crashed a moment ago
-  const std::string running = make(".korv-part-Zz0aQ1", true);
-  const int held = ::open(running.c_str(), O_RDONLY);
+  const std::string stale = korvtest::WorkFileLeftByAKilledSuite(pattern, 0, "part");
+  const std::string replaced = korvtest::WorkFileLeftByAKilledSuite(pattern, 0, "part");
+  ASSERT_FALSE(stale.empty() || replaced.empty());
+  ASSERT_EQ(::unlink(replaced.c_str()), 0);
+  Write(replaced, "the user's");
+  std::string running = pattern;
+  const int held = WorkFiles::Make(running, 0);
   ASSERT_GE(held, 0);
-  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  const timespec old[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
+  ASSERT_EQ(::futimens(held, old), 0);
   const struct {
     std::string path;
     const char* why;
   } kept[] = {
       {running, "being written by a copy running now"},
-      {make(".korv-part-Ab3dE", true), "five letters: not the copy's name"},
-      {make(".korv-part-Ab3dE90", true), "seven letters"},
-      {make(".korv-part-Ab3d.9", true), "not letters and digits"},
-      {make("x.korv-part-Ab3dE9", true), "not at the start"},
-      {make(".korv-part-notes!", true), "the user's own file"},
+      {replaced, "the user's file in place of a killed copy's"},
+      {make(".korv-part-Ab3dE9"), "the user's own file of the copy's form"},
+      {make(".korv-part-Ab3dE"), "five letters: not the copy's name"},
+      {make(".korv-part-Ab3dE90"), "seven letters"},
+      {make(".korv-part-Ab3d.9"), "not letters and digits"},
+      {make("x.korv-part-Ab3dE9"), "not at the start"},
+      {make(".korv-part-notes!"), "the user's own file"},
   };
   const std::string linked = docs + "/.korv-part-Lnk000";  // a link is not our file
-  const std::string target = make("target.txt", true);
+  const std::string target = make("target.txt");
   ASSERT_EQ(::symlink(target.c_str(), linked.c_str()), 0);
 
   CDocTipTreat treat(&m_obj, m_db, nullptr);
   CSelectTips created;
   ASSERT_EQ(treat.InitalDocTips(&created, nullptr), KIT_OK);
   EXPECT_FALSE(fs::exists(stale));
-  EXPECT_FALSE(fs::exists(staleNew));
   for (const auto& k : kept) EXPECT_TRUE(fs::exists(k.path)) << k.why;
-  ::close(held);
+  EXPECT_EQ(Slurp(replaced), "the user's");
+  ::unlink(running.c_str());
+  WorkFiles::Release(held);
   EXPECT_TRUE(fs::is_symlink(linked));
   EXPECT_EQ(Slurp(target), "part");
   // No partial file became a document.

@@ -23,6 +23,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <unistd.h>
 
 namespace {
 
@@ -291,6 +293,30 @@ TEST_F(DragDrop, ACancelledDragLeavesNoTemporaryFileAndATakenOneStaysWithItsKeep
   }
   // ... until the keeper that took it over goes.
   EXPECT_FALSE(std::filesystem::exists(*kept));
+}
+
+// A target may move a file it was handed away (a file manager's move), and
+// the name hold another's file by the time the keeper goes: that file
+// stays, and so does one put in place of a document's copy; the files
+// still as the drags made them go.
+TEST_F(DragDrop, AKeeperRemovesOnlyTheFilesItsDragsMade) {
+  const auto records = TempFiles::CreateHeld("kvp", "kcf", "records");
+  const auto copy = TempFiles::Create("doc", "txt");
+  const auto untouched = TempFiles::Create("doc", "txt");
+  ASSERT_TRUE(records && copy && untouched);
+  CDragTempFiles keeper;
+  for (const std::string& path : {*records, *copy, *untouched}) keeper.Add(path);
+  const std::string moved = korvtest::TestDir() + "/moved.kcf";
+  ASSERT_EQ(::rename(records->c_str(), moved.c_str()), 0);
+  ASSERT_EQ(::unlink(copy->c_str()), 0);
+  for (const std::string& path : {*records, *copy}) std::ofstream(path) << "another's";
+  EXPECT_TRUE(keeper.RemoveAll());
+  for (const std::string& path : {*records, *copy}) {
+    std::ifstream in(path);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "another's") << path;
+  }
+  EXPECT_FALSE(std::filesystem::exists(*untouched));
+  EXPECT_TRUE(std::filesystem::exists(moved));
 }
 
 }  // namespace

@@ -940,6 +940,32 @@ TEST_F(MemoPlainExport, AListOfTextAndBitmapMemosIsRefusedOnTheWayPage) {
   ExpectListExportRefused(v, kMixed);
 }
 
+// The user's own files beside the file exported to, named as the suite's
+// work files are ("korv", six letters or digits, ".part": one a download
+// cut short is called), go through an export from the list untouched.
+TEST_F(MemoPlainExport, TheUsersFilesBesideTheExportStayAsTheyAre) {
+  korvtest::CHomeScope home;
+  PutText("文字のメモ");
+  CMemoListView* v = OpenList();
+  ASSERT_NE(v, nullptr);
+  const std::string documents = korvtest::CHomeScope::Documents();
+  const struct {
+    const char* name;
+    std::string bytes;
+  } users[] = {{"korvABC123.part", "mine\n"}, {"korvrecept.part", std::string("\x89\x50\x00half", 8)}};
+  for (const auto& u : users) std::ofstream(documents + "/" + u.name, std::ios::binary) << u.bytes;
+  const QString target = QString::fromStdString(documents + "/x.csv");
+  wizardsteps::CWalk walk;
+  korvtest::WhenModalShown<QWizard>([&](QWizard* wizard) {
+    walk = wizardsteps::WalkThrough(wizard, QStringLiteral("ﾒﾓﾘｽﾄ全ﾃﾞｰﾀを CSV 形式に変換"), target);
+    if (wizard->isVisible()) ClickOn(wizard->button(walk.finished ? QWizard::FinishButton : QWizard::CancelButton));
+  });
+  ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(v), MemoListCmd_ExportAll));
+  EXPECT_TRUE(walk.finished);
+  EXPECT_NE(BytesOf(target).find(Utf8ToCp932("文字のメモ")), std::string::npos);
+  for (const auto& u : users) EXPECT_EQ(BytesOf(QString::fromStdString(documents + "/" + u.name)), u.bytes) << u.name;
+}
+
 // A memo of the second text kind alone: one kind, which the list shows as
 // text, yet the plain memo line takes only the first.
 TEST_F(MemoPlainExport, AMemoOfTheSecondTextKindAloneInTheListIsRefusedOnTheWayPage) {

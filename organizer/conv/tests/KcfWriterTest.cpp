@@ -15,7 +15,9 @@
 #include "KcfTables.h"
 #include "Registry.h"
 #include "KcfWriter.h"
+#include "LeftByAKilledSuite.h"
 #include "PelmarConv.h"
+#include "SuiteFolder.h"
 #include "TempFiles.h"
 #include "TestEnv.h"
 #include "TruvelProp.h"
@@ -167,9 +169,10 @@ TEST_F(KcfWriterTest, WholeTextAndTemporaryFile) {
 // the sweep leaves the file the running suite holds (a drop target reads it
 // after the drag) and removes what no running suite holds, the running
 // suite's file too once that suite has been killed. The running suite is a
-// child process (this program again), which says where its file is and
-// waits, holding it, until it is killed.
+// child process (this program again) on the same data folder, which says
+// where its file is and waits, holding it, until it is killed.
 constexpr const char* kDragHolderChild = "KORV_KCF_DRAG_HOLDER_CHILD";
+constexpr const char* kDragHolderData = "KORV_KCF_DRAG_HOLDER_DATA";
 
 TEST_F(KcfWriterTest, ChildHoldsADragFile) {
   if (!std::getenv(kDragHolderChild)) GTEST_SKIP() << "run by AStartUpSweepLeavesTheDragFileOfARunningSuite";
@@ -178,6 +181,9 @@ TEST_F(KcfWriterTest, ChildHoldsADragFile) {
   settings.Target = 3;
   CPelmarConv conv;
   std::string path;
+  // The suites' own data folder, where the record of the file goes.
+  setenv(korvtest::kDataDirEnv, std::getenv(kDragHolderData), 1);
+  ASSERT_EQ(SuiteDataFolder(), std::getenv(kDragHolderData));
   ASSERT_EQ(conv.WriteCSVDataToTempFile(nullptr, &m_obj, &settings, m_db, Basic(), path, 0), 0);
   std::cout << "held " << std::getenv("TMPDIR") << "\n" << path << std::endl;
   std::string line;
@@ -189,6 +195,7 @@ TEST_F(KcfWriterTest, AStartUpSweepLeavesTheDragFileOfARunningSuite) {
   QProcess child;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(kDragHolderChild, "1");
+  env.insert(kDragHolderData, QString::fromStdString(korvtest::DataDir()));
   child.setProcessEnvironment(env);
   child.setProcessChannelMode(QProcess::SeparateChannels);
   child.start(QStringLiteral("/proc/self/exe"), {QStringLiteral("--gtest_filter=KcfWriterTest.ChildHoldsADragFile")});
@@ -219,9 +226,13 @@ TEST_F(KcfWriterTest, AStartUpSweepLeavesTheDragFileOfARunningSuite) {
   std::string folder;
   ASSERT_EQ(CPelmarConv::GetTempFileFolder(folder), 0);
   ASSERT_EQ(fs::path(held).parent_path().string() + "/", folder);
-  WriteBytes(folder + "kvpA1B2C3.kcf", "left by an earlier run");
+  const std::string left = korvtest::LeftByAKilledSuite([] {
+    std::string path;
+    return CPelmarConv::MakeTempFile(path) == 0 ? path : std::string();
+  });
+  ASSERT_FALSE(left.empty());
   EXPECT_EQ(CPelmarConv::RemoveLeftoverTempFiles(), 1);
-  EXPECT_FALSE(fs::exists(folder + "kvpA1B2C3.kcf"));
+  EXPECT_FALSE(fs::exists(left));
   EXPECT_EQ(ReadBytes(held), bytes);
 
   child.kill();

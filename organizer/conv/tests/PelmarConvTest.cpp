@@ -7,6 +7,7 @@
 
 #include "CsvTextBuffer.h"
 #include "KcfTestUtil.h"
+#include "LeftByAKilledSuite.h"
 #include "PelmarConv.h"
 #include "Registry.h"
 #include "TempFiles.h"
@@ -127,12 +128,20 @@ TEST(PelmarConvTemp, TemporaryFilesAreMadeAtOnceInThePrivateFolder) {
     if (entry.path().stem().string() == stem) {
       EXPECT_EQ(entry.path().extension(), ".kcf");
     }
-  // Start-up sweep: leftovers of the form that nobody holds go (an earlier
-  // run's); the files this suite holds and other files stay.
+  // Start-up sweep: leftovers that nobody holds go (a killed run's); the
+  // files this suite holds, other files and those that only have the
+  // form's name stay.
   WriteBytes(folder + "other.txt", "keep");
-  WriteBytes(folder + "kvpA1B2C3.kcf", "left");
+  WriteBytes(folder + "kvpA1B2C3.kcf", "the user's");
+  const std::string left = korvtest::LeftByAKilledSuite([] {
+    std::string path;
+    return CPelmarConv::MakeTempFile(path) == 0 ? path : std::string();
+  });
+  ASSERT_FALSE(left.empty());
   EXPECT_EQ(CPelmarConv::RemoveLeftoverTempFiles(), 1);
-  EXPECT_FALSE(fs::exists(folder + "kvpA1B2C3.kcf"));
+  EXPECT_FALSE(fs::exists(left));
+  EXPECT_EQ(ReadBytes(folder + "kvpA1B2C3.kcf"), "the user's");
+  fs::remove(folder + "kvpA1B2C3.kcf");
   EXPECT_TRUE(fs::exists(a));
   EXPECT_TRUE(fs::exists(b));
   EXPECT_TRUE(fs::exists(folder + "other.txt"));

@@ -19,6 +19,8 @@
 #include "TextBox.h"
 
 #include "ClockScope.h"
+#include "LeftByAKilledSuite.h"
+#include "WorkFiles.h"
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -608,25 +610,30 @@ TEST_F(Backup, ABackupNeverReplacesAFileOfTheSameSecond) {
 }
 
 // What a backup killed before it named its file leaves (its work file,
-// held by nobody) goes with the next backup, whichever family left it; a
-// running backup's (another suite's, which holds it) stays.
+// held by nobody, and the record of it) goes with the next backup,
+// whichever family left it; a running backup's (another suite's, which
+// holds it) stays, and so does a file that only has a work file's name.
 TEST_F(Backup, AKilledBackupsWorkFileGoesWithTheNextBackupARunningOnesStays) {
   ASSERT_EQ(::mkdir((root + "Backup").c_str(), 0700), 0);
-  const std::string killedCx = root + "Backup/CXk1lled.part", killedPx = root + "Backup/PXk1lled.part";
-  const std::string running = root + "Backup/OXrunnin.part", notOurs = root + "Backup/CXnotours.part";
-  for (const std::string& f : {killedCx, killedPx, running, notOurs}) WriteFile(f, "half a backup");
-  const int held = ::open(running.c_str(), O_RDONLY);
+  const std::string killedCx = korvtest::WorkFileLeftByAKilledSuite(root + "Backup/CXXXXXXX.part", 5, "half a backup");
+  const std::string killedPx = korvtest::WorkFileLeftByAKilledSuite(root + "Backup/PXXXXXXX.part", 5, "half a backup");
+  ASSERT_FALSE(killedCx.empty() || killedPx.empty());
+  std::string running = root + "Backup/OXXXXXXX.part";
+  const int held = WorkFiles::Make(running, 5);
   ASSERT_GE(held, 0);
-  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  const std::string notOurs = root + "Backup/CXnotours.part", usersOwn = root + "Backup/CXmyfile.part";
+  for (const std::string& f : {notOurs, usersOwn}) WriteFile(f, "the user's");
   const std::string data = "line 1\r\nline 2\r\n\x1A";
   WriteFile(organizer, data);
   EXPECT_EQ(::Backup(nullptr), 0);
-  ::close(held);
   QStringList left = QDir(QString::fromStdString(root + "Backup")).entryList(QDir::Files | QDir::Hidden);
-  ASSERT_EQ(left.size(), 3) << left.join(' ').toStdString();
-  EXPECT_TRUE(left.contains("OXrunnin.part"));
+  ASSERT_EQ(left.size(), 4) << left.join(' ').toStdString();
+  EXPECT_TRUE(left.contains(QString::fromStdString(running.substr(running.rfind('/') + 1))));
   EXPECT_TRUE(left.contains("CXnotours.part"));
+  EXPECT_TRUE(left.contains("CXmyfile.part"));
   EXPECT_TRUE(left[0].endsWith(".buf"));
+  ::unlink(running.c_str());
+  WorkFiles::Release(held);
 }
 
 // The adapter libraries not in the suite's own library folder are found

@@ -208,27 +208,59 @@ TEST_F(HeldFiles, CatalogueHeldByAnotherProgramIsBusy) {
   EXPECT_EQ(engine.Create("x", &db), ENG_OK);
 }
 
-// The lock file a new database's creation needs, held by another process
-// (one that does not play by the engine's rules): the creation is refused
-// as busy, not as a failing disk, and leaves the other's file alone.
-TEST_F(HeldFiles, ACreationWhoseLockFileIsHeldIsBusy) {
+// The next id's lock file held by another process (one that does not play
+// by the engine's rules), or files of the next id there already (a lost
+// catalogue's database that could not be listed again, a document folder
+// left behind): the creation passes the id over and makes the database
+// under the next, and the other's files stay as they were. The id passed
+// over is not handed out again.
+TEST_F(HeldFiles, ACreationPassesOverAnIdWhoseFilesAreNotItsOwn) {
   CULDAEngine engine;
   int32_t first = 0;
   ASSERT_EQ(engine.Create("first", &first), ENG_OK);
-  char name[32];
-  std::snprintf(name, sizeof name, "/KRV%010d.new", first + 1);  // ids are handed out in order
-  const std::string lockFile = EngineDir() + name;
-  const int held = ::open(lockFile.c_str(), O_RDWR | O_CREAT, 0600);
-  ASSERT_GE(held, 0);
-  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  const auto path = [](int32_t id, const char* ext) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/KRV%010d%s", id, ext);
+    return EngineDir() + name;
+  };
+  const struct {
+    const char* what;
+    const char* ext;
+    bool held;
+  } cases[] = {{"a held lock file", ".new", true},
+               {"a database file", ".udb", false},
+               {"a document folder", ".doc", false}};
+  std::vector<int32_t> listed{first};
+  int32_t last = first;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string other = path(last + 1, c.ext);  // ids are handed out in order
+    int held = -1;
+    if (std::string(c.ext) == ".doc") {
+      ASSERT_EQ(::mkdir(other.c_str(), 0700), 0);
+      std::ofstream(other + "/letter.txt") << "a document";
+    } else {
+      std::ofstream(other) << "another's";
+      held = ::open(other.c_str(), O_RDWR);
+      ASSERT_GE(held, 0);
+      if (c.held) ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    }
+    int32_t db = 0;
+    EXPECT_EQ(engine.Create("second", &db), ENG_OK);
+    EXPECT_EQ(db, last + 2);
+    listed.push_back(db);
+    EXPECT_EQ(Listed(engine), listed);
+    if (std::string(c.ext) == ".doc")
+      EXPECT_EQ(Bytes(other + "/letter.txt"), "a document");
+    else
+      EXPECT_EQ(Bytes(other), "another's");
+    if (held >= 0) ::close(held);
+    last = db;
+  }
+  // Let go, the lock file's id stays passed over.
   int32_t db = 0;
-  EXPECT_EQ(engine.Create("second", &db), ENGERR_BUSY);
-  EXPECT_EQ(db, 0);
-  EXPECT_TRUE(Exists(lockFile));
-  EXPECT_EQ(Listed(engine), std::vector<int32_t>{first});
-  ::close(held);
-  EXPECT_EQ(engine.Create("second", &db), ENG_OK);
-  EXPECT_EQ(Listed(engine), (std::vector<int32_t>{first, db}));
+  EXPECT_EQ(engine.Create("third", &db), ENG_OK);
+  EXPECT_EQ(db, last + 1);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 // next write in their folder, a live writer's never.
 #include "ReplacingFile.h"
 
+#include "LeftByAKilledSuite.h"
 #include "TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -271,10 +272,12 @@ TEST_F(ClosedFolder, AFileTheUserMayNotWriteEitherIsRefusedWithTheFoldersError) 
   EXPECT_EQ(Names(m_closed), std::vector<std::string>{"list.csv"});
 }
 
-// What a writer killed mid-write leaves (its work file, no longer locked)
-// goes with the next write in the folder; a live writer's work file (held
-// as another suite writing the same name holds it) stays, and so do files
-// that only look like work files.
+// What a writer killed mid-write leaves (its work file, no longer locked,
+// and its record) goes with the next write in the folder; a live writer's
+// work file (held as another suite writing the same name holds it) stays,
+// and so do files that only look like work files: the user's own of the
+// very form, one the user put in place of a killed writer's, and names of
+// another form.
 TEST_F(ReplacingFile, AKilledWritersWorkFileGoesWithTheNextWriteALiveOnesStays) {
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
@@ -312,6 +315,17 @@ TEST_F(ReplacingFile, AKilledWritersWorkFileGoesWithTheNextWriteALiveOnesStays) 
     if (n != "report.pdf" && n != killed) liveWork = n;
   ASSERT_FALSE(liveWork.empty());
 
+  // The user's own files of the form (a download of "korvrecept" cut
+  // short), and a killed writer's work file that the user has replaced with
+  // a file of their own since (the file system may give it the same inode).
+  const struct {
+    std::string name, bytes;
+  } users[] = {{"korvABC123.part", "mine\n"}, {"korvrecept.part", "half a download"}};
+  for (const auto& u : users) Make(m_folder + "/" + u.name, u.bytes);
+  const std::string replaced = korvtest::WorkFileLeftByAKilledSuite(m_folder + "/korvXXXXXX.part", 5, "half");
+  ASSERT_FALSE(replaced.empty());
+  ASSERT_EQ(::unlink(replaced.c_str()), 0);
+  Make(replaced, "the user's own since");
   // Names of another form, a folder of the form and another user's file.
   Make(m_folder + "/korvABCDE.part", "five letters");
   Make(m_folder + "/korvABCDEF.part.keep", "longer");
@@ -328,17 +342,24 @@ TEST_F(ReplacingFile, AKilledWritersWorkFileGoesWithTheNextWriteALiveOnesStays) 
     ASSERT_TRUE(next.Write("next", 4));
     ASSERT_TRUE(next.Commit());
   }
-  std::vector<std::string> expected = {"korvABCDE.part", "korvABCDEF.part.keep", "korvFOLDER.part", liveWork,
-                                       "report.pdf"};
+  const std::string replacedName = replaced.substr(replaced.rfind('/') + 1);
+  std::vector<std::string> expected = {"korvABC123.part", "korvABCDE.part", "korvABCDEF.part.keep", "korvFOLDER.part",
+                                       "korvrecept.part", liveWork, replacedName, "report.pdf"};
   if (root) expected.push_back("korvOTHERS.part");
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(Names(m_folder), expected);
   EXPECT_EQ(Read(m_target), "next");
+  for (const auto& u : users) EXPECT_EQ(Read(m_folder + "/" + u.name), u.bytes) << u.name;
+  EXPECT_EQ(Read(replaced), "the user's own since");
+  // The records of what is gone went with it: the live writer's is left.
+  const std::string records = korvtest::DataDir() + "/work-files";
+  EXPECT_EQ(Names(records).size(), 1u);
   // The other suite goes on: its work file was left to it.
   ASSERT_EQ(::write(goOn[1], "g", 1), 1);
   ASSERT_EQ(::waitpid(other, &status, 0), other);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_EQ(Read(m_target), "the other suite's");
+  EXPECT_TRUE(Names(records).empty());
   for (int fd : {ready[0], ready[1], goOn[0], goOn[1]}) ::close(fd);
 }
 

@@ -1,13 +1,17 @@
 #include "TempFiles.h"
 
+#include "FileIdentity.h"
 #include "TestEnv.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <iterator>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,6 +80,38 @@ TEST_F(TempFilesTest, RemoveDeletesOnce) {
   EXPECT_FALSE(fs::exists(*path));
   EXPECT_FALSE(TempFiles::Remove(*path));
   EXPECT_FALSE(TempFiles::Remove(""));
+}
+
+// A drop target may move a file it was handed out of the folder, and
+// another file take the name: a removal then leaves that file (a held
+// file is let go all the same), and so it does for a file not held that is
+// no longer as it was made. One as made goes.
+TEST_F(TempFilesTest, AFileIsRemovedOnlyWhileItsNameStandsForTheFileMade) {
+  const auto held = TempFiles::CreateHeld("kvp", "kcf", "records");
+  const auto plain = TempFiles::Create("copy", "txt");
+  const auto kept = TempFiles::Create("copy", "txt");
+  ASSERT_TRUE(held && plain && kept);
+  const std::optional<CFileIdentity> plainMade = FileIdentityAt(*plain), keptMade = FileIdentityAt(*kept);
+  ASSERT_TRUE(plainMade && keptMade);
+  const std::string moved = korvtest::TestDir() + "/taken.kcf";
+  ASSERT_EQ(::rename(held->c_str(), moved.c_str()), 0);
+  for (const std::string& path : {*held, *plain}) {
+    if (path == *plain) ASSERT_EQ(::unlink(path.c_str()), 0);
+    std::ofstream(path) << "another's";
+  }
+  EXPECT_FALSE(TempFiles::Remove(*held));
+  EXPECT_FALSE(TempFiles::Remove(*plain, &*plainMade));
+  EXPECT_TRUE(TempFiles::Remove(*kept, &*keptMade));
+  for (const std::string& path : {*held, *plain}) {
+    std::ifstream in(path);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "another's") << path;
+  }
+  EXPECT_FALSE(fs::exists(*kept));
+  // The moved file is let go: nothing of this process holds it now.
+  const int fd = ::open(moved.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  ::close(fd);
 }
 
 TEST_F(TempFilesTest, NamePartsCannotLeaveTheFolder) {
