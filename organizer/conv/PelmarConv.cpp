@@ -75,7 +75,9 @@ int CPelmarConv::RemoveTempFile() {
     Registry::DeleteValue(kPelmarTempListKey, name);
   }
   if (!paths.empty()) Registry::DeleteKey(kPelmarTempListKey);
-  for (const std::string& path : paths) std::remove(path.c_str());
+  // A path in the settings shows no more than a name: the files themselves
+  // go only where the record of work files shows the suite made them.
+  if (!paths.empty()) TempFiles::RemoveLeftovers("kvp", "kcf");
   return PELMAR_OK;
 }
 

@@ -153,24 +153,33 @@ TEST(PelmarConvTemp, TemporaryFilesAreMadeAtOnceInThePrivateFolder) {
   EXPECT_EQ(CPelmarConv::RemoveLeftoverTempFiles(), 0);
 }
 
-TEST(PelmarConvTemp, TheTemporaryFileListIsClearedWithItsFiles) {
+TEST(PelmarConvTemp, TheTemporaryFileListIsClearedAndOnlyTheSuitesOwnFilesGo) {
   // An empty list: nothing deleted, the registry left as it was.
   EXPECT_EQ(CPelmarConv::RemoveTempFile(), 0);
   EXPECT_FALSE(fs::exists(korvtest::RegistryFile()));
 
+  // A listed path names a file; it does not show who made it. The file a
+  // killed run made goes; a user's file the list happens to name, here or
+  // among the suite's own temporary files, stays byte for byte.
+  const std::string made = korvtest::LeftByAKilledSuite([] {
+    std::string path;
+    return CPelmarConv::MakeTempFile(path) == 0 ? path : std::string();
+  });
+  ASSERT_FALSE(made.empty());
+  std::string folder;
+  ASSERT_EQ(CPelmarConv::GetTempFileFolder(folder), 0);
   const std::string dir = korvtest::TestDir();
-  WriteBytes(dir + "/t1.kcf", "1");
-  WriteBytes(dir + "/t2.kcf", "2");
-  WriteBytes(dir + "/t4.kcf", "4");
-  ASSERT_TRUE(Registry::WriteString(kPelmarTempListKey, "temp1", dir + "/t1.kcf"));
-  ASSERT_TRUE(Registry::WriteString(kPelmarTempListKey, "temp2", dir + "/t2.kcf"));
-  ASSERT_TRUE(Registry::WriteString(kPelmarTempListKey, "temp3", dir + "/gone.kcf"));
-  ASSERT_TRUE(Registry::WriteString(kPelmarTempListKey, "temp5", dir + "/t4.kcf"));  // after a gap
+  WriteBytes(dir + "/mine.kcf", "mine");
+  WriteBytes(folder + "kvpQ1W2E3.kcf", "also mine");
+  ASSERT_TRUE(Registry::WriteString(kPelmarTempListKey, "temp1", made));
+  ASSERT_TRUE(Registry::WriteString(kPelmarTempListKey, "temp2", dir + "/mine.kcf"));
+  ASSERT_TRUE(Registry::WriteString(kPelmarTempListKey, "temp3", folder + "kvpQ1W2E3.kcf"));
   EXPECT_EQ(CPelmarConv::RemoveTempFile(), 0);
-  EXPECT_FALSE(fs::exists(dir + "/t1.kcf"));
-  EXPECT_FALSE(fs::exists(dir + "/t2.kcf"));
-  EXPECT_TRUE(fs::exists(dir + "/t4.kcf"));  // the list ends at the first missing entry
+  EXPECT_FALSE(fs::exists(made));
+  EXPECT_EQ(ReadBytes(dir + "/mine.kcf"), "mine");
+  EXPECT_EQ(ReadBytes(folder + "kvpQ1W2E3.kcf"), "also mine");
   EXPECT_FALSE(Registry::KeyExists(kPelmarTempListKey));
+  fs::remove(folder + "kvpQ1W2E3.kcf");
 }
 
 TEST(PelmarConvLinks, CreatedShortcutsResolveInPlace) {
