@@ -288,12 +288,13 @@ int CHarnelListData::PutOnBoard(const CSelectTips& ids) {
   return pinned;
 }
 
-int CHarnelListData::TakeDrop(int32_t srcDb, const CSelectTips& pending, CSelectTips& added) {
+int CHarnelListData::TakeDrop(int32_t srcDb, const CSelectTips& pending, CSelectTips& added, const TakeSteps& steps) {
   added.RemoveAll();
-  return srcDb == m_db ? TakeSameDatabase(pending, added) : TakeOtherDatabase(srcDb, pending, added);
+  const TakeSteps tell = steps ? steps : [](int64_t, int64_t) {};
+  return srcDb == m_db ? TakeSameDatabase(pending, added, tell) : TakeOtherDatabase(srcDb, pending, added, tell);
 }
 
-int CHarnelListData::TakeSameDatabase(const CSelectTips& pending, CSelectTips& added) {
+int CHarnelListData::TakeSameDatabase(const CSelectTips& pending, CSelectTips& added, const TakeSteps& steps) {
   CSelectTips held;
   int32_t status = m_obj.GetTipList(m_db, m_box, held);
   if (status != KIT_OK) {
@@ -301,8 +302,10 @@ int CHarnelListData::TakeSameDatabase(const CSelectTips& pending, CSelectTips& a
     return 0;
   }
   std::vector<CDropCandidate> candidates;
-  for (const uint32_t e : pending) {
-    const auto id = static_cast<int32_t>(e);
+  const int count = pending.GetSize();
+  for (int i = 0; i < count; ++i) {
+    steps(i, count);
+    const auto id = static_cast<int32_t>(pending[i]);
     status = m_obj.GetTip(m_db, 0, id);
     if (status != KIT_OK) {
       Report(785, 1319, status);
@@ -337,9 +340,13 @@ int CHarnelListData::TakeSameDatabase(const CSelectTips& pending, CSelectTips& a
   return 1;
 }
 
-int CHarnelListData::TakeOtherDatabase(int32_t srcDb, const CSelectTips& pending, CSelectTips& added) {
+int CHarnelListData::TakeOtherDatabase(int32_t srcDb, const CSelectTips& pending, CSelectTips& added,
+                                       const TakeSteps& steps) {
   std::set<int32_t> copiedPlans;  // source plan folders already copied
-  for (const uint32_t h : pending) {
+  const int count = pending.GetSize();
+  for (int i = 0; i < count; ++i) {
+    steps(i, count);
+    const uint32_t h = pending[i];
     const auto id = static_cast<int32_t>(h);
     int32_t status = m_obj.GetTip(srcDb, 0, id);
     if (status != KIT_OK) {

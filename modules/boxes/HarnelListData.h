@@ -101,17 +101,22 @@ class CHarnelListData {
   int PutOnBoard(const CSelectTips& ids);
 
   // ---- drops
+  // Told between the records of a take how far it has come (done of total):
+  // the window lets its box answer there. A take is not stopped half-way:
+  // the drag it ends has already answered taken, and a move's source has
+  // let its references go.
+  using TakeSteps = std::function<void(int64_t done, int64_t total)>;
   // Takes the records pending from database srcDb into the box: from this
   // database by reference (a plan with its members), from another by copy.
   // The new references into added. 1 done (also when nothing was new), 0
   // failure (reported; copies already made stay in this database).
-  int TakeDrop(int32_t srcDb, const CSelectTips& pending, CSelectTips& added);
+  int TakeDrop(int32_t srcDb, const CSelectTips& pending, CSelectTips& added, const TakeSteps& steps = {});
 
  private:
   void Report(int message, int context, int32_t status);
   bool BuildRow(CULDAObj& reader, int32_t id, uint16_t kind, CHarnelRow& row);
-  int TakeSameDatabase(const CSelectTips& pending, CSelectTips& added);
-  int TakeOtherDatabase(int32_t srcDb, const CSelectTips& pending, CSelectTips& added);
+  int TakeSameDatabase(const CSelectTips& pending, CSelectTips& added, const TakeSteps& steps);
+  int TakeOtherDatabase(int32_t srcDb, const CSelectTips& pending, CSelectTips& added, const TakeSteps& steps);
 
   CULDAObj& m_obj;
   int32_t m_db;

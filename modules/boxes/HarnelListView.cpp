@@ -20,6 +20,7 @@
 #include "MsgId.h"
 #include "Ostra.h"
 #include "PIMDropData.h"
+#include "PIMListWaitBox.h"
 #include "PIMPrintScreen.h"
 #include "QuenbyApp.h"
 #include "RecordDragOut.h"
@@ -32,11 +33,13 @@
 #include "WindowKind.h"
 #include "WindowMessages.h"
 #include "WindowStyles.h"
+#include "WorkSteps.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QStyle>
 
@@ -654,8 +657,20 @@ int CHarnellistView::OnDeferredDrop(int take, int32_t srcDb) {
   int result = 0;
   {
     CWaitCursorScope wait;
-    result = m_data->TakeDrop(srcDb, m_pending, added);
+    // Many records (a box of 200,000 dropped whole) are taken behind the
+    // wait box, which shows how far they have come. It has no 中止: the
+    // drag has ended as taken, and a move's source has let them go.
+    CWorkSteps steps(this, QString(), [](QWidget* owner) {
+      auto* box = new CPIMListWaitBox(owner, QStringLiteral("ファイルボックスに追加しています。"));
+      box->StopButton()->hide();
+      return box;
+    });
+    result = m_data->TakeDrop(srcDb, m_pending, added, [&steps](int64_t done, int64_t total) {
+      steps.SetProgress(done, total);
+      steps.GoOn();
+    });
   }
+  if (m_closed) return result;
   if (!added.IsEmpty()) {
     m_obj->BeginAdviseData();
     Fill();
