@@ -49,6 +49,15 @@
 
 namespace {
 
+// How far a long read or write of the box has come, shown in the box of
+// steps, and whether the user let it go on.
+CHarnelListData::Steps StepsOf(CWorkSteps& steps) {
+  return [&steps](int64_t done, int64_t total) {
+    steps.SetProgress(done, total);
+    return steps.GoOn();
+  };
+}
+
 constexpr int32_t kNotifyMask = 0xA1C0;
 constexpr UINT kHostControlId = 292;
 constexpr UINT kListId = 1003;
@@ -447,7 +456,7 @@ void CHarnellistView::DeleteSelection() {
   if (ids.IsEmpty()) return;
   if (WarnBox(821, MB_YESNO | MB_DEFBUTTON2) != IDYES) return;
   CWaitCursorScope wait;
-  if (!m_data->RemoveReferences(ids, 1300)) return;
+  if (!RemoveReferences(ids, 1300)) return;
   m_obj->BeginAdviseData();
   RemoveRows(ids);
 }
@@ -460,7 +469,7 @@ void CHarnellistView::DeleteAll() {
   m_secretMode = m_ostra->GetSecretMode(m_db);
   CSelectTips ids;
   if (!m_data->BoxIds(m_secretMode == 1, ids, 1303)) return;
-  if (!m_data->RemoveReferences(ids, 1303)) return;
+  if (!RemoveReferences(ids, 1303)) return;
   m_obj->BeginAdviseData();
   Fill();
 }
@@ -566,6 +575,11 @@ void CHarnellistView::Send(bool all) {
 
 // ---- handing records out
 
+bool CHarnellistView::RemoveReferences(const CSelectTips& ids, int context) {
+  CWorkSteps steps(this, QStringLiteral("ファイルボックスから取り除いています。"));
+  return m_data->RemoveReferences(ids, context, StepsOf(steps));
+}
+
 LRESULT CHarnellistView::DragSelectionOut() {
   const CSelectTips ids = SelectedIds();
   if (ids.IsEmpty()) return 0;
@@ -589,7 +603,7 @@ LRESULT CHarnellistView::DragSelectionOut() {
   // A move takes the references out of this box; the records stay. Copies
   // into another database leave the box as it was.
   if (end.effect == DROPEFFECT_MOVE && end.copied != 1 && !m_closed) {
-    if (m_data->RemoveReferences(ids, 1300)) {
+    if (RemoveReferences(ids, 1300)) {
       m_obj->BeginAdviseData();
       RemoveRows(ids);
     }
@@ -665,10 +679,7 @@ int CHarnellistView::OnDeferredDrop(int take, int32_t srcDb) {
       box->StopButton()->hide();
       return box;
     });
-    result = m_data->TakeDrop(srcDb, m_pending, added, [&steps](int64_t done, int64_t total) {
-      steps.SetProgress(done, total);
-      steps.GoOn();
-    });
+    result = m_data->TakeDrop(srcDb, m_pending, added, StepsOf(steps));
   }
   if (m_closed) return result;
   if (!added.IsEmpty()) {

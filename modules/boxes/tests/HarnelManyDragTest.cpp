@@ -7,6 +7,7 @@
 // before the drag began, with no box (6.8 s without input for 200,000
 // memos), and the take ran after the release, again with none.
 #include "CommandFrame.h"
+#include "HarnelCommands.h"
 #include "HarnelFrames.h"
 #include "HarnelListView.h"
 #include "HarnelTestDb.h"
@@ -28,12 +29,14 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 
 namespace harneltest {
 namespace {
 
 const QString kDragBox = QStringLiteral("ドラッグするデータを準備しています。");
 const QString kTakeBox = QStringLiteral("ファイルボックスに追加しています。");
+const QString kRemoveBox = QStringLiteral("ファイルボックスから取り除いています。");
 
 class HarnelManyDrag : public korvtest::ModuleWindows<HarnelDb> {
  protected:
@@ -98,7 +101,10 @@ class HarnelManyDrag : public korvtest::ModuleWindows<HarnelDb> {
     SetWorkStepHook([this, stop](CPIMListWaitBox* box) {
       const uint64_t now = CTipFieldTable::LoadCount();
       const QString text = box->Text()->text();
-      CTurns& t = m_turns[text.startsWith(kDragBox) ? "drag" : text.startsWith(kTakeBox) ? "take" : text.toStdString()];
+      std::string which = text.toStdString();
+      for (const auto& [name, line] : {std::pair{"drag", kDragBox}, {"take", kTakeBox}, {"remove", kRemoveBox}})
+        if (text.startsWith(line)) which = name;
+      CTurns& t = m_turns[which];
       if (t.turns++ == 0)
         t.first = now - m_last;
       else
@@ -178,6 +184,38 @@ TEST_F(HarnelManyDrag, StopInTheDragsBoxStartsNoDragMovesNothingAndLeavesNoFile)
   EXPECT_EQ(SuiteFiles(), files);
   EXPECT_TRUE(m_boxes.empty());
   EXPECT_EQ(source->RowIds().size(), static_cast<size_t>(kMany));
+}
+
+// The references of a whole selection taken out of the box (削除, はい) go
+// behind the same wait box, a slice between two answers; its 中止 takes
+// none out. Left alone, they all go.
+TEST_F(HarnelManyDrag, RemovingTheWholeSelectionGoesBehindTheBoxWhoseStopTakesNoneOut) {
+  CHarnellistView* source = Open(m_source);
+  ASSERT_NE(source, nullptr);
+  ASSERT_EQ(source->RowIds().size(), static_cast<size_t>(kMany));
+  m_answer = [](const CBoxRequest& r) { return r.type & MB_YESNO ? IDYES : r.defaultButton; };
+  for (const bool stop : {true, false}) {
+    SCOPED_TRACE(stop ? "中止" : "left alone");
+    m_turns.clear();
+    QString why;
+    ASSERT_TRUE(userway::PressKeys(FrameOf(source), QKeySequence(Qt::CTRL | Qt::Key_A), &why)) << why.toStdString();
+    Count([stop](CPIMListWaitBox*, const CTurns& t) { return stop && t.turns == 3; });
+    ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(source), HarnelCmd_DeleteSelection, &why)) << why.toStdString();
+    SetWorkStepHook(nullptr);
+    const CTurns& t = m_turns["remove"];
+    EXPECT_EQ(m_boxes, std::vector<std::string>{"821"});
+    m_boxes.clear();
+    if (stop) {
+      EXPECT_EQ(t.turns, 3);
+      EXPECT_EQ(Held(m_source), static_cast<size_t>(kMany));
+      EXPECT_EQ(source->RowIds().size(), static_cast<size_t>(kMany));
+    } else {
+      EXPECT_GE(t.turns, kMany / 1000);
+      EXPECT_EQ(Held(m_source), 0u);
+      EXPECT_TRUE(source->RowIds().empty());
+    }
+  }
+  m_answer = nullptr;
 }
 
 }  // namespace
