@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -221,9 +222,43 @@ int CHarnelListData::WriteCheck(int32_t id, int value, const int contexts[3]) {
   return 1;
 }
 
-bool CHarnelListData::RemoveReferences(const CSelectTips& ids, int context) {
+namespace {
+
+// References put into or taken out of a box in one write of a long run:
+// some milliseconds of the engine's work between two of the window's
+// looks at its box (one write of 200,000 took 3.4 s).
+constexpr int kReferencesASlice = 512;
+
+bool GoOnAlways(int64_t, int64_t) { return true; }
+
+}  // namespace
+
+int32_t CHarnelListData::WriteReferences(const CSelectTips& ids, bool put, int64_t done, int64_t total,
+                                         const Steps& steps) {
+  CFukuroScope batch(m_obj, m_db, m_box, CFukuroScope::kLock);
+  if (!batch.IsOpen()) return batch.Status();
+  const int count = ids.GetSize();
+  for (int first = 0; first < count; first += kReferencesASlice) {
+    if (!steps(done + first, total)) {
+      batch.Abandon();
+      return KITERR_CANCELLED;
+    }
+    CSelectTips slice;
+    for (int i = first; i < std::min(count, first + kReferencesASlice); ++i) slice.Add(ids[i]);
+    const int32_t status =
+        put ? m_obj.PutTipToFukuro(m_db, m_box, slice) : m_obj.RemoveTipFromFukuro(m_db, m_box, slice);
+    if (status != KIT_OK) {
+      batch.Abandon();
+      return status;
+    }
+  }
+  return batch.Close();
+}
+
+bool CHarnelListData::RemoveReferences(const CSelectTips& ids, int context, const Steps& steps) {
   if (ids.IsEmpty()) return true;
-  const int32_t status = m_obj.RemoveTipFromFukuro(m_db, m_box, ids);
+  const int32_t status = WriteReferences(ids, false, 0, ids.GetSize(), steps ? steps : GoOnAlways);
+  if (status == KITERR_CANCELLED) return false;
   if (status != KIT_OK) {
     Report(785, context, status);
     return false;
@@ -288,12 +323,17 @@ int CHarnelListData::PutOnBoard(const CSelectTips& ids) {
   return pinned;
 }
 
-int CHarnelListData::TakeDrop(int32_t srcDb, const CSelectTips& pending, CSelectTips& added) {
+int CHarnelListData::TakeDrop(int32_t srcDb, const CSelectTips& pending, CSelectTips& added, const Steps& steps) {
   added.RemoveAll();
-  return srcDb == m_db ? TakeSameDatabase(pending, added) : TakeOtherDatabase(srcDb, pending, added);
+  // Its answer is not heard.
+  const Steps tell = [&steps](int64_t done, int64_t total) {
+    if (steps) steps(done, total);
+    return true;
+  };
+  return srcDb == m_db ? TakeSameDatabase(pending, added, tell) : TakeOtherDatabase(srcDb, pending, added, tell);
 }
 
-int CHarnelListData::TakeSameDatabase(const CSelectTips& pending, CSelectTips& added) {
+int CHarnelListData::TakeSameDatabase(const CSelectTips& pending, CSelectTips& added, const Steps& steps) {
   CSelectTips held;
   int32_t status = m_obj.GetTipList(m_db, m_box, held);
   if (status != KIT_OK) {
@@ -301,8 +341,10 @@ int CHarnelListData::TakeSameDatabase(const CSelectTips& pending, CSelectTips& a
     return 0;
   }
   std::vector<CDropCandidate> candidates;
-  for (const uint32_t e : pending) {
-    const auto id = static_cast<int32_t>(e);
+  const int count = pending.GetSize();
+  for (int i = 0; i < count; ++i) {
+    steps(i, count);
+    const auto id = static_cast<int32_t>(pending[i]);
     status = m_obj.GetTip(m_db, 0, id);
     if (status != KIT_OK) {
       Report(785, 1319, status);
@@ -328,7 +370,7 @@ int CHarnelListData::TakeSameDatabase(const CSelectTips& pending, CSelectTips& a
   }
   for (const int32_t id : NewIdsOfDrop(candidates, held)) added.Add(static_cast<uint32_t>(id));
   if (added.IsEmpty()) return 1;
-  status = m_obj.PutTipToFukuro(m_db, m_box, added);
+  status = WriteReferences(added, true, count, count + added.GetSize(), steps);
   if (status != KIT_OK) {
     Report(758, 1311, status);
     added.RemoveAll();
@@ -337,9 +379,13 @@ int CHarnelListData::TakeSameDatabase(const CSelectTips& pending, CSelectTips& a
   return 1;
 }
 
-int CHarnelListData::TakeOtherDatabase(int32_t srcDb, const CSelectTips& pending, CSelectTips& added) {
+int CHarnelListData::TakeOtherDatabase(int32_t srcDb, const CSelectTips& pending, CSelectTips& added,
+                                       const Steps& steps) {
   std::set<int32_t> copiedPlans;  // source plan folders already copied
-  for (const uint32_t h : pending) {
+  const int count = pending.GetSize();
+  for (int i = 0; i < count; ++i) {
+    steps(i, count);
+    const uint32_t h = pending[i];
     const auto id = static_cast<int32_t>(h);
     int32_t status = m_obj.GetTip(srcDb, 0, id);
     if (status != KIT_OK) {
@@ -406,7 +452,7 @@ int CHarnelListData::TakeOtherDatabase(int32_t srcDb, const CSelectTips& pending
     }
   }
   if (added.IsEmpty()) return 1;
-  const int32_t status = m_obj.PutTipToFukuro(m_db, m_box, added);
+  const int32_t status = WriteReferences(added, true, count, count + added.GetSize(), steps);
   if (status != KIT_OK) {
     Report(758, 1313, status);
     added.RemoveAll();

@@ -87,9 +87,16 @@ class CHarnelListData {
   // neither 0 nor 1 (nothing changed), 2 a kind without check mark.
   // Contexts: {lock, read, write} as the command gives them.
   int WriteCheck(int32_t id, int value, const int contexts[3]);
-  // Removes the references from the box (the records stay). False on
-  // failure (reported with 785 and context).
-  bool RemoveReferences(const CSelectTips& ids, int context);
+  // Told between the records of a long read and the slices of a long
+  // write how far the work has come (done of total), so that the window's
+  // box answers there; false stops the work where the caller says it may.
+  using Steps = std::function<bool(int64_t done, int64_t total)>;
+
+  // Removes the references from the box (the records stay), a slice at a
+  // time within one batch of the box: all of them, or none when steps says
+  // stop. False on failure (reported with 785 and context) or when stopped
+  // (not reported).
+  bool RemoveReferences(const CSelectTips& ids, int context, const Steps& steps = {});
   // The ids of the box in stored order; with hideSecret those the list
   // hides under secret mode 1 are left out. False on failure (reported).
   bool BoxIds(bool hideSecret, CSelectTips& ids, int context);
@@ -102,16 +109,25 @@ class CHarnelListData {
 
   // ---- drops
   // Takes the records pending from database srcDb into the box: from this
-  // database by reference (a plan with its members), from another by copy.
+  // database by reference (a plan with its members), from another by copy;
+  // the references go in a slice at a time within one batch of the box.
   // The new references into added. 1 done (also when nothing was new), 0
-  // failure (reported; copies already made stay in this database).
-  int TakeDrop(int32_t srcDb, const CSelectTips& pending, CSelectTips& added);
+  // failure (reported; copies already made stay in this database). steps
+  // is told how far it has come, but its answer is not heard: a take is not
+  // stopped half-way, since the drag it ends has answered taken, and a
+  // move's source has let its references go.
+  int TakeDrop(int32_t srcDb, const CSelectTips& pending, CSelectTips& added, const Steps& steps = {});
 
  private:
   void Report(int message, int context, int32_t status);
   bool BuildRow(CULDAObj& reader, int32_t id, uint16_t kind, CHarnelRow& row);
-  int TakeSameDatabase(const CSelectTips& pending, CSelectTips& added);
-  int TakeOtherDatabase(int32_t srcDb, const CSelectTips& pending, CSelectTips& added);
+  int TakeSameDatabase(const CSelectTips& pending, CSelectTips& added, const Steps& steps);
+  int TakeOtherDatabase(int32_t srcDb, const CSelectTips& pending, CSelectTips& added, const Steps& steps);
+  // Puts ids into the box (or takes them out) in slices within one batch of
+  // the box, telling steps done + the slice's start of total before each:
+  // whole, or nothing when steps says stop (KITERR_CANCELLED) or a slice
+  // fails (its status).
+  int32_t WriteReferences(const CSelectTips& ids, bool put, int64_t done, int64_t total, const Steps& steps);
 
   CULDAObj& m_obj;
   int32_t m_db;

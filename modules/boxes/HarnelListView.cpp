@@ -20,6 +20,7 @@
 #include "MsgId.h"
 #include "Ostra.h"
 #include "PIMDropData.h"
+#include "PIMListWaitBox.h"
 #include "PIMPrintScreen.h"
 #include "QuenbyApp.h"
 #include "RecordDragOut.h"
@@ -32,11 +33,13 @@
 #include "WindowKind.h"
 #include "WindowMessages.h"
 #include "WindowStyles.h"
+#include "WorkSteps.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QStyle>
 
@@ -45,6 +48,15 @@
 #include <unistd.h>
 
 namespace {
+
+// How far a long read or write of the box has come, shown in the box of
+// steps, and whether the user let it go on.
+CHarnelListData::Steps StepsOf(CWorkSteps& steps) {
+  return [&steps](int64_t done, int64_t total) {
+    steps.SetProgress(done, total);
+    return steps.GoOn();
+  };
+}
 
 constexpr int32_t kNotifyMask = 0xA1C0;
 constexpr UINT kHostControlId = 292;
@@ -444,7 +456,7 @@ void CHarnellistView::DeleteSelection() {
   if (ids.IsEmpty()) return;
   if (WarnBox(821, MB_YESNO | MB_DEFBUTTON2) != IDYES) return;
   CWaitCursorScope wait;
-  if (!m_data->RemoveReferences(ids, 1300)) return;
+  if (!RemoveReferences(ids, 1300)) return;
   m_obj->BeginAdviseData();
   RemoveRows(ids);
 }
@@ -457,7 +469,7 @@ void CHarnellistView::DeleteAll() {
   m_secretMode = m_ostra->GetSecretMode(m_db);
   CSelectTips ids;
   if (!m_data->BoxIds(m_secretMode == 1, ids, 1303)) return;
-  if (!m_data->RemoveReferences(ids, 1303)) return;
+  if (!RemoveReferences(ids, 1303)) return;
   m_obj->BeginAdviseData();
   Fill();
 }
@@ -563,6 +575,11 @@ void CHarnellistView::Send(bool all) {
 
 // ---- handing records out
 
+bool CHarnellistView::RemoveReferences(const CSelectTips& ids, int context) {
+  CWorkSteps steps(this, QStringLiteral("ファイルボックスから取り除いています。"));
+  return m_data->RemoveReferences(ids, context, StepsOf(steps));
+}
+
 LRESULT CHarnellistView::DragSelectionOut() {
   const CSelectTips ids = SelectedIds();
   if (ids.IsEmpty()) return 0;
@@ -586,7 +603,7 @@ LRESULT CHarnellistView::DragSelectionOut() {
   // A move takes the references out of this box; the records stay. Copies
   // into another database leave the box as it was.
   if (end.effect == DROPEFFECT_MOVE && end.copied != 1 && !m_closed) {
-    if (m_data->RemoveReferences(ids, 1300)) {
+    if (RemoveReferences(ids, 1300)) {
       m_obj->BeginAdviseData();
       RemoveRows(ids);
     }
@@ -654,8 +671,17 @@ int CHarnellistView::OnDeferredDrop(int take, int32_t srcDb) {
   int result = 0;
   {
     CWaitCursorScope wait;
-    result = m_data->TakeDrop(srcDb, m_pending, added);
+    // Many records (a box of 200,000 dropped whole) are taken behind the
+    // wait box, which shows how far they have come. It has no 中止: the
+    // drag has ended as taken, and a move's source has let them go.
+    CWorkSteps steps(this, QString(), [](QWidget* owner) {
+      auto* box = new CPIMListWaitBox(owner, QStringLiteral("ファイルボックスに追加しています。"));
+      box->StopButton()->hide();
+      return box;
+    });
+    result = m_data->TakeDrop(srcDb, m_pending, added, StepsOf(steps));
   }
+  if (m_closed) return result;
   if (!added.IsEmpty()) {
     m_obj->BeginAdviseData();
     Fill();

@@ -92,6 +92,9 @@ class CHarnellistView : public CRecordListView {
   void Send(bool all);
   bool SendState(bool all);
   LRESULT DragSelectionOut() override;
+  // The references out of the box behind the wait box, whose 中止 takes
+  // none out; false when failed (said) or stopped.
+  bool RemoveReferences(const CSelectTips& ids, int context);
   int ContextMenu(const QPoint& at) override;
 
   std::unique_ptr<CHarnelListData> m_data;

@@ -231,14 +231,18 @@ int CMemoListData::PutOnBoard(const CSelectTips& ids) {
   return pinned;
 }
 
-bool CMemoListData::PrintIds(const CSelectTips& selected, bool list, CSelectTips& ids) {
+bool CMemoListData::PrintIds(const CSelectTips& selected, bool list, CSelectTips& ids,
+                             const std::function<bool(int64_t done, int64_t total)>& goOn) {
   const int base = list ? 1543 : 1540;
   CFukuroScope open(m_obj, m_db, FUKURO_MEMO);
   if (!open.IsOpen()) {
     Report(785, base, open.Status());
     return false;
   }
-  for (uint32_t id : selected) {
+  const int count = selected.GetSize();
+  for (int i = 0; i < count; ++i) {
+    if (goOn && !goOn(i, count)) return false;
+    const uint32_t id = selected[i];
     const int32_t status = m_obj.GetTip(m_db, FUKURO_MEMO, static_cast<int32_t>(id));
     if (status != KIT_OK) {
       Report(785, base + 1, status);

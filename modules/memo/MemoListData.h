@@ -69,8 +69,11 @@ class CMemoListData {
   int PutOnBoard(const CSelectTips& ids);
 
   // The selected ids that print (kinds 0x501 to 0x505); list picks the
-  // contexts of the list print. False on failure.
-  bool PrintIds(const CSelectTips& selected, bool list, CSelectTips& ids);
+  // contexts of the list print. goOn (may be empty) is asked before each
+  // memo is read: false stops there. False on failure (reported) or when
+  // stopped (not reported).
+  bool PrintIds(const CSelectTips& selected, bool list, CSelectTips& ids,
+                const std::function<bool(int64_t done, int64_t total)>& goOn = {});
   // The memos to export (which -1) or send (which 0 all, 1 text, 2
   // handwritten, 3 ink), leaving out the secret ones under secret mode 1;
   // the filter does not apply. False on failure.

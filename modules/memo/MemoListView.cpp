@@ -27,6 +27,7 @@
 #include "WindowClosing.h"
 #include "WindowMessages.h"
 #include "WindowStyles.h"
+#include "WorkSteps.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -512,8 +513,15 @@ void CMemoListView::Print(bool list) {
   if (selected.IsEmpty()) return;
   CSelectTips ids;
   {
+    // Each memo's kind is read before the print's own box: a selection of
+    // many thousands is read behind the wait box, whose 中止 prints nothing.
     CWaitCursorScope wait;
-    if (!m_data->PrintIds(selected, list, ids)) return;
+    CWorkSteps steps(this, QStringLiteral("メモを読み込んでいます。"));
+    if (!m_data->PrintIds(selected, list, ids, [&steps](int64_t done, int64_t total) {
+          steps.SetProgress(done, total);
+          return steps.GoOn();
+        }))
+      return;
   }
   if (ids.IsEmpty()) return;
   CKRVSPrint print(this, m_obj.get(), m_db, m_ostra->GetSecretMode(m_db));

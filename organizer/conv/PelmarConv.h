@@ -107,6 +107,9 @@ class CPelmarConv {
   // buffer's text is released either way; -8 without a temporary file.
   int WriteCSVDataToTempFile(QObject* owner, CULDAObj* database, const TRUVELPROP* settings, int32_t databaseId,
                              const CSelectTips& ids, std::string& path, int hideSecret);
+  // The buffered text (a whole-text or a line-by-line write's) into a new
+  // temporary file the same way; -6 without text.
+  int WriteCSVBufferToTempFile(std::string& path);
 
   // Line-by-line writing: places the selection and gives the number of
   // steps; then one record per WriteCSVLineToBuffer (recordId gets the id

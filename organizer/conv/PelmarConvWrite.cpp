@@ -41,9 +41,17 @@ int CPelmarConv::WriteCSVDataToFileWithPath(QObject* owner, CULDAObj* database, 
 int CPelmarConv::WriteCSVDataToTempFile(QObject* owner, CULDAObj* database, const TRUVELPROP* settings,
                                         int32_t databaseId, const CSelectTips& ids, std::string& path,
                                         int hideSecret) {
-  int rc = WriteCSVDataToBuffer(owner, database, settings, databaseId, ids, hideSecret);
-  const char* text = rc == 0 ? GetCSVDataBuffer() : nullptr;
-  if (rc == 0 && !text) rc = PELMAR_ERR_NOBUFFER;
+  const int rc = WriteCSVDataToBuffer(owner, database, settings, databaseId, ids, hideSecret);
+  if (rc != 0) {
+    if (m_buffer) m_buffer->Free();
+    return rc;
+  }
+  return WriteCSVBufferToTempFile(path);
+}
+
+int CPelmarConv::WriteCSVBufferToTempFile(std::string& path) {
+  const char* text = GetCSVDataBuffer();
+  int rc = text ? PELMAR_OK : PELMAR_ERR_NOBUFFER;
   // Made whole, and held for as long as this suite lives or until it is
   // removed: another suite's start-up sweep leaves it (TempFiles.h).
   std::optional<std::string> made;

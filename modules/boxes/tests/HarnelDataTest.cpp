@@ -132,5 +132,65 @@ TEST_F(HarnelData, AMemberDroppedAloneReportsWhyItsPlanCouldNotComeAlong) {
   EXPECT_TRUE(failed);
 }
 
+// Many references go into a box, and out of it, a slice at a time within
+// one batch: between two of the steps the window answers at, the box
+// changes by a slice at most (one write of 200,000 references took 3.4 s
+// with no answer), while another program sees nothing of it until the
+// end. A removal told to stop takes none out.
+TEST_F(HarnelData, ManyReferencesGoInAndOutASliceBetweenStepsAndWhole) {
+  constexpr int kMany = 5000;
+  std::vector<int32_t> made;
+  const auto memo = [](CULDAObj& o, int) { return o.SetTipFlag(TIPFLAG_MEMO); };
+  ASSERT_EQ(korvfill::FillRecords(m_obj, m_db, FUKURO_MEMO, kMany, memo, &made), KIT_OK);
+  const int32_t from = NewBox(m_db, "元"), to = NewBox(m_db, "先");
+  Refer(m_db, from, made);
+  CSelectTips ids;
+  for (const int32_t id : made) ids.Add(static_cast<uint32_t>(id));
+
+  // What the box holds as this object sees it (its own batch's writes too),
+  // at each step, and what another sees.
+  struct CWatch {
+    size_t last = 0, longest = 0, othersSaw = 0;
+    int steps = 0;
+  };
+  const auto watch = [&](int32_t box, CWatch& w) {
+    CSelectTips now;
+    EXPECT_EQ(m_obj.GetTipList(m_db, box, now), KIT_OK);
+    const size_t held = static_cast<size_t>(now.GetSize());
+    w.longest = std::max(w.longest, held > w.last ? held - w.last : w.last - held);
+    w.last = held;
+    ++w.steps;
+    if (w.steps == 5) w.othersSaw = FolderIn(m_db, box).size();
+  };
+  CWatch in;
+  CSelectTips added;
+  ASSERT_EQ(Data(to)->TakeDrop(m_db, ids, added, [&](int64_t done, int64_t) {
+    if (done >= kMany) watch(to, in);  // the reads of the records' kinds come first
+    return true;
+  }), 1);
+  EXPECT_EQ(added.GetSize(), kMany);
+  EXPECT_EQ(FolderIn(m_db, to).size(), static_cast<size_t>(kMany));
+  EXPECT_GE(in.steps, kMany / 1000);
+  EXPECT_LE(in.longest, 1000u);
+  EXPECT_EQ(in.othersSaw, 0u);
+
+  CWatch out{static_cast<size_t>(kMany)};
+  EXPECT_FALSE(Data(from)->RemoveReferences(ids, 1300, [&](int64_t, int64_t) {
+    watch(from, out);
+    return out.steps < 3;
+  }));
+  EXPECT_EQ(FolderIn(m_db, from).size(), static_cast<size_t>(kMany));
+  out = CWatch{static_cast<size_t>(kMany)};
+  EXPECT_TRUE(Data(from)->RemoveReferences(ids, 1300, [&](int64_t, int64_t) {
+    watch(from, out);
+    return true;
+  }));
+  EXPECT_TRUE(FolderIn(m_db, from).empty());
+  EXPECT_GE(out.steps, kMany / 1000);
+  EXPECT_LE(out.longest, 1000u);
+  EXPECT_EQ(out.othersSaw, static_cast<size_t>(kMany));
+  EXPECT_TRUE(errors.empty());
+}
+
 }  // namespace
 }  // namespace harneltest

@@ -21,11 +21,13 @@
 #include "PIMDropSource.h"
 #include "PIMList.h"
 #include "PIMListCtrl.h"
+#include "PIMListWaitBox.h"
 #include "PictureWork.h"
 #include "PimEdit.h"
 #include "PrintProgress.h"
 #include "PrintServices.h"
 #include "PrintTestSupport.h"
+#include "RecordFill.h"
 #include "ClockScope.h"
 #include "CloseDuringBox.h"
 #include "HomeScope.h"
@@ -38,6 +40,7 @@
 #include "WhenShown.h"
 #include "WindowMessages.h"
 #include "WizardSteps.h"
+#include "WorkSteps.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -550,11 +553,13 @@ class CPdfChoice : public CPrintServices {
     return true;
   }
   bool RunPageSetup(QPrinter& printer, QWidget*) override {
+    ++setups;
     printer.setPageSize(QPageSize(QPageSize::A4));
     return !cancelSetup;
   }
   void ShowWarning(const std::string& text, unsigned) override { warnings.push_back(Cp932ToUtf8(text)); }
   bool cancelSetup = false;
+  int setups = 0;
   std::vector<std::string> warnings;
 
  private:
@@ -597,6 +602,41 @@ TEST_F(MemoWindow, PrintsEndInThePdfFileTheUserChose) {
   cancelled.cancelSetup = true;
   Run(list, MemoListCmd_PrintList);
   EXPECT_TRUE(m_boxes.empty());
+}
+
+// A print of a selection of many memos reads their kinds before the print
+// itself, behind the wait box, which answers from the first memo on (they
+// were read with the wait cursor alone: 1.6 s at 200,000). Its 中止 (Esc)
+// prints nothing and asks for no page set-up; left alone, the print goes on
+// to its set-up (cancelled here).
+TEST_F(MemoWindow, APrintOfManyMemosReadsThemBehindTheWaitBox) {
+  constexpr int kMany = 20000;
+  const auto memo = [](CULDAObj& o, int) { return o.SetTipFlag(TIPFLAG_MEMO) && o.SetMemo("m"); };
+  ASSERT_EQ(korvfill::FillRecords(m_obj, m_db, FUKURO_MEMO, kMany, memo), KIT_OK);
+  CMemoListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  QString why;
+  ASSERT_TRUE(userway::PressKeys(FrameOf(list), QKeySequence(Qt::CTRL | Qt::Key_A), &why)) << why.toStdString();
+  ASSERT_EQ(list->List()->GetSelectedRows().size(), static_cast<size_t>(kMany));
+  SetWorkBoxMoment(0);
+  for (const bool stop : {true, false}) {
+    SCOPED_TRACE(stop ? "中止" : "left alone");
+    int turns = 0;
+    SetWorkStepHook([&](CPIMListWaitBox* box) {
+      if (!box->Text()->text().startsWith(QStringLiteral("メモを読み込んでいます。"))) return;
+      if (++turns != 3 || !stop) return;
+      QString pressed;
+      EXPECT_TRUE(userway::PressKeys(box, QKeySequence(Qt::Key_Escape), &pressed)) << pressed.toStdString();
+    });
+    CPdfChoice choice(korvtest::TestDir() + "/many.pdf");
+    choice.cancelSetup = true;
+    ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(list), MemoListCmd_PrintList, &why)) << why.toStdString();
+    SetWorkStepHook(nullptr);
+    EXPECT_EQ(turns, stop ? 3 : kMany);
+    EXPECT_EQ(choice.setups, stop ? 0 : 1);
+    EXPECT_TRUE(m_boxes.empty());
+  }
+  SetWorkBoxMoment(-1);
 }
 
 // A detail print of many memos shows, over the list, the page it has come

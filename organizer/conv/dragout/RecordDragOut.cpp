@@ -7,44 +7,106 @@
 #include "PIMDropSource.h"
 #include "PelmarConv.h"
 #include "TruvelProp.h"
+#include "WorkSteps.h"
 
+#include <QString>
 #include <QWidget>
 
 #include <filesystem>
 #include <memory>
 #include <vector>
 
+namespace {
+
+// What the box says while the files of a drag are made.
+const char* const kDragFilesWhat = "ドラッグするデータを準備しています。";
+// What it says while a selection's file is made for its menu.
+const char* const kMenuFileWhat = "データを準備しています。";
+
+}  // namespace
+
 int WriteRecordsToTempFile(QWidget* owner, CULDAObj* database, int32_t databaseId, const CSelectTips& ids,
                            int hideSecret, std::string& path, int target) {
+  CWorkSteps steps(owner, QString::fromUtf8(kMenuFileWhat));
+  return WriteRecordsToTempFile(steps, owner, database, databaseId, ids, hideSecret, path, target);
+}
+
+int WriteRecordsToTempFile(CWorkSteps& steps, QWidget* owner, CULDAObj* database, int32_t databaseId,
+                           const CSelectTips& ids, int hideSecret, std::string& path, int target) {
   TRUVELPROP settings;
   GetCommProp(&settings);
   if (target != kStoredCommTarget) settings.Target = target;
   CPelmarConv conv;
-  return conv.WriteCSVDataToTempFile(owner, database, &settings, databaseId, ids, path, hideSecret);
+  // Placing the records (and collecting their links) reads each of them,
+  // before the first line: the box is asked there too.
+  conv.SetWriteCancelCheck([&steps] { return !steps.GoOn(); });
+  steps.SetProgress(0, 0);
+  int lines = 0;
+  int rc = conv.SetWriteCSVLineInfo(owner, database, &settings, databaseId, ids, &lines, hideSecret, 1);
+  for (int line = 0; rc == PELMAR_OK && line < lines; ++line) {
+    steps.SetProgress(line, lines);
+    rc = steps.GoOn() ? conv.WriteCSVLineToBuffer(nullptr) : PELMAR_ERR_CANCELLED;
+  }
+  if (rc != PELMAR_OK) {
+    // Closes what the writer left open; the text goes with conv.
+    conv.StopWriteCSVLineToBuffer();
+    return rc;
+  }
+  return conv.WriteCSVBufferToTempFile(path);
 }
 
 namespace {
 
+enum class EDragFiles { kMade, kNone, kStopped };
+
+// Copies of the documents' files into folder, one record at a time between
+// the box's asks. A failed copy keeps the names placed before it: those
+// still go.
+EDragFiles CopyDocuments(CWorkSteps& steps, CDocTipTreat& docs, const CSelectTips& ids, const std::string& folder,
+                         CDragTempFiles& temps, std::vector<std::string>& names) {
+  const int count = ids.GetSize();
+  for (int i = 0; i < count; ++i) {
+    steps.SetProgress(i, count);
+    if (!steps.GoOn()) return EDragFiles::kStopped;
+    std::vector<std::string> placed;
+    const int32_t status = docs.GetTipsFromCopyFile(CSelectTips{ids[i]}, folder, placed);
+    temps.Add(folder, placed);
+    names.insert(names.end(), placed.begin(), placed.end());
+    if (status != 0) break;
+  }
+  return names.empty() ? EDragFiles::kNone : EDragFiles::kMade;
+}
+
 // The files of the drag, held by temps from the moment they exist so that
 // a drag that never starts leaves none behind; the folder and names the
-// data object offers. False when there is nothing to offer.
-bool MakeDragFiles(QWidget* owner, CULDAObj* database, int32_t databaseId, const CSelectTips& ids, int hideSecret,
-                   int target, CDragTempFiles& temps, std::string& folder, std::vector<std::string>& names) {
+// data object offers. kNone when there is nothing to offer, kStopped when
+// the user chose 中止 in the box.
+EDragFiles MakeDragFiles(CWorkSteps& steps, QWidget* owner, CULDAObj* database, int32_t databaseId,
+                         const CSelectTips& ids, int hideSecret, int target, CDragTempFiles& temps,
+                         std::string& folder, std::vector<std::string>& names) {
   CDocTipTreat docs(database, databaseId, owner);
-  if (docs.IsDocOnly(ids)) {
-    if (CPelmarConv::GetTempFileFolder(folder) != 0) return false;
-    // A failed copy keeps the names placed before it: those still go.
-    docs.GetTipsFromCopyFile(ids, folder, names);
-    temps.Add(folder, names);
-    return !names.empty();
+  // Every record is a document: a look at each, up to the first that is not.
+  bool documentsOnly = true;
+  for (const uint32_t id : ids) {
+    if (!steps.GoOn()) return EDragFiles::kStopped;
+    if (!docs.IsDocOnly(CSelectTips{id})) {
+      documentsOnly = false;
+      break;
+    }
+  }
+  if (documentsOnly) {
+    if (CPelmarConv::GetTempFileFolder(folder) != 0) return EDragFiles::kNone;
+    return CopyDocuments(steps, docs, ids, folder, temps, names);
   }
   std::string path;
-  if (WriteRecordsToTempFile(owner, database, databaseId, ids, hideSecret, path, target) != 0) return false;
+  const int rc = WriteRecordsToTempFile(steps, owner, database, databaseId, ids, hideSecret, path, target);
+  if (rc == PELMAR_ERR_CANCELLED && steps.Stopped()) return EDragFiles::kStopped;
+  if (rc != 0) return EDragFiles::kNone;
   temps.Add(path);
   const std::filesystem::path file(path);
   folder = file.parent_path().string();
   names = {file.filename().string()};
-  return true;
+  return EDragFiles::kMade;
 }
 
 }  // namespace
@@ -64,7 +126,15 @@ int RunDrag(QWidget* owner, CULDAObj* database, int32_t databaseId, const CSelec
   CDragTempFiles temps;
   std::string folder;
   std::vector<std::string> names;
-  const bool withFiles = MakeDragFiles(owner, database, databaseId, ids, hideSecret, target, temps, folder, names);
+  EDragFiles made = EDragFiles::kNone;
+  {
+    // Gone before the drag starts: the drag's own loop is the platform's.
+    CWorkSteps steps(owner, QString::fromUtf8(kDragFilesWhat));
+    made = MakeDragFiles(steps, owner, database, databaseId, ids, hideSecret, target, temps, folder, names);
+  }
+  // 中止: no drag, and what was made goes with temps.
+  if (made == EDragFiles::kStopped) return 0;
+  const bool withFiles = made == EDragFiles::kMade;
   if (!withFiles && !recordsAloneOnFailure) return -1;
   CPIMDropData drop;
   drop.m_dwFlags = withFiles ? PIMDROP_TIPS | PIMDROP_FILES : PIMDROP_TIPS;

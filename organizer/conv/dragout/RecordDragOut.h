@@ -8,6 +8,12 @@
 // so they go into the calling module's keeper list, which the module
 // empties when it unloads. The records themselves are never changed, not
 // even by a move: what a move means is the caller's business.
+//
+// The files are made on the window's thread before the drag starts (the
+// platform's drag offers them from its first move), a record at a time:
+// work that runs past a moment (a selection of many thousands) shows the
+// suite's wait box (WorkSteps.h) over the owner from then on, whose 中止
+// ends it there with no drag and no file left.
 #include "SelectTips.h"
 
 #include <cstdint>
@@ -15,6 +21,7 @@
 
 class CDragTempFiles;
 class CULDAObj;
+class CWorkSteps;
 class QWidget;
 
 // The communication settings' output form ("Target") a file is written
@@ -24,15 +31,20 @@ inline constexpr int kStoredCommTarget = -1;
 
 // Writes the records into a new temporary suite CSV file (the
 // communication settings as stored, in the output form target unless that
-// is kStoredCommTarget, hideSecret handed on: 1 leaves secret records out).
-// 0 with the file's full path in path, else the conversion's failure, and
-// then no file and path untouched.
+// is kStoredCommTarget, hideSecret handed on: 1 leaves secret records out),
+// a record at a time behind the wait box over owner. 0 with the file's full
+// path in path, else the conversion's failure (PELMAR_ERR_CANCELLED after
+// 中止), and then no file and path untouched.
 int WriteRecordsToTempFile(QWidget* owner, CULDAObj* database, int32_t databaseId, const CSelectTips& ids,
                            int hideSecret, std::string& path, int target = kStoredCommTarget);
+// The same, asking the caller's steps (its box) as it goes.
+int WriteRecordsToTempFile(CWorkSteps& steps, QWidget* owner, CULDAObj* database, int32_t databaseId,
+                           const CSelectTips& ids, int hideSecret, std::string& path, int target = kStoredCommTarget);
 
 // Runs the drag of ids, offering copy and move. 0 when nothing was
-// selected or the drag ran (whatever its end); -1, with no drag, when the
-// files could not be made (the CSV file not written, no document copied).
+// selected, the drag ran (whatever its end) or the user stopped the making
+// of its files (no drag then); -1, with no drag, when the files could not
+// be made (the CSV file not written, no document copied).
 // A document that cannot be copied is left out of a drag that still has
 // others.
 int DragRecordsOut(QWidget* owner, CULDAObj* database, int32_t databaseId, const CSelectTips& ids, int hideSecret,
@@ -53,6 +65,7 @@ int DragRecordsOut(QWidget* owner, CULDAObj* database, int32_t databaseId, const
 
 // The drag of a record's linked records (an entry window's link list): as
 // the drag above with the move-allowed flag set, except that when the files
-// cannot be made the records still go, alone (drop kind 4), without a file.
+// cannot be made the records still go, alone (drop kind 4), without a file
+// (but not after 中止).
 int DragLinkedRecordsOut(QWidget* owner, CULDAObj* database, int32_t databaseId, const CSelectTips& ids,
                          int hideSecret, CDragTempFiles& keeper, CRecordDragEnd* end, int target = kStoredCommTarget);

@@ -9,6 +9,7 @@
 #include "KitStatus.h"
 #include "PIMDataObject.h"
 #include "PIMDropSource.h"
+#include "PIMListWaitBox.h"
 #include "PIMTime.h"
 #include "RecordDragOut.h"
 #include "Registry.h"
@@ -16,6 +17,8 @@
 #include "TempFiles.h"
 #include "TipFlag.h"
 #include "TruvelProp.h"
+#include "UserWay.h"
+#include "WorkSteps.h"
 #include "ULDAObj.h"
 
 #include "TestEnv.h"
@@ -24,11 +27,13 @@
 
 #include <QApplication>
 #include <QPoint>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 namespace {
@@ -244,6 +249,62 @@ TEST_F(RecordDragOut, TheSelectionMenuKeepsItsFileOnlyForAMenuShown) {
   EXPECT_EQ(choice.command, 0u);
   ASSERT_EQ(m_keeper.Paths().size(), 1u);
   EXPECT_NE(ReadBytes(m_keeper.Paths()[0]).find(kMeeting), std::string::npos);
+}
+
+// 中止 in the wait box while a drag's files or a menu's file are made
+// (pressed through the window system, the box coming at once), half-way
+// through the file's lines or the documents' copies: no drag, no menu,
+// and no file of them left; linked records that would go alone without
+// their file do not go either.
+TEST_F(RecordDragOut, StopInTheBoxWhileTheFilesAreMadeStartsNothingAndLeavesNoFile) {
+  CSelectTips days, documents;
+  for (int i = 0; i < 300; ++i) days.Add(PutDay(1 + i % 28, kMeeting));
+  for (int i = 0; i < 6; ++i) documents.Add(PutDocument("doc" + std::to_string(i) + ".txt", "text"));
+  const auto folder = TempFiles::Folder();
+  ASSERT_TRUE(folder);
+  const auto filesThere = [&] { return std::distance(fs::directory_iterator(*folder), fs::directory_iterator()); };
+  QWidget owner;
+  owner.show();
+  struct Case {
+    const char* what;
+    int stopAt;                 // the box's answer at which 中止 is pressed
+    std::function<bool()> run;  // true when a drag or a menu came
+  } cases[] = {
+      {"the records' file", 150, [&] { return DragRecordsOut(&owner, &m_obj, m_db, days, 0, m_keeper), m_dragged; }},
+      // Six looks at the records' kinds, then a copy an answer.
+      {"the documents' copies", 9,
+       [&] { return DragRecordsOut(&owner, &m_obj, m_db, documents, 0, m_keeper), m_dragged; }},
+      {"linked records", 150, [&] {
+         CRecordDragEnd end;
+         return DragLinkedRecordsOut(&owner, &m_obj, m_db, days, 0, m_keeper, &end), m_dragged;
+       }},
+      {"the menu's file", 150, [&] {
+         return ShowSelectionMenu(&owner, &m_obj, m_db, days, 0, m_keeper, QPoint(5, 5), {57724, 57725, 32778})
+             .shown;
+       }},
+  };
+  SetWorkBoxMoment(0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto before = filesThere();
+    int answers = 0;
+    bool pressed = false;
+    SetWorkStepHook([&](CPIMListWaitBox* box) {
+      if (++answers != c.stopAt) return;
+      QString why;
+      pressed = userway::Click(box->StopButton(), box->StopButton()->rect().center(), Qt::LeftButton, {}, &why);
+      EXPECT_TRUE(pressed) << why.toStdString();
+    });
+    m_dragged = false;
+    RunDragAnswering(DROPEFFECT_COPY);
+    EXPECT_FALSE(c.run());
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(answers, c.stopAt);
+    EXPECT_EQ(filesThere(), before);
+    EXPECT_TRUE(m_keeper.Paths().empty());
+  }
+  SetWorkStepHook(nullptr);
+  SetWorkBoxMoment(-1);
 }
 
 }  // namespace
