@@ -24,6 +24,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -110,7 +111,14 @@ class CULDAObj {
   // and the scope closes it on every path.
   int32_t FukuroOpen(int32_t db, int32_t folder);
   int32_t FukuroLockOpen(int32_t db, int32_t folder);
+  // A lock-open that answers ENGERR_BUSY at once, instead of waiting, while
+  // another suite's batch holds the database (CFukuroScope::kTryLock).
+  int32_t FukuroTryLockOpen(int32_t db, int32_t folder);
   int32_t FukuroClose(int32_t db, int32_t folder);
+  // The serial of this object's open batch on db (0: none is open); the
+  // lists read under a batch carry it, and a list is written back only in
+  // the batch it was read in (ULDAObjCabinet.cpp).
+  uint64_t BatchSerial(int32_t db) const { return m_ulda.BatchSerial(db); }
   // Throws away this object's open batch on db whole (FukuroScope.h has the
   // rule); call it through CFukuroScope::Abandon.
   int32_t AbandonBatch(int32_t db);
@@ -547,6 +555,12 @@ class CULDAObj {
 
  private:
   struct CCabinetJournal;
+  // Runs op inside a batch taken before op reads anything: folders are
+  // lock-opened in order (the first refused stops it, nothing read), and
+  // op's failure abandons the batch and puts the tables and the cabinet
+  // buffer back as op remembered them in the journal.
+  int32_t RunInBatch(int32_t db, std::initializer_list<int32_t> folders,
+                     const std::function<int32_t(CCabinetJournal&)>& op);
   int32_t LoadListRecord(int32_t db, int32_t folder, int mode);
   int32_t CabinetFolder(int cab, int32_t* folder) const;
   void Remember(CCabinetJournal& journal) const;

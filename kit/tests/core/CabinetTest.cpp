@@ -1,5 +1,6 @@
 // Cabinets and file boxes through the database object, against a real engine.
 #include "CabinetData.h"
+#include "FukuroScope.h"
 #include "KitTestDb.h"
 
 #include <gmock/gmock.h>
@@ -76,6 +77,17 @@ inline CCabinetPicture Picture(CULDAObj& obj, int32_t db) {
   return pic;
 }
 
+// Stores the cabinet list's display position the way a caller must: the
+// list read and written back under one batch.
+inline void StoreCabinetDsp(CULDAObj& obj, int32_t db, int pos) {
+  CFukuroScope batch(obj, db, FUKURO_CABINETLIST, CFukuroScope::kLock);
+  ASSERT_TRUE(batch.IsOpen());
+  ASSERT_EQ(obj.LoadCabCData(db), KIT_OK);
+  obj.SetCabDspP(pos);
+  ASSERT_EQ(obj.ModifyCabCData(db), KIT_OK);
+  ASSERT_EQ(batch.Close(), KIT_OK);
+}
+
 // A seeded database (cabinet 0x3012 with six boxes) plus two more cabinets.
 class Cabinets : public KitDb {
  protected:
@@ -89,6 +101,8 @@ class Cabinets : public KitDb {
   // cabinet at cab (cab < 0: the cabinet list).
   void Fill(int cab, int count) {
     ASSERT_EQ(m_faulty.Init(nullptr), true);
+    CFukuroScope batch(m_faulty, m_db, FUKURO_CABINETLIST, CFukuroScope::kLock);
+    ASSERT_TRUE(batch.IsOpen());
     ASSERT_EQ(m_faulty.LoadCabCData(m_db), KIT_OK);
     if (cab >= 0) {
       ASSERT_EQ(m_faulty.LoadKFlCData(m_db, cab), KIT_OK);
@@ -101,6 +115,7 @@ class Cabinets : public KitDb {
     buffer.SetIDTable(ids);
     buffer.SetOrderTable(order);
     ASSERT_EQ(m_faulty.WriteRaw(m_db, buffer.GetFukuroID(), cab < 0 ? 1 : 2), KIT_OK);
+    ASSERT_EQ(batch.Close(), KIT_OK);
   }
 
   int32_t m_second = 0, m_third = 0;
@@ -155,9 +170,7 @@ TEST_F(Cabinets, NoMoveReadsNothing) {
 }
 
 TEST_F(Cabinets, MoveKeepsTheDisplayPosition) {
-  ASSERT_EQ(m_obj.LoadCabCData(m_db), KIT_OK);
-  m_obj.SetCabDspP(1);
-  ASSERT_EQ(m_obj.ModifyCabCData(m_db), KIT_OK);
+  StoreCabinetDsp(m_obj, m_db, 1);
   ASSERT_EQ(m_obj.MoveCab(m_db, 1, -1), KIT_OK);
   ASSERT_EQ(m_obj.LoadCabCData(m_db), KIT_OK);
   EXPECT_EQ(m_obj.GetCabDspP(), 1);
@@ -184,9 +197,7 @@ TEST_F(Cabinets, RemovingTheLastEntriesLeavesEmptyListsWithTheirPositions) {
   EXPECT_THAT(BoxIds(m_obj, m_db, 1), ::testing::IsEmpty());
   EXPECT_EQ(m_obj.GetKFlDspP(), 0);
   // Every cabinet: position -1; the folders stay.
-  ASSERT_EQ(m_obj.LoadCabCData(m_db), KIT_OK);
-  m_obj.SetCabDspP(2);
-  ASSERT_EQ(m_obj.ModifyCabCData(m_db), KIT_OK);
+  StoreCabinetDsp(m_obj, m_db, 2);
   for (int i = 0; i < 3; ++i) ASSERT_EQ(m_obj.DelCab(m_db, 0), KIT_OK);
   EXPECT_THAT(CabinetIds(m_obj, m_db), ::testing::IsEmpty());
   EXPECT_EQ(m_obj.GetCabDspP(), -1);
