@@ -500,7 +500,12 @@ class CULDAObj {
   // tables answers KITERR_BADARG; every file-box call needs the cabinet list
   // loaded into this object first (KITERR_NOCABLIST). An operation that
   // writes more than one thing (adding a cabinet or a box, moving a box
-  // between cabinets) lands whole or leaves the database as it was.
+  // between cabinets) lands whole or leaves the database as it was. Each
+  // operation reads and writes its lists under a batch of its own (nested
+  // in the caller's, when one is open); ModifyCabCData and ModifyKFlCData
+  // write back only a list loaded under the batch they write in (the
+  // caller's lock-open around both), and answer KITERR_UNHELDREAD, nothing
+  // written, for any other.
  public:
   int32_t LoadCabCData(int32_t db);
   int32_t ModifyCabCData(int32_t db);
@@ -549,7 +554,8 @@ class CULDAObj {
 
   // Every write of a list record goes through these two (in place, and as a
   // new record of folder); virtual as the seam where tests inject a failing
-  // write.
+  // write. The one in place holds the guard: a list not read under the
+  // batch it writes in is refused (ULDAObjCabinet.cpp).
   virtual int32_t WriteListRecord(int32_t db, int32_t folder, int mode);
   virtual int32_t WriteNewListRecord(int32_t db, int32_t folder, int mode);
 
