@@ -79,6 +79,7 @@ void CPIMPeriodSchedulePage::BeginReload(int secretMode, int32_t db) {
   ++m_turns;  // the frame's turns read it
   if (m_held) {
     m_readDue = true;
+    m_wholeDue = true;
     return;
   }
   if (m_cache->BeginLoad(m_db, m_dataFrom, m_dataTo)) return;
@@ -110,16 +111,19 @@ void CPIMPeriodSchedulePage::HoldReads() {
 
 void CPIMPeriodSchedulePage::ReleaseReads() {
   m_held = false;
-  if (std::exchange(m_readDue, false) && !ReadWindowBetweenEvents()) ReadEnded(false);
+  if (std::exchange(m_readDue, false) && !ReadWindowBetweenEvents(std::exchange(m_wholeDue, false))) ReadEnded(false);
 }
 
-bool CPIMPeriodSchedulePage::ReadWindowBetweenEvents() {
+bool CPIMPeriodSchedulePage::ReadWindowBetweenEvents(bool whole) {
   ++m_turns;
   if (m_held) {
     m_readDue = true;
+    m_wholeDue = m_wholeDue || whole;
     return true;
   }
-  if (!m_cache->BeginLoad(m_db, m_dataFrom, m_dataTo)) {
+  // A move reads only the months the cache does not hold (a read set aside by a command kept those it held);
+  // a window it does not hold whole it reads whole.
+  if (!(whole ? m_cache->BeginLoad(m_db, m_dataFrom, m_dataTo) : m_cache->BeginMove(m_db, m_dataFrom, m_dataTo))) {
     m_cache->ReadWindow(m_db, m_dataFrom, m_dataTo);
     return false;
   }
@@ -145,6 +149,7 @@ void CPIMPeriodSchedulePage::ReadEnded(bool betweenEvents) {
 void CPIMPeriodSchedulePage::StopReload() {
   ++m_turns;
   m_readDue = false;
+  m_wholeDue = false;
   if (m_cache) m_cache->EndLoad();
   m_filling.clear();
 }
@@ -163,7 +168,7 @@ void CPIMPeriodSchedulePage::RecordsMoved(int32_t folder, const CSelectTips* ids
   const CPIMTime centre = Centre();
   m_dataFrom = centre.CalculateMonth(-12);
   m_dataTo = centre.CalculateMonth(12);
-  if (!ReadWindowBetweenEvents()) ReadEnded(false);
+  if (!ReadWindowBetweenEvents(true)) ReadEnded(false);
 }
 
 void CPIMPeriodSchedulePage::ApplyChanges(int kind, const CTipIDList* list) {
@@ -198,11 +203,12 @@ int CPIMPeriodSchedulePage::LayoutRows(bool reload, bool betweenEvents) {
     m_dataFrom = centre.CalculateMonth(-12);
     m_dataTo = centre.CalculateMonth(12);
     reload = true;
-    // Months the cache does not hold come in: a crowded one takes seconds to walk, so the new window is
-    // read between events (the rows keep what they show until it is in, then fill on the next turns).
+    // Months the cache does not hold come in: a crowded one takes seconds to walk, so they are read between
+    // events (the rows keep what they show until they are in, then fill on the next turns); the months the
+    // cache holds stay as they are, unread.
     if (windowrange::MonthStart(m_dataFrom) < m_cache->GetWindowStart() ||
         windowrange::MonthEnd(m_dataTo) > m_cache->GetWindowEnd()) {
-      if (ReadWindowBetweenEvents()) return n;
+      if (ReadWindowBetweenEvents(false)) return n;
     }
   }
   PlannerScale scale = m_scale;

@@ -64,6 +64,7 @@
 #include <optional>
 #include <functional>
 #include <set>
+#include <tuple>
 
 namespace planningtest {
 namespace {
@@ -449,6 +450,71 @@ TEST_F(PlanerWindow, AYearsJumpThatBringsACrowdedMonthReadsItBetweenEvents) {
   ASSERT_FALSE(Pane()->PeriodPage()->Rows().empty());
   EXPECT_TRUE(HasItem(Pane()->PeriodPage()->Rows()[0], CPIMPlannerRow::kPeriod, crowd.front()));
   EXPECT_TRUE(HasItem(Pane()->PeriodPage()->Rows()[0], CPIMPlannerRow::kPeriod, crowd.back()));
+}
+
+// The period schedules the strip's band shows: id, days and text, in that order.
+std::vector<std::tuple<int32_t, long, long, std::string>> Band(CPlanMDIFrame* pane) {
+  std::vector<std::tuple<int32_t, long, long, std::string>> shown;
+  if (pane->PeriodPage()->Rows().empty() || !pane->PeriodPage()->Rows()[0]) return shown;
+  const CPIMPlannerRow& row = pane->PeriodPage()->Rows()[0]->Row();
+  for (size_t i = 0; i < row.ItemCount(); ++i) {
+    const PlannerItem item = row.Item(i);
+    if (item.kind == CPIMPlannerRow::kPeriod) shown.emplace_back(item.id, L(item.start), L(item.end), item.name);
+  }
+  std::sort(shown.begin(), shown.end());
+  return shown;
+}
+
+// 表示 → １年前へジャンプ twice, then １年先へジャンプ twice, over a month crowded with period schedules that the
+// strip's months hold before and after the first jump and the last: those two read only the months that come
+// in and look at none of the crowd (the strip read all its 25 months again after every jump, the crowded one
+// with them: seconds at a million), the third reads the crowd back, and the band shows what the window
+// opened afresh where the jumps left it shows.
+TEST_F(PlanerWindow, AYearsJumpReadsOnlyTheMonthsThatComeIn) {
+  constexpr int kCrowd = 20000;
+  std::vector<int32_t> crowd;
+  ASSERT_NO_FATAL_FAILURE(FillCrowdedMonth(m_obj, m_db, 2025, 12, kCrowd, &crowd));
+  std::vector<int32_t> yearly;
+  for (int year = 2023; year <= 2027; ++year) {
+    const CPIMTime end = D(year, 8, 3);
+    yearly.push_back(PutSchedule(D(year, 8, 1), &end));
+  }
+  ASSERT_NE(Open(), nullptr);
+  ASSERT_TRUE(HasItem(Pane()->PeriodPage()->Rows()[0], CPIMPlannerRow::kPeriod, crowd.front()));
+  // One jump through the menu, until the strip is read and filled: what the engine looked at meanwhile.
+  auto jump = [&](UINT command) -> uint64_t {
+    const uint64_t before = CULDAEngine::MembersLooked();
+    QString why;
+    EXPECT_TRUE(userway::ChooseMenuCommand(m_frame, command, &why)) << why.toStdString();
+    EXPECT_TRUE(WaitFor([&] { return !Pane()->Loading(); }, 60000)) << "the strip's read never ended";
+    return CULDAEngine::MembersLooked() - before;
+  };
+  // The band of the window closed and opened again: it opens where it was.
+  auto freshBand = [&] {
+    const long start = L(Pane()->Axis().RangeStart());
+    m_frame->CloseFrame();
+    QApplication::processEvents();
+    EXPECT_NE(Open(), nullptr);
+    EXPECT_EQ(L(Pane()->Axis().RangeStart()), start);
+    return Band(Pane());
+  };
+
+  EXPECT_LT(jump(PlanerCmd_PlanYearBack), static_cast<uint64_t>(kCrowd) / 10) << "the crowded month was read again";
+  std::vector<std::tuple<int32_t, long, long, std::string>> shown = Band(Pane());
+  EXPECT_TRUE(HasItem(Pane()->PeriodPage()->Rows()[0], CPIMPlannerRow::kPeriod, crowd.back()));
+  EXPECT_TRUE(HasItem(Pane()->PeriodPage()->Rows()[0], CPIMPlannerRow::kPeriod, yearly[1]));
+  EXPECT_EQ(shown, freshBand());
+
+  jump(PlanerCmd_PlanYearBack);
+  EXPECT_FALSE(HasItem(Pane()->PeriodPage()->Rows()[0], CPIMPlannerRow::kPeriod, crowd.front()));
+  EXPECT_TRUE(HasItem(Pane()->PeriodPage()->Rows()[0], CPIMPlannerRow::kPeriod, yearly[0]));
+  EXPECT_GE(jump(PlanerCmd_PlanYearAhead), static_cast<uint64_t>(kCrowd)) << "the crowded month came back unread";
+  EXPECT_LT(jump(PlanerCmd_PlanYearAhead), static_cast<uint64_t>(kCrowd) / 10) << "the crowded month was read again";
+  shown = Band(Pane());
+  EXPECT_TRUE(HasItem(Pane()->PeriodPage()->Rows()[0], CPIMPlannerRow::kPeriod, crowd.front()));
+  EXPECT_TRUE(HasItem(Pane()->PeriodPage()->Rows()[0], CPIMPlannerRow::kPeriod, yearly[4]));
+  EXPECT_EQ(shown, freshBand());
+  EXPECT_TRUE(m_boxes.empty());
 }
 
 // The plan rows' read held until open: the page asks on every turn it would read.
