@@ -450,7 +450,9 @@ TEST_F(PeriodMoves, AMoveReadsOnlyTheMonthsThatComeIn) {
     EXPECT_EQ(list.GetWindowEnd(), T(c.to.GetYear(), c.to.GetMonth(), c.to.GetDay(), 23, 59, 59));
     EXPECT_EQ(Contents(list), FreshWindow(m_obj, m_db, c.from, c.to));
     EXPECT_TRUE(InStartEndOrder(list));
-    if (c.keepsCrowd) EXPECT_LT(looked, static_cast<uint64_t>(kCrowd) / 20);
+    if (c.keepsCrowd) {
+      EXPECT_LT(looked, static_cast<uint64_t>(kCrowd) / 20);
+    }
   }
 }
 
@@ -497,13 +499,12 @@ TEST_F(PeriodMoves, ChangeListsDuringAMoveReachTheMonthsHeld) {
   ASSERT_EQ(list.LoadOn(0), 1);
   // Set aside: the months held stay, whole.
   list.EndLoad();
+  uint64_t looked = CULDAEngine::MembersLooked() - before;
   EXPECT_EQ(list.GetWindowStart(), T(2025, 4, 1));
   EXPECT_EQ(list.GetWindowEnd(), T(2027, 4, 30, 23, 59, 59));
   EXPECT_EQ(Contents(list), FreshWindow(m_obj, m_db, T(2025, 4, 1), T(2027, 4, 30)));
-  ASSERT_TRUE(list.BeginMove(m_db, from, to));
-  while (list.LoadOn(0) == 1) {
-  }
-  EXPECT_LT(CULDAEngine::MembersLooked() - before, static_cast<uint64_t>(kCrowd) / 20);
+  looked += Move(list, from, to);
+  EXPECT_LT(looked, static_cast<uint64_t>(kCrowd) / 20);
   EXPECT_FALSE(list.ReadFailed());
   EXPECT_EQ(Contents(list), FreshWindow(m_obj, m_db, from, to));
   EXPECT_TRUE(InStartEndOrder(list));

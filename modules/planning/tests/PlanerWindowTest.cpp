@@ -512,7 +512,8 @@ TEST_F(PlanerWindow, AYearsJumpReadsOnlyTheMonthsThatComeIn) {
   EXPECT_LT(jump(PlanerCmd_PlanYearAhead), static_cast<uint64_t>(kCrowd) / 10) << "the crowded month was read again";
   shown = Band(Pane());
   EXPECT_TRUE(HasItem(Pane()->PeriodPage()->Rows()[0], CPIMPlannerRow::kPeriod, crowd.front()));
-  EXPECT_TRUE(HasItem(Pane()->PeriodPage()->Rows()[0], CPIMPlannerRow::kPeriod, yearly[4]));
+  EXPECT_TRUE(HasItem(Pane()->PeriodPage()->Rows()[0], CPIMPlannerRow::kPeriod, yearly[3]));
+  EXPECT_FALSE(HasItem(Pane()->PeriodPage()->Rows()[0], CPIMPlannerRow::kPeriod, yearly[4]));
   EXPECT_EQ(shown, freshBand());
   EXPECT_TRUE(m_boxes.empty());
 }
