@@ -21,6 +21,8 @@
 namespace {
 
 constexpr size_t kWindowMemoMax = 256;
+// A read at once goes through the walk of a read between events in turns this long.
+constexpr int kAtOnceMs = 1000;
 
 // The text before the first carriage return.
 std::string FirstLine(const std::string& memo) { return memo.substr(0, memo.find('\r')); }
@@ -101,6 +103,7 @@ struct CPIMPeriodScheduleData::CLoad {
   std::optional<CMoveWalk> move;
   CPIMTime heldStart, heldEnd;
   std::vector<std::unique_ptr<PeriodScheduleData>> added;
+  orderedmerge::CStartRuns addedRuns;
   bool walkOver = false;
   bool turnFailed = false;
 };
@@ -139,34 +142,17 @@ bool CPIMPeriodScheduleData::TakeWindowRecord(CULDAObj& obj, int32_t id, std::un
   // Entries come in start order: those of one start are put in order of their ends when the next start comes
   // (SortWindow puts the last ones, or all of them if the walk's order failed). Putting each in place would
   // move every entry behind it: a window of a million has tens of thousands starting on one day.
-  if (!m_entries.empty() && e->start != m_entries.back()->start) {
-    if (e->start < m_entries.back()->start) {
-      m_windowUnordered = true;
-    } else if (!m_windowUnordered) {
-      SortFrom(m_windowSorted);
-    }
-  }
+  m_windowRuns.Joining(m_entries, e);
   m_entries.push_back(Held(std::move(e)));
   return true;
 }
 
-void CPIMPeriodScheduleData::SortFrom(size_t first) {
-  first = std::min(first, m_entries.size());
-  std::stable_sort(m_entries.begin() + static_cast<std::ptrdiff_t>(first), m_entries.end(),
-                   [](const auto& a, const auto& b) { return a->start < b->start || (a->start == b->start && a->end < b->end); });
-  m_windowSorted = m_entries.size();
-}
-
-void CPIMPeriodScheduleData::SortWindow() {
-  SortFrom(m_windowUnordered ? 0 : std::min(m_windowSorted, m_entries.size()));
-  m_windowUnordered = false;
-}
+void CPIMPeriodScheduleData::SortWindow() { m_windowRuns.Finish(m_entries); }
 
 void CPIMPeriodScheduleData::SetWindow(CPIMTime from, CPIMTime to) {
   RemoveAllData();
   m_windowWhole = false;
-  m_windowSorted = 0;
-  m_windowUnordered = false;
+  m_windowRuns.Reset();
   m_windowStart = windowrange::MonthStart(from);
   m_windowEnd = windowrange::MonthEnd(to);
   m_viewStart = from;
@@ -232,12 +218,16 @@ bool CPIMPeriodScheduleData::TakeMoveRecord(CULDAObj& obj, int32_t id) {
     m_load->turnFailed = true;
     return false;
   }
-  if (met.take) m_load->added.push_back(std::move(e));
+  if (met.take) {
+    m_load->addedRuns.Joining(m_load->added, e);
+    m_load->added.push_back(std::move(e));
+  }
   return !met.over;
 }
 
 void CPIMPeriodScheduleData::EndMove(bool whole) {
   const std::unique_ptr<CLoad> load = std::move(m_load);
+  load->addedRuns.Finish(load->added);
   MergeIn(load->added);
   m_windowWhole = whole;
   SetReadPosToView();
@@ -468,44 +458,15 @@ void CPIMPeriodScheduleData::SearchCondition(CPIMTime from, CPIMTime to) {
   }
   const CPIMTime newStart = windowrange::MonthStart(from);
   const CPIMTime newEnd = windowrange::MonthEnd(to);
-  const CPIMTime heldStart = std::max(m_windowStart, newStart), heldEnd = std::min(m_windowEnd, newEnd);
-  CMoveWalk walk(heldStart, heldEnd, newStart, newEnd);
-  if (heldEnd < heldStart || (walk.ReadsAny() && !m_windowWhole)) {
-    // No month held to keep, or not all of what they hold: the new window is read whole.
-    ReadWindow(m_db, from, to);
+  if (newStart < m_windowStart || m_windowEnd < newEnd) {
+    // Months come in: the move between events, at once.
+    CWaitCursorScope wait;
+    if (!BeginMove(m_db, from, to)) return;
+    while (LoadOn(kAtOnceMs) == 1) {
+    }
     return;
   }
-  if (walk.ReadsAny()) {
-    CWaitCursorScope wait;
-    CFolderRead read(*m_obj, m_db, FUKURO_PERIODSCHEDULE);
-    if (!read.IsOpen()) return;
-    if (m_obj->TipSearch(m_db, FUKURO_PERIODSCHEDULE, walk.FirstFilter().c_str(), 1) != KIT_OK) return;
-    KeepMonths(heldStart, heldEnd);
-    // The months that come in are gathered apart and merged in once: putting each in its place would move
-    // every entry held behind it, the records read times the records held on a far move of the axis.
-    std::vector<std::unique_ptr<PeriodScheduleData>> added;
-    bool failed = false;
-    try {
-      while (const int32_t id = read.Next(1)) {
-        if (!IsRecordKind(*m_obj, TIPFLAG_PERIODSCHEDULE)) continue;
-        std::unique_ptr<PeriodScheduleData> e = ReadWindowEntry();
-        if (!e) continue;
-        const CMoveWalk::CMet met = walk.Meet(id, *e);
-        if (met.turn && m_obj->TipSearch(m_db, FUKURO_PERIODSCHEDULE, walk.TurnFilter().c_str(), 1) != KIT_OK) {
-          failed = true;
-          break;
-        }
-        if (met.take) added.push_back(std::move(e));
-        if (met.over) break;
-      }
-    } catch (const std::bad_alloc&) {
-      failed = true;
-    }
-    MergeIn(added);
-    if (failed || read.ReadStatus() != KIT_OK) m_windowWhole = false;
-  } else {
-    KeepMonths(heldStart, heldEnd);
-  }
+  KeepMonths(newStart, newEnd);
   m_viewStart = from;
   m_viewEnd = to;
   m_windowStart = newStart;

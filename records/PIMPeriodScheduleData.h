@@ -4,10 +4,8 @@
 // Two ways of loading:
 // - around a date (DataInit with one date): the fifteen-month window, kept
 //   by start then end (SetData) and moved by SearchCondition, which reads
-//   only the months that come in: records ending on or after the new start,
-//   and once it meets the records of the old window it jumps to those
-//   starting on or after the old window's end date. Insert, UpDate and
-//   Delete keep such a list current.
+//   at once only the months that come in, as a move between events reads
+//   them (below). Insert, UpDate and Delete keep such a list current.
 // - the window of a range of months read between events (BeginLoad, then
 //   LoadOn at each turn): one walk of the records ending on or after its
 //   first day, so that a window opening on a folder of a hundred thousand
@@ -17,11 +15,13 @@
 //   keep warm); a read of this cache meanwhile (a change list, a move, a
 //   new window) starts it again or replaces it.
 // - a window held whole moved between events (BeginMove, then LoadOn):
-//   only the months it does not hold are read, by the walk SearchCondition
-//   makes, and the entries of the months both windows share are kept
-//   without a look at their records (a crowded month stays where it is). A
-//   change list that comes meanwhile is put into the months held, and the
-//   months that come in are read again from there.
+//   only the months it does not hold are read, and the entries of the
+//   months both windows share are kept without a look at their records (a
+//   crowded month stays where it is). The walk takes the records ending on
+//   or after the new start until it meets the held months, then turns to
+//   those starting on or after the held months' last day. A change list
+//   that comes meanwhile is put into the months held, and the months that
+//   come in are read again from there.
 // - for a range (DataInit with two dates): a one-shot list in the order
 //   read, with times and first lines kept (for printing, and the one-day
 //   view's period strip); or the same list read between events
@@ -38,6 +38,7 @@
 // schedule in either way.
 #include "ChangeList.h"
 #include "LookedEntry.h"
+#include "OrderedMerge.h"
 #include "ScheduleEntry.h"
 
 #include <memory>
@@ -92,6 +93,7 @@ class CPIMPeriodScheduleData {
   // part of the window, or nothing.
   bool ReadFailed() const { return m_readFailed; }
   // Moves the window to cover the months of from and to; view := from .. to.
+  // The months that come in are read at once, as BeginMove reads them.
   void SearchCondition(CPIMTime from, CPIMTime to);
   // The index of the entry of record id, -1 when none.
   int SearchData(int32_t id) const;
@@ -148,7 +150,6 @@ class CPIMPeriodScheduleData {
   // Ends a move's load: what it read merged in, the window whole when the read went through.
   void EndMove(bool whole);
   void SortWindow();
-  void SortFrom(size_t first);
   int ReadWholeWindow(int32_t db);
   void SetWindow(CPIMTime from, CPIMTime to);
   // A change list that comes while the window is read: the load begins again.
@@ -176,9 +177,8 @@ class CPIMPeriodScheduleData {
   // The entries are those of every record overlapping the window (as far as the change lists told): a
   // window read through, or moved from one that was.
   bool m_windowWhole = false;
-  // A window being read: the entries before this are in order; whether the walk's start order failed.
-  size_t m_windowSorted = 0;
-  bool m_windowUnordered = false;
+  // A window being read: its entries put in order a start at a time.
+  orderedmerge::CStartRuns m_windowRuns;
 };
 
 class CPIMPeriodScheduleExData : public CPIMPeriodScheduleData {

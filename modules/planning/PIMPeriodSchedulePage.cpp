@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -77,6 +78,7 @@ void CPIMPeriodSchedulePage::BeginReload(int secretMode, int32_t db) {
   m_dataFrom = centre.CalculateMonth(-12);
   m_dataTo = centre.CalculateMonth(12);
   ++m_turns;  // the frame's turns read it
+  m_rowsWhole = false;
   if (m_held) {
     m_readDue = true;
     m_wholeDue = true;
@@ -116,6 +118,7 @@ void CPIMPeriodSchedulePage::ReleaseReads() {
 
 bool CPIMPeriodSchedulePage::ReadWindowBetweenEvents(bool whole) {
   ++m_turns;
+  if (whole) m_rowsWhole = false;
   if (m_held) {
     m_readDue = true;
     m_wholeDue = m_wholeDue || whole;
@@ -148,6 +151,7 @@ void CPIMPeriodSchedulePage::ReadEnded(bool betweenEvents) {
 
 void CPIMPeriodSchedulePage::StopReload() {
   ++m_turns;
+  if (!m_filling.empty()) m_rowsWhole = false;
   m_readDue = false;
   m_wholeDue = false;
   if (m_cache) m_cache->EndLoad();
@@ -156,6 +160,7 @@ void CPIMPeriodSchedulePage::StopReload() {
 
 void CPIMPeriodSchedulePage::RecordsMoved(int32_t folder, const CSelectTips* ids) {
   if (m_windowMode == 2) return;
+  m_rowsWhole = false;
   if (ids) {
     CChangeCopy changes;
     for (uint32_t id : *ids) changes.Add(CChkItem(m_db, folder, static_cast<int32_t>(id)));
@@ -172,6 +177,7 @@ void CPIMPeriodSchedulePage::RecordsMoved(int32_t folder, const CSelectTips* ids
 }
 
 void CPIMPeriodSchedulePage::ApplyChanges(int kind, const CTipIDList* list) {
+  m_rowsWhole = false;  // the rows take the change with all they hold
   if (kind == 1) m_cache->UpDate(list);
   if (kind == 2) m_cache->Insert(list);
   if (kind == 3) m_cache->Delete(list);
@@ -181,6 +187,7 @@ void CPIMPeriodSchedulePage::ApplyChanges(int kind, const CTipIDList* list) {
 
 void CPIMPeriodSchedulePage::SetSecretMode(int mode) {
   m_secret = mode;
+  m_rowsWhole = false;
   LayoutRows(true);
 }
 
@@ -213,6 +220,16 @@ int CPIMPeriodSchedulePage::LayoutRows(bool reload, bool betweenEvents) {
   }
   PlannerScale scale = m_scale;
   scale.viewMode = 0;
+  // A reload keeps what the first row holds of the days its view shares with the new one, when it holds
+  // every schedule of its view as the cache holds it (a move of the view read only the months that came in):
+  // the schedules of the other days are added, a crowded month kept costs nothing.
+  CFill next;
+  next.from = m_dataFrom;
+  next.to = m_dataTo;
+  next.keptFrom = std::max(windowrange::DayStart(m_dataFrom), windowrange::DayStart(m_rowsFrom));
+  next.keptTo = std::min(windowrange::DayEnd(m_dataTo), windowrange::DayEnd(m_rowsTo));
+  next.keeps = reload && m_rowsWhole && !(next.keptTo < next.keptFrom) && !m_rows.empty() && m_rows.front();
+  if (reload) m_rowsWhole = false;
   std::vector<CPIMPlanner*> fill;
   for (int i = 0; i < n; ++i) {
     const QRect rect(0, kRowHeight * i, width(), kRowHeight);
@@ -220,7 +237,7 @@ int CPIMPeriodSchedulePage::LayoutRows(bool reload, bool betweenEvents) {
       CPIMPlanner* row = m_rows[static_cast<size_t>(i)];
       row->setGeometry(rect);
       if (!reload) continue;
-      row->ClearItems();
+      if (i > 0 || !next.keeps) row->ClearItems();
       row->SetDatabase(m_db);
     } else {
       CPIMPlanner* row = MakeRow(FUKURO_PERIODSCHEDULE, kBarY, 0, rect, "PIMScheduleLine", kNoRowArea);
@@ -234,7 +251,13 @@ int CPIMPeriodSchedulePage::LayoutRows(bool reload, bool betweenEvents) {
   }
   if (fill.empty()) return n;
   m_cache->SearchCondition(m_dataFrom, m_dataTo);
-  fill.front()->Row().ReserveItems(static_cast<size_t>(m_cache->GetSize()));
+  if (next.keeps && !fill.front()->KeepItems(next.keptFrom.GetJulianDay(), next.keptTo.GetJulianDay(), &next.kept)) {
+    next.keeps = false;
+    next.failed = true;
+  }
+  const auto held = static_cast<size_t>(m_cache->GetSize());
+  fill.front()->Row().ReserveItems(held - std::min(next.kept, held));
+  m_fill = next;
   m_filling = std::move(fill);
   if (!betweenEvents) FillOn(0);
   return n;
@@ -250,16 +273,20 @@ bool CPIMPeriodSchedulePage::FillOn(int budgetMs) {
   CPIMPeriodScheduleData::PeriodScheduleData* e = nullptr;
   for (int added = 1; m_cache->GetData(&e) && e; ++added) {
     if (m_secret == 1 && e->secret) continue;
+    // The row holds those of the days it kept.
+    if (m_fill.keeps && m_fill.keptFrom <= e->end && e->start <= m_fill.keptTo) continue;
     std::string memo = e->memo;
     const size_t cut = memo.find_first_of("\r\n");
     if (cut != std::string::npos) memo.resize(cut);
-    row->AddItem({CPIMPlannerRow::kPeriod, e->start, e->end, std::move(memo), static_cast<COLORREF>(e->color),
-                  e->tipID, 0});
+    if (!row->AddItem({CPIMPlannerRow::kPeriod, e->start, e->end, std::move(memo), static_cast<COLORREF>(e->color),
+                       e->tipID, 0}))
+      m_fill.failed = true;
     if (budgetMs > 0 && added % 256 == 0 && clock.elapsed() >= budgetMs) {
       row->update();
       return false;
     }
   }
+  if (m_fill.keeps && !row->MergeItemsFrom(m_fill.kept)) m_fill.failed = true;
   row->Row().FitItems();
   row->update();
   for (size_t i = 1; i < m_filling.size(); ++i) {
@@ -267,6 +294,10 @@ bool CPIMPeriodSchedulePage::FillOn(int budgetMs) {
     m_filling[i]->update();
   }
   m_filling.clear();
+  // Every schedule of the view, unless a row could not hold one.
+  m_rowsWhole = !m_fill.failed;
+  m_rowsFrom = m_fill.from;
+  m_rowsTo = m_fill.to;
   return true;
 }
 

@@ -9,7 +9,8 @@
 // brings a crowded month back) reads the months that come in between events
 // too, on turns of the page's own, and keeps those the cache holds unread
 // (a crowded month kept by the jump costs it nothing to read): the rows
-// keep what they show until the new months are in. A
+// keep what they show until the new months are in, then keep their
+// schedules of the days both views share and add the others. A
 // read that cannot read the folder says so (box 785), once for the read,
 // and the rows show what it read.
 //
@@ -91,4 +92,17 @@ class CPIMPeriodSchedulePage : public CPlannerRowsPage {
   bool m_held = false;     // a command reads through the database object
   bool m_readDue = false;  // the data window is to be read when it is over
   bool m_wholeDue = false;  // and read whole
+  // The rows hold every schedule of the view from m_rowsFrom to m_rowsTo, as the cache holds them.
+  bool m_rowsWhole = false;
+  CPIMTime m_rowsFrom, m_rowsTo;
+  // The fill under way: its view; the days whose schedules the first row kept (kept of them); whether a row
+  // could not hold a schedule.
+  struct CFill {
+    CPIMTime from, to;
+    bool keeps = false;
+    CPIMTime keptFrom, keptTo;
+    size_t kept = 0;
+    bool failed = false;
+  };
+  CFill m_fill;
 };
