@@ -420,6 +420,29 @@ class PeriodMoves : public RecordsDb {
     EXPECT_TRUE(m_obj.SetEndTime(end, 1));
     return Write(FUKURO_PERIODSCHEDULE);
   }
+
+  // Three schedules whose days change: one within the window of ReadOld, one out of it, one into it from
+  // beyond it. Put, and the list's window read again to hold the first two.
+  struct CRedated {
+    int32_t within = 0, leaving = 0, coming = 0;
+  };
+  CRedated PutRedated(CPIMPeriodScheduleData& list) {
+    CRedated r;
+    r.within = PutPeriod("within", T(2025, 8, 5), T(2025, 8, 6));
+    r.leaving = PutPeriod("leaving", T(2025, 9, 5), T(2025, 9, 6));
+    r.coming = PutPeriod("coming", T(2030, 1, 5), T(2030, 1, 6));
+    EXPECT_EQ(list.ReadWindow(m_db, T(2025, 4, 1), T(2027, 4, 30)), 1);
+    return r;
+  }
+  // Their new days written; the change list's items.
+  std::vector<CChkItem> Redated(const CRedated& r) {
+    Redate(r.within, T(2026, 12, 24), T(2026, 12, 26), "within");
+    Redate(r.leaving, T(2032, 9, 5), T(2032, 9, 6), "leaving");
+    Redate(r.coming, T(2026, 6, 5), T(2026, 6, 6), "coming");
+    return {{m_db, FUKURO_PERIODSCHEDULE, r.within},
+            {m_db, FUKURO_PERIODSCHEDULE, r.leaving},
+            {m_db, FUKURO_PERIODSCHEDULE, r.coming}};
+  }
 };
 
 // A move reads the months that come in and keeps those both windows share as they are: the list then holds
@@ -465,29 +488,23 @@ TEST_F(PeriodMoves, ChangeListsDuringAMoveReachTheMonthsHeld) {
   CPIMPeriodScheduleData list;
   ASSERT_NO_FATAL_FAILURE(ReadOld(list));
   const int32_t renamed = PutPeriod("renamed", T(2026, 1, 5), T(2026, 1, 6));
-  const int32_t later = PutPeriod("moved later", T(2025, 8, 5), T(2025, 8, 6));
-  const int32_t leaving = PutPeriod("leaving", T(2025, 9, 5), T(2025, 9, 6));
   const int32_t ahead = PutPeriod("into the new months", T(2025, 10, 5), T(2025, 10, 6));
   const int32_t gone = PutPeriod("gone", T(2025, 11, 5), T(2025, 11, 6));
-  const int32_t coming = PutPeriod("coming into the held", T(2030, 1, 5), T(2030, 1, 6));
-  ASSERT_EQ(list.ReadWindow(m_db, T(2025, 4, 1), T(2027, 4, 30)), 1);
+  const CRedated redated = PutRedated(list);
   const CPIMTime from = T(2024, 4, 1), to = T(2028, 4, 30);
 
   const uint64_t before = CULDAEngine::MembersLooked();
   ASSERT_TRUE(list.BeginMove(m_db, from, to));
   ASSERT_EQ(list.LoadOn(0), 1);
   ASSERT_EQ(list.LoadOn(0), 1);
+  std::vector<CChkItem> changedItems = Redated(redated);
   Redate(renamed, T(2026, 1, 5), T(2026, 1, 6), "new text");
-  Redate(later, T(2026, 12, 24), T(2026, 12, 26), "moved later");
-  Redate(leaving, T(2032, 9, 5), T(2032, 9, 6), "leaving");
   Redate(ahead, T(2027, 10, 5), T(2027, 10, 6), "into the new months");
-  Redate(coming, T(2026, 6, 5), T(2026, 6, 6), "coming into the held");
+  changedItems.emplace_back(m_db, FUKURO_PERIODSCHEDULE, renamed);
+  changedItems.emplace_back(m_db, FUKURO_PERIODSCHEDULE, ahead);
   const int32_t addedHeld = PutPeriod("added, held", T(2026, 2, 2), T(2026, 2, 3));
   const int32_t addedNew = PutPeriod("added, new", T(2024, 8, 2), T(2024, 8, 3));
   ASSERT_EQ(m_obj.RemoveTip(m_db, FUKURO_PERIODSCHEDULE, CSelectTips{static_cast<uint32_t>(gone)}), KIT_OK);
-  std::vector<CChkItem> changedItems{{m_db, FUKURO_PERIODSCHEDULE, renamed}, {m_db, FUKURO_PERIODSCHEDULE, later},
-                                     {m_db, FUKURO_PERIODSCHEDULE, leaving}, {m_db, FUKURO_PERIODSCHEDULE, ahead},
-                                     {m_db, FUKURO_PERIODSCHEDULE, coming}};
   std::vector<CChkItem> addedItems{{m_db, FUKURO_PERIODSCHEDULE, addedHeld}, {m_db, FUKURO_PERIODSCHEDULE, addedNew}};
   std::vector<CChkItem> goneItems{{m_db, FUKURO_PERIODSCHEDULE, gone}};
   CTipIDList c = ListOf(changedItems), a = ListOf(addedItems), g = ListOf(goneItems);
@@ -509,8 +526,8 @@ TEST_F(PeriodMoves, ChangeListsDuringAMoveReachTheMonthsHeld) {
   EXPECT_EQ(Contents(list), FreshWindow(m_obj, m_db, from, to));
   EXPECT_TRUE(InStartEndOrder(list));
   EXPECT_EQ(list[list.SearchData(renamed)]->memo, "new text");
-  EXPECT_LT(list.SearchData(leaving), 0);
-  EXPECT_GE(list.SearchData(coming), 0);
+  EXPECT_LT(list.SearchData(redated.leaving), 0);
+  EXPECT_GE(list.SearchData(redated.coming), 0);
 }
 
 // A changed record takes its new days in a window at rest too: it left the window, or came into it, or
@@ -518,16 +535,8 @@ TEST_F(PeriodMoves, ChangeListsDuringAMoveReachTheMonthsHeld) {
 TEST_F(PeriodMoves, AChangedRecordTakesItsNewDays) {
   CPIMPeriodScheduleData list;
   ASSERT_NO_FATAL_FAILURE(ReadOld(list));
-  const int32_t within = PutPeriod("within", T(2025, 8, 5), T(2025, 8, 6));
-  const int32_t leaving = PutPeriod("leaving", T(2025, 9, 5), T(2025, 9, 6));
-  const int32_t coming = PutPeriod("coming", T(2030, 1, 5), T(2030, 1, 6));
-  ASSERT_EQ(list.ReadWindow(m_db, T(2025, 4, 1), T(2027, 4, 30)), 1);
-  Redate(within, T(2026, 12, 24), T(2026, 12, 26), "within");
-  Redate(leaving, T(2032, 9, 5), T(2032, 9, 6), "leaving");
-  Redate(coming, T(2026, 6, 5), T(2026, 6, 6), "coming");
-  std::vector<CChkItem> items{{m_db, FUKURO_PERIODSCHEDULE, within},
-                              {m_db, FUKURO_PERIODSCHEDULE, leaving},
-                              {m_db, FUKURO_PERIODSCHEDULE, coming}};
+  const CRedated redated = PutRedated(list);
+  std::vector<CChkItem> items = Redated(redated);
   CTipIDList c = ListOf(items);
   EXPECT_EQ(list.UpDate(&c), 0);
   EXPECT_EQ(Contents(list), FreshWindow(m_obj, m_db, T(2025, 4, 1), T(2027, 4, 30)));
