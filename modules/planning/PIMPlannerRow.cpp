@@ -97,6 +97,34 @@ bool CPIMPlannerRow::AddItem(const PlannerItemInput& input) {
   return true;
 }
 
+size_t CPIMPlannerRow::KeepItems(int64_t firstDay, int64_t lastDay) {
+  const auto meets = [&](const CEntry& e) { return e.lastDay >= firstDay && e.firstDay <= lastDay; };
+  auto kept = std::make_shared<CItems>();
+  if (m_data.use_count() > 1) {
+    for (const CEntry& e : m_data->items)
+      if (meets(e)) kept->items.push_back(e);
+  } else {
+    // Taken out in place: a strip of a million is not copied.
+    kept->items = std::move(m_data->items);
+    std::erase_if(kept->items, [&](const CEntry& e) { return !meets(e); });
+  }
+  for (size_t i = 0; i < kept->items.size(); ++i) kept->firstById.Add(kept->items[i].id, static_cast<int>(i));
+  m_data = std::move(kept);
+  return m_data->items.size();
+}
+
+void CPIMPlannerRow::MergeItemsFrom(size_t kept) {
+  const auto before = [](const CEntry& a, const CEntry& b) {
+    return a.start < b.start || (a.start == b.start && a.end < b.end);
+  };
+  CItems& d = OwnItems();
+  if (kept == 0 || kept >= d.items.size() || !before(d.items[kept], d.items[kept - 1])) return;
+  const auto mid = d.items.begin() + static_cast<std::ptrdiff_t>(kept);
+  std::inplace_merge(d.items.begin(), mid, d.items.end(), before);
+  d.firstById = CPlannerIds();
+  for (size_t i = 0; i < d.items.size(); ++i) d.firstById.Add(d.items[i].id, static_cast<int>(i));
+}
+
 void CPIMPlannerRow::ReserveItems(size_t count) {
   CItems& d = OwnItems();
   d.items.reserve(std::min(d.items.size() + count, ItemLimit()));

@@ -64,6 +64,7 @@
 #include <optional>
 #include <functional>
 #include <set>
+#include <tuple>
 
 namespace planningtest {
 namespace {
@@ -449,6 +450,120 @@ TEST_F(PlanerWindow, AYearsJumpThatBringsACrowdedMonthReadsItBetweenEvents) {
   ASSERT_FALSE(Pane()->PeriodPage()->Rows().empty());
   EXPECT_TRUE(HasItem(Pane()->PeriodPage()->Rows()[0], CPIMPlannerRow::kPeriod, crowd.front()));
   EXPECT_TRUE(HasItem(Pane()->PeriodPage()->Rows()[0], CPIMPlannerRow::kPeriod, crowd.back()));
+}
+
+// The planning window whose strip's band is looked at as it shows it, and as the window closed and opened
+// again (where it was) shows it.
+class PlanerWindowBand : public PlanerWindow {
+ protected:
+  using CBand = std::vector<std::tuple<int32_t, long, long, std::string>>;
+  // The period schedules the band shows, in its order (the later one of an overlap lies on top): id, days and
+  // text.
+  CBand Band() {
+    CBand shown;
+    if (Pane()->PeriodPage()->Rows().empty() || !Pane()->PeriodPage()->Rows()[0]) return shown;
+    const CPIMPlannerRow& row = Pane()->PeriodPage()->Rows()[0]->Row();
+    for (size_t i = 0; i < row.ItemCount(); ++i) {
+      const PlannerItem item = row.Item(i);
+      if (item.kind == CPIMPlannerRow::kPeriod) shown.emplace_back(item.id, L(item.start), L(item.end), item.name);
+    }
+    return shown;
+  }
+  CBand BandOpenedAgain() {
+    const long start = L(Pane()->Axis().RangeStart());
+    m_frame->CloseFrame();
+    QApplication::processEvents();
+    EXPECT_NE(Open(), nullptr);
+    EXPECT_EQ(L(Pane()->Axis().RangeStart()), start);
+    return Band();
+  }
+  bool Shows(int32_t id) { return HasItem(Pane()->PeriodPage()->Rows()[0], CPIMPlannerRow::kPeriod, id); }
+};
+
+// 表示 → １年前へジャンプ twice, then １年先へジャンプ twice, over a month crowded with period schedules that the
+// strip's months hold before and after the first jump and the last: those two read only the months that come
+// in and look at none of the crowd (the strip read all its 25 months again after every jump, the crowded one
+// with them: seconds at a million), the third reads the crowd back, and the band shows what the window
+// opened afresh where the jumps left it shows, in the same order.
+TEST_F(PlanerWindowBand, AYearsJumpReadsOnlyTheMonthsThatComeIn) {
+  constexpr int kCrowd = 20000;
+  std::vector<int32_t> crowd;
+  ASSERT_NO_FATAL_FAILURE(FillCrowdedMonth(m_obj, m_db, 2025, 12, kCrowd, &crowd));
+  std::vector<int32_t> yearly;
+  for (int year = 2023; year <= 2027; ++year) {
+    const CPIMTime end = D(year, 8, 3);
+    yearly.push_back(PutSchedule(D(year, 8, 1), &end));
+  }
+  ASSERT_NE(Open(), nullptr);
+  ASSERT_TRUE(Shows(crowd.front()));
+  // One jump through the menu, until the strip is read and filled: what the engine looked at meanwhile.
+  auto jump = [&](UINT command) -> uint64_t {
+    const uint64_t before = CULDAEngine::MembersLooked();
+    QString why;
+    EXPECT_TRUE(userway::ChooseMenuCommand(m_frame, command, &why)) << why.toStdString();
+    EXPECT_TRUE(WaitFor([&] { return !Pane()->Loading(); }, 60000)) << "the strip's read never ended";
+    return CULDAEngine::MembersLooked() - before;
+  };
+
+  EXPECT_LT(jump(PlanerCmd_PlanYearBack), static_cast<uint64_t>(kCrowd) / 10) << "the crowded month was read again";
+  CBand shown = Band();
+  EXPECT_TRUE(Shows(crowd.back()));
+  EXPECT_TRUE(Shows(yearly[1]));
+  EXPECT_EQ(shown, BandOpenedAgain());
+
+  jump(PlanerCmd_PlanYearBack);
+  EXPECT_FALSE(Shows(crowd.front()));
+  EXPECT_TRUE(Shows(yearly[0]));
+  EXPECT_GE(jump(PlanerCmd_PlanYearAhead), static_cast<uint64_t>(kCrowd)) << "the crowded month came back unread";
+  EXPECT_LT(jump(PlanerCmd_PlanYearAhead), static_cast<uint64_t>(kCrowd) / 10) << "the crowded month was read again";
+  shown = Band();
+  EXPECT_TRUE(Shows(crowd.front()));
+  EXPECT_TRUE(Shows(yearly[3]));
+  EXPECT_FALSE(Shows(yearly[4]));
+  EXPECT_EQ(shown, BandOpenedAgain());
+  EXPECT_TRUE(m_boxes.empty());
+}
+
+// Another program changes a period schedule of the months a year's jump keeps (a new text and new days
+// within them) and removes another while the jump reads the months that come in: the changes reach what the
+// strip holds, the read goes on, and once it is in the band shows the schedules as they now are, as the
+// window opened afresh shows them (the band kept what it showed of those months until then).
+TEST_F(PlanerWindowBand, ChangesWhileAYearsJumpReadsReachTheMonthsItKeeps) {
+  const CPIMTime changedEnd = D(2026, 1, 12), removedEnd = D(2026, 2, 3), comingEnd = D(2024, 9, 3);
+  const int32_t changed = PutSchedule(D(2026, 1, 10), &changedEnd);
+  const int32_t removed = PutSchedule(D(2026, 2, 1), &removedEnd);
+  const int32_t coming = PutSchedule(D(2024, 9, 1), &comingEnd);
+  CHeldStripRead held;
+  held.open = true;
+  ASSERT_NE(Open(), nullptr);
+  ASSERT_TRUE(Shows(changed));
+  held.open = false;
+  QString why;
+  ASSERT_TRUE(userway::ChooseMenuCommand(m_frame, PlanerCmd_PlanYearBack, &why)) << why.toStdString();
+  ASSERT_TRUE(Pane()->Loading());
+  ASSERT_EQ(korvfill::ChangeElsewhere(m_db, FUKURO_PERIODSCHEDULE, changed, [](CULDAObj& o) {
+              return o.SetMemo("renamed") && o.SetStartTime(D(2026, 3, 2), 2) && o.SetEndTime(D(2026, 3, 4), 2);
+            }, true),
+            KIT_OK);
+  ASSERT_EQ(korvfill::RemoveElsewhere(m_db, FUKURO_PERIODSCHEDULE, CSelectTips{static_cast<uint32_t>(removed)}, true),
+            KIT_OK);
+  const CPIMPeriodScheduleData& cache = Pane()->PeriodPage()->Cache();
+  ASSERT_TRUE(WaitFor([&] {
+    const int at = cache.SearchData(changed);
+    return at >= 0 && cache[at]->memo == "renamed" && cache.SearchData(removed) < 0;
+  })) << "the changes did not reach the months held";
+  EXPECT_TRUE(Pane()->Loading());
+  EXPECT_TRUE(Shows(removed)) << "the band shows what it showed until the read is in";
+  held.open = true;
+  ASSERT_TRUE(WaitFor([&] { return !Pane()->Loading(); }, 60000));
+  EXPECT_FALSE(Shows(removed));
+  EXPECT_TRUE(Shows(coming));
+  const CBand shown = Band();
+  EXPECT_NE(std::find(shown.begin(), shown.end(),
+                      std::make_tuple(changed, L(D(2026, 3, 2)), L(CPIMTime(2026, 3, 4, 23, 59, 59)), std::string("renamed"))),
+            shown.end());
+  EXPECT_EQ(shown, BandOpenedAgain());
+  EXPECT_TRUE(m_boxes.empty());
 }
 
 // The plan rows' read held until open: the page asks on every turn it would read.
