@@ -1,6 +1,8 @@
 // An organizer memo decoder's fuzz target (libFuzzer): each input through
 // the decoder the build names (KORV_PRINT_DECODER), as PrintDecoderFeed.h
-// says. An input that breaks a rule aborts with the rule it broke.
+// says. An input that breaks a rule aborts with the rule it broke. What the
+// font library keeps for the process's life is no leak of the decoder's.
+#include "LeakSuppressions.h"
 #include "PrintDecoderFeed.h"
 
 #include <QGuiApplication>
