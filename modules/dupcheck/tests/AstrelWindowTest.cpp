@@ -25,7 +25,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -381,32 +383,60 @@ CDupProgressDialog* ProgressShown() {
   return nullptr;
 }
 
-// The search stopped while it runs, by its 中止 pressed with the pointer, by
-// Esc in its box and by the suite's close (the host's two steps): each way
-// the search ends
-// at its next record, says nothing, opens no result list, the module goes
-// once the run has returned (not under it), and the database holds what
-// 中止 leaves: every card, and the check's settings written at 実行.
-TEST_F(AstrelWindow, EscAndTheSuitesCloseStopTheSearchAsStopDoes) {
-  // Every card the same: a search run to its end lists them all. The search
-  // gives a turn every 256 cards, so the stop comes with most of the book
-  // still to go.
-  constexpr int kCards = 256 * 8;
+// Every card the same: a search run to its end lists them all. The search
+// gives a turn every 256 cards, so a stop at its first turn comes with most
+// of the book still to go.
+constexpr int kSameCards = 256 * 8;
+
+// The settings 実行 wrote, every card still there: what a stop leaves.
+void ExpectNothingDeleted(int32_t db, const std::vector<int32_t>& ids, const std::vector<uint32_t>& book) {
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  std::string fields;
+  other.EstFileReadStr(db, kDupSection, "Address", "error", fields);
+  EXPECT_EQ(fields, "NAME:OFCE:SCTN:PSTN:ZIP2:ADR2:CRMK:ZIPC:ADR1:BRTH:RMRK:MARK:SCRT");
+  EXPECT_EQ(book.size(), static_cast<size_t>(kSameCards));
+  for (const int32_t id : {ids.front(), ids.back()})
+    EXPECT_NE(std::find(book.begin(), book.end(), static_cast<uint32_t>(id)), book.end()) << id;
+}
+
+// The search stopped while it runs by a person, with its box's 中止 pressed
+// with the pointer, Esc in the box or the box's close: each way the search
+// ends at its next turn, the box that follows says it was stopped and how
+// many groups it found by then, and their result list opens on the cards
+// read before the stop; nothing is deleted. A stopped check used to end
+// without a word of what it had found.
+TEST_F(AstrelWindow, AStopByTheButtonEscOrTheBoxsCloseSaysSoAndListsWhatWasFound) {
   korvfill::CAddressFields same;
   same.name = "Sato";
   same.reading = "sato";
   std::vector<int32_t> ids;
-  ASSERT_EQ(korvfill::FillAddresses(m_obj, m_db, kCards, korvfill::Same(same), &ids), KIT_OK);
+  ASSERT_EQ(korvfill::FillAddresses(m_obj, m_db, kSameCards, korvfill::Same(same), &ids), KIT_OK);
 
-  // Esc in the box is a person's 中止 too: it must not hide the box with
-  // the search going on.
-  enum class EStop { kStopButton, kEscape, kSuitesClose };
-  for (const EStop how : {EStop::kStopButton, EStop::kEscape, EStop::kSuitesClose}) {
-    SCOPED_TRACE(how == EStop::kStopButton ? "中止" : how == EStop::kEscape ? "Esc" : "the suite's close");
+  const struct {
+    const char* name;
+    std::function<void(CDupProgressDialog*)> stop;
+  } ways[] = {
+      {"中止",
+       [](CDupProgressDialog* progress) {
+         QPushButton* stop = progress->findChild<QPushButton*>();
+         ASSERT_NE(stop, nullptr);
+         QString why;
+         EXPECT_TRUE(userway::Click(stop, stop->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
+       }},
+      // Esc in the box is a person's 中止 too: it must not hide the box with
+      // the search going on.
+      {"Esc",
+       [](CDupProgressDialog* progress) {
+         QString why;
+         EXPECT_TRUE(userway::PressKeys(progress, QKeySequence(Qt::Key_Escape), &why)) << why.toStdString();
+       }},
+      {"the box's close", [](CDupProgressDialog* progress) { progress->windowHandle()->close(); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
     m_boxes.clear();
-    m_log.closed = 0;
-    int32_t mayClose = -1;
-    bool stopGiven = false, waited = false;
+    bool stopGiven = false;
     int turnsAfterStop = 0;
     korvtest::CEachPass pass([&](int) {
       CDupProgressDialog* progress = ProgressShown();
@@ -416,49 +446,76 @@ TEST_F(AstrelWindow, EscAndTheSuitesCloseStopTheSearchAsStopDoes) {
       }
       if (!progress || !View()) return;
       stopGiven = true;
-      if (how == EStop::kStopButton) {
-        QPushButton* stop = progress->findChild<QPushButton*>();
-        ASSERT_NE(stop, nullptr);
-        QString why;
-        EXPECT_TRUE(userway::Click(stop, stop->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
-      } else if (how == EStop::kEscape) {
-        QString why;
-        EXPECT_TRUE(userway::PressKeys(progress, QKeySequence(Qt::Key_Escape), &why)) << why.toStdString();
-      } else {
-        CHostEvent ask{HostEvent_QueryClose, {kQueryCloseAsk}, &mayClose};
-        View()->Ostra()->FireHostEvent(ask);
-        View()->Ostra()->FireHostEvent(CHostEvent{HostEvent_QueryClose, {kQueryCloseNow}});
-        EXPECT_EQ(mayClose, 1);
-      }
-      waited = m_frame && m_log.closed == 0;
+      way.stop(progress);
     });
     Open([](CDupCheckDialog& d) {
       d.ScheduleBox()->setChecked(false);
       d.ActionBox()->setChecked(false);
       return true;
     });
-    EXPECT_TRUE(WaitFor([this] { return m_frame.isNull(); }));
     pass.Stop();
 
     EXPECT_TRUE(stopGiven) << "the search gave no turn while its progress showed";
-    EXPECT_TRUE(waited) << "the module went under its run";
-    // The search ends at its next ask after the stop: at most that one turn
-    // comes with its progress up, where a search run on gives a turn every
-    // 256 cards.
     EXPECT_LE(turnsAfterStop, 1) << "the search went on after the stop";
     EXPECT_EQ(ProgressShown(), nullptr);
-    EXPECT_TRUE(m_boxes.empty()) << m_boxes.front();
-    for (QWidget* top : QApplication::topLevelWidgets())
-      EXPECT_FALSE(top->isVisible() && dynamic_cast<CDupResultDialog*>(top)) << "a result list opened";
-    EXPECT_EQ(m_log.closed, 1);
-    CULDAObj other;
-    ASSERT_TRUE(other.Init(nullptr));
-    std::string fields;
-    other.EstFileReadStr(m_db, kDupSection, "Address", "error", fields);
-    EXPECT_EQ(fields, "NAME:OFCE:SCTN:PSTN:ZIP2:ADR2:CRMK:ZIPC:ADR1:BRTH:RMRK:MARK:SCRT");
-    EXPECT_EQ(Folder(FUKURO_ADDRESSBOOK).size(), static_cast<size_t>(kCards));
-    for (const int32_t id : {ids.front(), ids.back()}) EXPECT_TRUE(Exists(id)) << id;
+    EXPECT_EQ(m_boxes, std::vector<std::string>{"重複チェックを中止しました。\n"
+                                                "中止するまでに見つかった重複データを表示します。\n"
+                                                "アドレス帳：1組"});
+    CDupResultDialog* result = View() ? View()->Result(2) : nullptr;
+    ASSERT_NE(result, nullptr);
+    EXPECT_TRUE(result->isVisible());
+    const int listed = result->List()->topLevelItemCount();
+    EXPECT_GT(listed, 1);
+    EXPECT_LT(listed, kSameCards);
+    ExpectNothingDeleted(m_db, ids, Folder(FUKURO_ADDRESSBOOK));
+    delete m_frame.data();
   }
+}
+
+// The suite's close (the host's two steps) while the search runs stops it
+// as 中止 does, but the suite is going: nothing is said, no result list
+// opens, the module goes once the run has returned (not under it), and
+// nothing is deleted.
+TEST_F(AstrelWindow, TheSuitesCloseStopsTheSearchAndSaysNothing) {
+  korvfill::CAddressFields same;
+  same.name = "Sato";
+  same.reading = "sato";
+  std::vector<int32_t> ids;
+  ASSERT_EQ(korvfill::FillAddresses(m_obj, m_db, kSameCards, korvfill::Same(same), &ids), KIT_OK);
+  int32_t mayClose = -1;
+  bool stopGiven = false, waited = false;
+  int turnsAfterStop = 0;
+  korvtest::CEachPass pass([&](int) {
+    CDupProgressDialog* progress = ProgressShown();
+    if (stopGiven) {
+      if (progress) ++turnsAfterStop;
+      return;
+    }
+    if (!progress || !View()) return;
+    stopGiven = true;
+    CHostEvent ask{HostEvent_QueryClose, {kQueryCloseAsk}, &mayClose};
+    View()->Ostra()->FireHostEvent(ask);
+    View()->Ostra()->FireHostEvent(CHostEvent{HostEvent_QueryClose, {kQueryCloseNow}});
+    EXPECT_EQ(mayClose, 1);
+    waited = m_frame && m_log.closed == 0;
+  });
+  Open([](CDupCheckDialog& d) {
+    d.ScheduleBox()->setChecked(false);
+    d.ActionBox()->setChecked(false);
+    return true;
+  });
+  EXPECT_TRUE(WaitFor([this] { return m_frame.isNull(); }));
+  pass.Stop();
+
+  EXPECT_TRUE(stopGiven) << "the search gave no turn while its progress showed";
+  EXPECT_TRUE(waited) << "the module went under its run";
+  EXPECT_LE(turnsAfterStop, 1) << "the search went on after the stop";
+  EXPECT_EQ(ProgressShown(), nullptr);
+  EXPECT_TRUE(m_boxes.empty()) << m_boxes.front();
+  for (QWidget* top : QApplication::topLevelWidgets())
+    EXPECT_FALSE(top->isVisible() && dynamic_cast<CDupResultDialog*>(top)) << "a result list opened";
+  EXPECT_EQ(m_log.closed, 1);
+  ExpectNothingDeleted(m_db, ids, Folder(FUKURO_ADDRESSBOOK));
 }
 
 }  // namespace
