@@ -8,6 +8,7 @@
 #include "DBSelectModel.h"
 #include "DisplayDateDlg.h"
 #include "DocFileListCtrl.h"
+#include "HeldDatabase.h"
 #include "HostIds.h"
 #include "ModuleWindows.h"
 #include "MsgId.h"
@@ -29,6 +30,7 @@
 #include "TestEnv.h"
 #include "ThumbnailMaker.h"
 #include "UserWay.h"
+#include "VAVARaraze.h"
 #include "WaitBoxRaises.h"
 #include "WhenModal.h"
 #include "WindowMessages.h"
@@ -457,6 +459,39 @@ TEST_F(RivmelWindow, DroppedFilesAreCopiedInAndOtherRecordsRefused) {
   // Records of this database are not dropped here at all.
   records.m_lDBID = m_db;
   EXPECT_EQ(v->OnDragOver(&records, 0, QPoint(), DROPEFFECT_COPY), static_cast<int32_t>(DROPEFFECT_NONE));
+}
+
+// Files dropped while another program's batch holds the database: the box
+// says that they could not be saved because another program uses the
+// database (it said that reading the data failed), and nothing is copied
+// in or added; once that program lets go, the same drop is stored.
+TEST_F(RivmelWindow, FilesDroppedWhileAnotherProgramHoldsTheDatabaseSaySoAndAreStoredLater) {
+  CRivmelView* v = Open();
+  ASSERT_NE(v, nullptr);
+  const std::string outside = korvtest::TestDir() + "/brought.txt";
+  Write(outside, "from the file manager");
+  CPIMDropData files;
+  files.m_dwFlags = PIMDROP_FILES;
+  files.m_aDropFiles = {outside};
+  const size_t before = Folder(FUKURO_DOCUMENT).size();
+  m_boxes.clear();
+  {
+    korvtest::CHeldDatabase other(m_db, FUKURO_MEMO);
+    ASSERT_TRUE(other.Holding());
+    v->OnDropOperation(files);
+    QApplication::processEvents();
+    EXPECT_EQ(m_boxes, (std::vector<std::string>{std::to_string(kBoxSaveBusy)}));
+    EXPECT_FALSE(fs::exists(Docs() + "/brought.txt"));
+    EXPECT_EQ(Shown(v).size(), before);
+    ASSERT_TRUE(other.LetGo());
+  }
+  EXPECT_EQ(Folder(FUKURO_DOCUMENT).size(), before);
+  m_boxes.clear();
+  v->OnDropOperation(files);
+  QApplication::processEvents();
+  EXPECT_TRUE(m_boxes.empty());
+  EXPECT_EQ(Slurp(Docs() + "/brought.txt"), "from the file manager");
+  EXPECT_EQ(Folder(FUKURO_DOCUMENT).size(), before + 1);
 }
 
 TEST_F(RivmelWindow, ADragOffersTheFilesForCopyAndLinkOnly) {
