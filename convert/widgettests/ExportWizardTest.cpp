@@ -22,7 +22,9 @@
 #include "ClosedFolder.h"
 #include "ConversionRunner.h"
 #include "ExportDialog.h"
+#include "ExportFilePage.h"
 #include "ExportPages.h"
+#include "FilePageSays.h"
 #include "MsgId.h"
 #include "PIMPopCal.h"
 #include "Sql.h"
@@ -430,41 +432,24 @@ TEST_F(ExportWizardTest, TheFilePageSaysWhyATypedNameCannotBeMade) {
   if (!closing.Closed()) GTEST_SKIP() << "no folder refuses a new file to this user";
   CExportDialog sheet;
   sheet.Setup(&m_obj, m_db, nullptr, 14, 0, 1);
-  sheet.show();
-  static_cast<CExportWaySelectPage*>(sheet.page(CExportDialog::kWayPage))->GetList()->setCurrentRow(0);
-  sheet.next();
-  static_cast<CExportAttribSelectPage*>(sheet.page(CExportDialog::kAttributePage))->GetList()->setCurrentRow(2);
-  sheet.next();
-  ASSERT_EQ(sheet.currentId(), CExportDialog::kFilePage);
-  auto* file = static_cast<CExportFileSelectPage*>(sheet.page(CExportDialog::kFilePage));
+  CExportFileSelectPage* file = convertwidgettest::ToPlainFilePage(sheet, 2);
+  ASSERT_NE(file, nullptr);
   auto* problem = file->findChild<QLabel*>(QStringLiteral("nameProblem"));
   ASSERT_NE(problem, nullptr);
   EXPECT_FALSE(problem->isVisible());  // the name offered can be written
-
-  const struct {
-    const char* what;
-    std::string typed;
-    std::string said;  // UTF-8; empty: nothing, and 次へ goes on
-  } cases[] = {
-      {"a folder that takes no new file", closed + "/memos.csv",
-       "ﾌｫﾙﾀﾞ「" + closed + "」にﾌｧｲﾙを作成する権限がありません。"},
-      {"a folder that is not there", dir + "/nowhere/memos.csv", "ﾌｫﾙﾀﾞ「" + dir + "/nowhere」がありません。"},
-      {"a file where a folder should be", aFile + "/memos.csv",
-       "ﾌｫﾙﾀﾞ「" + aFile + "」がありません（途中にﾌｫﾙﾀﾞでないﾌｧｲﾙがあります）。"},
-      {"the name of a folder", aFolder, "「" + aFolder + "」はﾌｫﾙﾀﾞです。ｴｸｽﾎﾟｰﾄ先のﾌｧｲﾙ名を入力してください。"},
-      {"a folder without a file's name", dir + "/", "ﾌｫﾙﾀﾞ名の後にﾌｧｲﾙ名を入力してください。"},
-      {"a writable folder", dir + "/memos.csv", ""},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    QLineEdit* name = file->GetNameEdit();
-    name->selectAll();
-    QTest::keyClicks(name, QString::fromStdString(c.typed));
-    ASSERT_EQ(name->text().toStdString(), c.typed);
-    EXPECT_EQ(problem->isVisible(), !c.said.empty());
-    EXPECT_EQ(problem->text().toStdString(), c.said);
-    EXPECT_EQ(sheet.button(QWizard::NextButton)->isEnabled(), c.said.empty());
-  }
+  convertwidgettest::ExpectNamesSaid(
+      sheet, file, file->GetNameEdit(),
+      {
+          {"a folder that takes no new file", closed + "/memos.csv",
+           "ﾌｫﾙﾀﾞ「" + closed + "」にﾌｧｲﾙを作成する権限がありません。"},
+          {"a folder that is not there", dir + "/nowhere/memos.csv", "ﾌｫﾙﾀﾞ「" + dir + "/nowhere」がありません。"},
+          {"a file where a folder should be", aFile + "/memos.csv",
+           "ﾌｫﾙﾀﾞ「" + aFile + "」がありません（途中にﾌｫﾙﾀﾞでないﾌｧｲﾙがあります）。"},
+          {"the name of a folder", aFolder,
+           "「" + aFolder + "」はﾌｫﾙﾀﾞです。ｴｸｽﾎﾟｰﾄ先のﾌｧｲﾙ名を入力してください。"},
+          {"a folder without a file's name", dir + "/", "ﾌｫﾙﾀﾞ名の後にﾌｧｲﾙ名を入力してください。"},
+          {"a writable folder", dir + "/memos.csv", ""},
+      });
   EXPECT_FALSE(fs::exists(dir + "/memos.csv"));  // the trial file is gone again
 }
 

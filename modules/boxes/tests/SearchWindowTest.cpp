@@ -19,6 +19,7 @@
 #include "HostIds.h"
 #include "WaitFor.h"
 #include "WindowMessages.h"
+#include "WorkBoxStops.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -34,7 +35,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <QWindow>
 
 #include <functional>
 
@@ -223,24 +223,7 @@ TEST_F(SearchWindow, AStopByTheButtonEscOrTheBoxsCloseSaysSoAndHowManyWereFound)
   ASSERT_NE(v, nullptr);
   v->SetPumpInterval(0);
   Type(v->KeywordEdit(1), QStringLiteral("一致"));
-  const struct {
-    const char* name;
-    std::function<void(CSearchProgressDlg*)> stop;
-  } ways[] = {
-      {"中止",
-       [](CSearchProgressDlg* box) {
-         QPushButton* stop = box->StopButton();
-         QString why;
-         EXPECT_TRUE(userway::Click(stop, stop->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
-       }},
-      {"Esc",
-       [](CSearchProgressDlg* box) {
-         QString why;
-         EXPECT_TRUE(userway::PressKeys(box, QKeySequence(Qt::Key_Escape), &why)) << why.toStdString();
-       }},
-      {"the box's close", [](CSearchProgressDlg* box) { box->windowHandle()->close(); }},
-  };
-  for (const auto& way : ways) {
+  for (const userway::SWorkBoxStop& way : userway::WorkBoxStops()) {
     SCOPED_TRACE(way.name);
     m_boxes.clear();
     const size_t listsBefore = Lists().size();
@@ -255,7 +238,7 @@ TEST_F(SearchWindow, AStopByTheButtonEscOrTheBoxsCloseSaysSoAndHowManyWereFound)
       // action items': two memos have been read by the tenth pass.
       if (pass != 10 || !v->Progress()) return;
       stopGiven = true;
-      way.stop(v->Progress());
+      way.stop(v->Progress(), v->Progress()->StopButton());
     });
     Click(v, SearchCtl_Start);
     counter.Stop();

@@ -90,6 +90,20 @@ class RivmelWindow : public korvtest::ModuleWindows<RivmelDb> {
       out.push_back(Cp932ToUtf8(v->List()->GetData(row)->m_texts[CDocFileListCtrl::kColName]));
     return out;
   }
+  // A file brought from the file manager, written outside the document
+  // folder, and dropped on the list.
+  static std::string BroughtFile() {
+    const std::string outside = korvtest::TestDir() + "/brought.txt";
+    Write(outside, "from the file manager");
+    return outside;
+  }
+  static void DropFiles(CRivmelView* v, const std::vector<std::string>& paths) {
+    CPIMDropData files;
+    files.m_dwFlags = PIMDROP_FILES;
+    files.m_aDropFiles = paths;
+    v->OnDropOperation(files);
+    QApplication::processEvents();
+  }
   static std::vector<std::string> Sorted(std::vector<std::string> names) {
     std::sort(names.begin(), names.end());
     return names;
@@ -405,13 +419,8 @@ TEST_F(RivmelWindow, RowsWrittenAgainAreFoundByOnePassOverTheItems) {
 TEST_F(RivmelWindow, DroppedFilesAreCopiedInAndOtherRecordsRefused) {
   CRivmelView* v = Open();
   ASSERT_NE(v, nullptr);
-  const std::string outside = korvtest::TestDir() + "/brought.txt";
-  Write(outside, "from the file manager");
-  CPIMDropData files;
-  files.m_dwFlags = PIMDROP_FILES;
-  files.m_aDropFiles = {outside};
-  v->OnDropOperation(files);
-  QApplication::processEvents();
+  const std::string outside = BroughtFile();
+  DropFiles(v, {outside});
   EXPECT_EQ(Slurp(Docs() + "/brought.txt"), "from the file manager");
   EXPECT_TRUE(fs::exists(outside));  // copied, never moved
   EXPECT_EQ(Shown(v).size(), 4u);
@@ -447,9 +456,7 @@ TEST_F(RivmelWindow, DroppedFilesAreCopiedInAndOtherRecordsRefused) {
   const std::string dir = korvtest::TestDir() + "/three";
   fs::create_directories(dir);
   for (const char* n : {"one.txt", "two\nlines.txt", "three.txt"}) Write(dir + "/" + n, n);
-  files.m_aDropFiles = {dir + "/one.txt", dir + "/two\nlines.txt", dir + "/three.txt"};
-  v->OnDropOperation(files);
-  QApplication::processEvents();
+  DropFiles(v, {dir + "/one.txt", dir + "/two\nlines.txt", dir + "/three.txt"});
   EXPECT_EQ(Shown(v).size(), 6u);
   EXPECT_EQ(Folder(FUKURO_DOCUMENT).size(), 6u);
   EXPECT_EQ(Slurp(Docs() + "/three.txt"), "three.txt");
@@ -468,18 +475,13 @@ TEST_F(RivmelWindow, DroppedFilesAreCopiedInAndOtherRecordsRefused) {
 TEST_F(RivmelWindow, FilesDroppedWhileAnotherProgramHoldsTheDatabaseSaySoAndAreStoredLater) {
   CRivmelView* v = Open();
   ASSERT_NE(v, nullptr);
-  const std::string outside = korvtest::TestDir() + "/brought.txt";
-  Write(outside, "from the file manager");
-  CPIMDropData files;
-  files.m_dwFlags = PIMDROP_FILES;
-  files.m_aDropFiles = {outside};
+  const std::string outside = BroughtFile();
   const size_t before = Folder(FUKURO_DOCUMENT).size();
   m_boxes.clear();
   {
     korvtest::CHeldDatabase other(m_db, FUKURO_MEMO);
     ASSERT_TRUE(other.Holding());
-    v->OnDropOperation(files);
-    QApplication::processEvents();
+    DropFiles(v, {outside});
     EXPECT_EQ(m_boxes, (std::vector<std::string>{std::to_string(kBoxSaveBusy)}));
     EXPECT_FALSE(fs::exists(Docs() + "/brought.txt"));
     EXPECT_EQ(Shown(v).size(), before);
@@ -487,8 +489,7 @@ TEST_F(RivmelWindow, FilesDroppedWhileAnotherProgramHoldsTheDatabaseSaySoAndAreS
   }
   EXPECT_EQ(Folder(FUKURO_DOCUMENT).size(), before);
   m_boxes.clear();
-  v->OnDropOperation(files);
-  QApplication::processEvents();
+  DropFiles(v, {outside});
   EXPECT_TRUE(m_boxes.empty());
   EXPECT_EQ(Slurp(Docs() + "/brought.txt"), "from the file manager");
   EXPECT_EQ(Folder(FUKURO_DOCUMENT).size(), before + 1);

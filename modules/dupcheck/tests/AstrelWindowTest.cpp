@@ -15,6 +15,7 @@
 #include "RemovalGate.h"
 #include "UserWay.h"
 #include "WaitFor.h"
+#include "WorkBoxStops.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,7 +26,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QWindow>
 
 #include <algorithm>
 #include <functional>
@@ -34,6 +34,11 @@
 namespace {
 
 using korvtest::WaitFor;
+
+// Every card the same: a search run to its end lists them all. The search
+// gives a turn every 256 cards, so a stop at its first turn comes with most
+// of the book still to go.
+constexpr int kSameCards = 256 * 8;
 
 class AstrelWindow : public duptest::DupDb {
  protected:
@@ -69,6 +74,25 @@ class AstrelWindow : public duptest::DupDb {
 
   CAstrelView* View() { return m_frame ? m_frame->View() : nullptr; }
 
+  // The module run over the addresses alone.
+  void OpenOnAddresses() {
+    Open([](CDupCheckDialog& d) {
+      d.ScheduleBox()->setChecked(false);
+      d.ActionBox()->setChecked(false);
+      return true;
+    });
+  }
+
+  // kSameCards cards, all alike; their ids.
+  std::vector<int32_t> PutSameCards() {
+    korvfill::CAddressFields same;
+    same.name = "Sato";
+    same.reading = "sato";
+    std::vector<int32_t> ids;
+    EXPECT_EQ(korvfill::FillAddresses(m_obj, m_db, kSameCards, korvfill::Same(same), &ids), KIT_OK);
+    return ids;
+  }
+
   // The module run over the action items only: their result dialog.
   CDupResultDialog* OpenActionDuplicates() {
     Open([](CDupCheckDialog& d) {
@@ -90,11 +114,7 @@ class AstrelWindow : public duptest::DupDb {
                                         return f;
                                       }),
               KIT_OK);
-    Open([](CDupCheckDialog& d) {
-      d.ScheduleBox()->setChecked(false);
-      d.ActionBox()->setChecked(false);
-      return true;
-    });
+    OpenOnAddresses();
     return View() ? View()->Result(2) : nullptr;
   }
 
@@ -383,11 +403,6 @@ CDupProgressDialog* ProgressShown() {
   return nullptr;
 }
 
-// Every card the same: a search run to its end lists them all. The search
-// gives a turn every 256 cards, so a stop at its first turn comes with most
-// of the book still to go.
-constexpr int kSameCards = 256 * 8;
-
 // The settings 実行 wrote, every card still there: what a stop leaves.
 void ExpectNothingDeleted(int32_t db, const std::vector<int32_t>& ids, const std::vector<uint32_t>& book) {
   CULDAObj other;
@@ -407,33 +422,10 @@ void ExpectNothingDeleted(int32_t db, const std::vector<int32_t>& ids, const std
 // read before the stop; nothing is deleted. A stopped check used to end
 // without a word of what it had found.
 TEST_F(AstrelWindow, AStopByTheButtonEscOrTheBoxsCloseSaysSoAndListsWhatWasFound) {
-  korvfill::CAddressFields same;
-  same.name = "Sato";
-  same.reading = "sato";
-  std::vector<int32_t> ids;
-  ASSERT_EQ(korvfill::FillAddresses(m_obj, m_db, kSameCards, korvfill::Same(same), &ids), KIT_OK);
+  const std::vector<int32_t> ids = PutSameCards();
+  ASSERT_EQ(ids.size(), static_cast<size_t>(kSameCards));
 
-  const struct {
-    const char* name;
-    std::function<void(CDupProgressDialog*)> stop;
-  } ways[] = {
-      {"中止",
-       [](CDupProgressDialog* progress) {
-         QPushButton* stop = progress->findChild<QPushButton*>();
-         ASSERT_NE(stop, nullptr);
-         QString why;
-         EXPECT_TRUE(userway::Click(stop, stop->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
-       }},
-      // Esc in the box is a person's 中止 too: it must not hide the box with
-      // the search going on.
-      {"Esc",
-       [](CDupProgressDialog* progress) {
-         QString why;
-         EXPECT_TRUE(userway::PressKeys(progress, QKeySequence(Qt::Key_Escape), &why)) << why.toStdString();
-       }},
-      {"the box's close", [](CDupProgressDialog* progress) { progress->windowHandle()->close(); }},
-  };
-  for (const auto& way : ways) {
+  for (const userway::SWorkBoxStop& way : userway::WorkBoxStops()) {
     SCOPED_TRACE(way.name);
     m_boxes.clear();
     bool stopGiven = false;
@@ -446,13 +438,9 @@ TEST_F(AstrelWindow, AStopByTheButtonEscOrTheBoxsCloseSaysSoAndListsWhatWasFound
       }
       if (!progress || !View()) return;
       stopGiven = true;
-      way.stop(progress);
+      way.stop(progress, progress->findChild<QPushButton*>());
     });
-    Open([](CDupCheckDialog& d) {
-      d.ScheduleBox()->setChecked(false);
-      d.ActionBox()->setChecked(false);
-      return true;
-    });
+    OpenOnAddresses();
     pass.Stop();
 
     EXPECT_TRUE(stopGiven) << "the search gave no turn while its progress showed";
@@ -477,11 +465,8 @@ TEST_F(AstrelWindow, AStopByTheButtonEscOrTheBoxsCloseSaysSoAndListsWhatWasFound
 // opens, the module goes once the run has returned (not under it), and
 // nothing is deleted.
 TEST_F(AstrelWindow, TheSuitesCloseStopsTheSearchAndSaysNothing) {
-  korvfill::CAddressFields same;
-  same.name = "Sato";
-  same.reading = "sato";
-  std::vector<int32_t> ids;
-  ASSERT_EQ(korvfill::FillAddresses(m_obj, m_db, kSameCards, korvfill::Same(same), &ids), KIT_OK);
+  const std::vector<int32_t> ids = PutSameCards();
+  ASSERT_EQ(ids.size(), static_cast<size_t>(kSameCards));
   int32_t mayClose = -1;
   bool stopGiven = false, waited = false;
   int turnsAfterStop = 0;
@@ -499,11 +484,7 @@ TEST_F(AstrelWindow, TheSuitesCloseStopsTheSearchAndSaysNothing) {
     EXPECT_EQ(mayClose, 1);
     waited = m_frame && m_log.closed == 0;
   });
-  Open([](CDupCheckDialog& d) {
-    d.ScheduleBox()->setChecked(false);
-    d.ActionBox()->setChecked(false);
-    return true;
-  });
+  OpenOnAddresses();
   EXPECT_TRUE(WaitFor([this] { return m_frame.isNull(); }));
   pass.Stop();
 
