@@ -1,23 +1,22 @@
 #pragma once
-// The ways a person stops the work behind a box of running work (WorkBox.h):
-// its button pressed with the pointer, Esc typed into the box, and the box's
-// close from its title bar (the window manager's close). A table for the
-// tests that hold a piece of work running and stop it each way.
-#include <functional>
-#include <vector>
-
-class CWorkBox;
+// The ways a person leaves a box of running work (WorkBox.h) while its work
+// goes on: its button pressed with the pointer, Esc typed into it, and its
+// title bar's close (the window manager's close). Each stops the work as
+// the button does; tests hold a piece of work running and leave its box
+// each way.
 class QAbstractButton;
+class QWidget;
 
 namespace userway {
 
-struct SWorkBoxStop {
-  const char* name;
-  // Stops the work of the shown box, whose button is button; a failure is
-  // the test's.
-  std::function<void(CWorkBox* box, QAbstractButton* button)> stop;
-};
+enum class EBoxLeave { kButton, kEscape, kClose };
+inline constexpr EBoxLeave kBoxLeaves[] = {EBoxLeave::kButton, EBoxLeave::kEscape, EBoxLeave::kClose};
 
-const std::vector<SWorkBoxStop>& WorkBoxStops();
+const char* NameOf(EBoxLeave way);
+
+// Leaves box by way, as a person does, its button being button; false
+// (with a failure) when the gesture did not reach the box. What the
+// gesture posted is handed out before this returns.
+bool LeaveBox(EBoxLeave way, QWidget* box, QAbstractButton* button);
 
 }  // namespace userway

@@ -60,8 +60,9 @@ TEST_P(SaveWhileDatabaseHeld, SaysAnotherProgramUsesTheDatabaseKeepsTheTypingAnd
   run.Close();
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, SaveWhileDatabaseHeld,
-                         testing::Values(kEditedMemo, kEditedActionItem, kEditedScheduleEntry, kEditedAddressCard),
-                         [](const testing::TestParamInfo<CEditedWindow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Windows, SaveWhileDatabaseHeld,
+    testing::Values(kEditedMemo, kEditedActionItem, kEditedScheduleEntry, kEditedAddressCard),
+    [](const testing::TestParamInfo<CEditedWindow>& info) { return std::string(info.param.name); });
 
 }  // namespace
