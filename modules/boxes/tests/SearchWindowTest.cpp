@@ -223,8 +223,8 @@ TEST_F(SearchWindow, AStopByTheButtonEscOrTheBoxsCloseSaysSoAndHowManyWereFound)
   ASSERT_NE(v, nullptr);
   v->SetPumpInterval(0);
   Type(v->KeywordEdit(1), QStringLiteral("一致"));
-  for (const userway::SWorkBoxStop& way : userway::WorkBoxStops()) {
-    SCOPED_TRACE(way.name);
+  for (const userway::EBoxLeave way : userway::kBoxLeaves) {
+    SCOPED_TRACE(userway::NameOf(way));
     m_boxes.clear();
     const size_t listsBefore = Lists().size();
     std::string said;
@@ -238,7 +238,7 @@ TEST_F(SearchWindow, AStopByTheButtonEscOrTheBoxsCloseSaysSoAndHowManyWereFound)
       // action items': two memos have been read by the tenth pass.
       if (pass != 10 || !v->Progress()) return;
       stopGiven = true;
-      way.stop(v->Progress(), v->Progress()->StopButton());
+      userway::LeaveBox(way, v->Progress(), v->Progress()->StopButton());
     });
     Click(v, SearchCtl_Start);
     counter.Stop();

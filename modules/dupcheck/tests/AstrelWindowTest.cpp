@@ -425,8 +425,8 @@ TEST_F(AstrelWindow, AStopByTheButtonEscOrTheBoxsCloseSaysSoAndListsWhatWasFound
   const std::vector<int32_t> ids = PutSameCards();
   ASSERT_EQ(ids.size(), static_cast<size_t>(kSameCards));
 
-  for (const userway::SWorkBoxStop& way : userway::WorkBoxStops()) {
-    SCOPED_TRACE(way.name);
+  for (const userway::EBoxLeave way : userway::kBoxLeaves) {
+    SCOPED_TRACE(userway::NameOf(way));
     m_boxes.clear();
     bool stopGiven = false;
     int turnsAfterStop = 0;
@@ -438,7 +438,7 @@ TEST_F(AstrelWindow, AStopByTheButtonEscOrTheBoxsCloseSaysSoAndListsWhatWasFound
       }
       if (!progress || !View()) return;
       stopGiven = true;
-      way.stop(progress, progress->findChild<QPushButton*>());
+      userway::LeaveBox(way, progress, progress->findChild<QPushButton*>());
     });
     OpenOnAddresses();
     pass.Stop();
