@@ -2,13 +2,11 @@
 
 #include "AddressCardCommands.h"
 #include "CodePage.h"
-#include "DovrelCommands.h"
 #include "Fukuro.h"
 #include "HostIds.h"
 #include "MemoCommands.h"
 #include "PimEdit.h"
 #include "SuiteRun.h"
-#include "TamrelCommands.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
 #include "UserWay.h"
@@ -22,14 +20,9 @@
 const CEditedWindow kEditedMemo{
     {"Memo", WindowKind_MemoList, WindowKind_Memo, FUKURO_MEMO, TIPFLAG_MEMO, "memoList"}, "body", false,
     MemoCmd_Save};
-const CEditedWindow kEditedActionItem{
-    {"ActionItem", WindowKind_ActionList, WindowKind_ActionItem, FUKURO_ACTION, TIPFLAG_ACTION, ""}, "memo", false,
-    ItemCmd_Store};
-const CEditedWindow kEditedScheduleEntry{{"ScheduleEntry", WindowKind_ScheduleList, WindowKind_ScheduleEntry,
-                                          FUKURO_DAYSCHEDULE, TIPFLAG_DAYSCHEDULE, ""},
-                                         "memo",
-                                         false,
-                                         EntryCmd_Store};
+// The action item's and the schedule entry's are beside their modules'
+// steps (ActionSteps.cpp, ScheduleSteps.cpp): the two modules' command
+// headers name their list commands alike.
 const CEditedWindow kEditedAddressCard{
     {"AddressCard", WindowKind_AddressList, WindowKind_AddressCard, FUKURO_ADDRESS, TIPFLAG_ADDRESS, "addressList"},
     "name",
