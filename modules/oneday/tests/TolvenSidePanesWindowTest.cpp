@@ -372,6 +372,38 @@ TEST_F(ActionPane, TickingAnItemAnotherWindowDeletedIsToldAndChangesNothing) {
   EXPECT_EQ(pane->List()->GetItemCount(), 0);
 }
 
+// A tick while another program's batch holds the database: said as a save
+// that program keeps out (it was said as a failed read), and nothing
+// changes; once it lets go, the tick is stored.
+TEST_F(ActionPane, TickingWhileAnotherProgramHoldsTheDatabaseSaysSoAndChangesNothing) {
+  const CPIMTime today = tolven::Today();
+  const int32_t id = PutAction({"waiting", today, today, {}, 0, 1, 0});
+  auto pane = MakeActions(today);
+  ASSERT_EQ(pane->List()->GetItemCount(), 1);
+  QAbstractItemView* view = pane->List()->GetView();
+  const QPoint check = view->visualRect(view->model()->index(0, 0)).center();
+  {
+    korvtest::CHeldDatabase other(m_db, FUKURO_MEMO);
+    ASSERT_TRUE(other.Holding());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, check);
+    QApplication::processEvents();
+    EXPECT_EQ(m_boxes, (std::vector<std::string>{std::to_string(kBoxSaveBusy)}));
+    EXPECT_EQ(pane->List()->GetData(0)->m_check, 0);
+    ASSERT_TRUE(other.LetGo());
+  }
+  CULDAObj reader;
+  ASSERT_TRUE(reader.Init(nullptr));
+  int done = -1;
+  ASSERT_EQ(reader.GetTip(m_db, FUKURO_ACTION, id), KIT_OK);
+  ASSERT_TRUE(reader.GetCheck(&done));
+  EXPECT_EQ(done, 0);
+  m_boxes.clear();
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, check);
+  QApplication::processEvents();
+  EXPECT_TRUE(m_boxes.empty());
+  EXPECT_EQ(pane->List()->GetData(0)->m_check, 1);
+}
+
 TEST_F(ActionPane, EnterOpensTheSelectionAndADoubleClickOnAnEmptyListAsksForAnItem) {
   const CPIMTime future = tolven::Today() + CPIMTimeSpan(10, 0, 0, 0);
   auto pane = MakeActions(future);
