@@ -10,16 +10,12 @@
 #include "BoxRequest.h"
 #include "CodePage.h"
 #include "EditedRecordSteps.h"
-#include "Fukuro.h"
-#include "HostIds.h"
 #include "HostMainWindow.h"
-#include "PimEdit.h"
 #include "ScannedPage.h"
 #include "SelectTips.h"
 #include "SuiteRun.h"
 #include "TestEnv.h"
 #include "ThumbnailMaker.h"
-#include "TipFlag.h"
 #include "ULDAObj.h"
 #include "UserWay.h"
 #include "WhenModal.h"
@@ -33,10 +29,8 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QMimeData>
 #include <QPointer>
 #include <QTimer>
