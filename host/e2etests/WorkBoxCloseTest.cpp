@@ -764,9 +764,20 @@ std::string LeaveSearch(EWay way) {
   pass.Stop();
   QCoreApplication::processEvents();
   const int32_t kept = steps.Count(FUKURO_SEARCHRESULT);
+  // The box says how many hits were kept, which is as many as the stop found.
+  std::vector<std::string> said = run.BoxesSince(boxes);
+  const std::string keptSaid = "\n見つかったデータ：" + std::to_string(kept) + "件";
+  bool saidKept = false;
+  for (std::string& box : said) {
+    const size_t at = box.rfind(keptSaid);
+    if (at == std::string::npos || at + keptSaid.size() != box.size()) continue;
+    saidKept = true;
+    box.erase(at);
+  }
   CLeft left;
   left("left", given ? "yes" : "no")("hits kept: some, not all", kept > 0 && kept < kMemos ? "yes" : "no")(
-      "file-box lists open", steps.Open(WindowKind_FileBoxList))("said", run.BoxesSince(boxes));
+      "file-box lists open", steps.Open(WindowKind_FileBoxList))("said how many were kept", saidKept ? "yes" : "no")(
+      "said", said);
   run.Close();
   return left.Text();
 }
