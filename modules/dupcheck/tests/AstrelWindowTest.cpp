@@ -83,6 +83,34 @@ class AstrelWindow : public duptest::DupDb {
     });
   }
 
+  // The check run on the addresses alone, stopped by stop at the first turn
+  // its progress box shows. Whether the stop came, and the turns given with
+  // the box still up after it: the search ends at its next ask, so at most
+  // one, where a search run on gives a turn every 256 cards.
+  void RunStopped(const std::function<void(CDupProgressDialog*)>& stop, bool* stopGiven, int* turnsAfterStop) {
+    *stopGiven = false;
+    *turnsAfterStop = 0;
+    korvtest::CEachPass pass([&](int) {
+      CDupProgressDialog* progress = ProgressShown();
+      if (*stopGiven) {
+        if (progress) ++*turnsAfterStop;
+        return;
+      }
+      if (!progress || !View()) return;
+      *stopGiven = true;
+      stop(progress);
+    });
+    OpenOnAddresses();
+    pass.Stop();
+  }
+
+  // The progress dialog while the search shows it.
+  static CDupProgressDialog* ProgressShown() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* d = dynamic_cast<CDupProgressDialog*>(top); d && d->isVisible()) return d;
+    return nullptr;
+  }
+
   // kSameCards cards, all alike; their ids.
   std::vector<int32_t> PutSameCards() {
     korvfill::CAddressFields same;
@@ -396,13 +424,6 @@ TEST_F(AstrelWindow, AQueryCloseDuringTheDeleteQuestionClosesAfterTheBox) {
   for (int32_t id : ids) EXPECT_TRUE(Exists(id)) << id;
 }
 
-// The progress dialog while the search shows it.
-CDupProgressDialog* ProgressShown() {
-  for (QWidget* top : QApplication::topLevelWidgets())
-    if (auto* d = dynamic_cast<CDupProgressDialog*>(top); d && d->isVisible()) return d;
-  return nullptr;
-}
-
 // The settings 実行 wrote, every card still there: what a stop leaves.
 void ExpectNothingDeleted(int32_t db, const std::vector<int32_t>& ids, const std::vector<uint32_t>& book) {
   CULDAObj other;
@@ -430,18 +451,9 @@ TEST_F(AstrelWindow, AStopByTheButtonEscOrTheBoxsCloseSaysSoAndListsWhatWasFound
     m_boxes.clear();
     bool stopGiven = false;
     int turnsAfterStop = 0;
-    korvtest::CEachPass pass([&](int) {
-      CDupProgressDialog* progress = ProgressShown();
-      if (stopGiven) {
-        if (progress) ++turnsAfterStop;
-        return;
-      }
-      if (!progress || !View()) return;
-      stopGiven = true;
+    RunStopped([way](CDupProgressDialog* progress) {
       userway::LeaveBox(way, progress, progress->findChild<QPushButton*>());
-    });
-    OpenOnAddresses();
-    pass.Stop();
+    }, &stopGiven, &turnsAfterStop);
 
     EXPECT_TRUE(stopGiven) << "the search gave no turn while its progress showed";
     EXPECT_LE(turnsAfterStop, 1) << "the search went on after the stop";
@@ -470,23 +482,14 @@ TEST_F(AstrelWindow, TheSuitesCloseStopsTheSearchAndSaysNothing) {
   int32_t mayClose = -1;
   bool stopGiven = false, waited = false;
   int turnsAfterStop = 0;
-  korvtest::CEachPass pass([&](int) {
-    CDupProgressDialog* progress = ProgressShown();
-    if (stopGiven) {
-      if (progress) ++turnsAfterStop;
-      return;
-    }
-    if (!progress || !View()) return;
-    stopGiven = true;
+  RunStopped([&](CDupProgressDialog*) {
     CHostEvent ask{HostEvent_QueryClose, {kQueryCloseAsk}, &mayClose};
     View()->Ostra()->FireHostEvent(ask);
     View()->Ostra()->FireHostEvent(CHostEvent{HostEvent_QueryClose, {kQueryCloseNow}});
     EXPECT_EQ(mayClose, 1);
     waited = m_frame && m_log.closed == 0;
-  });
-  OpenOnAddresses();
+  }, &stopGiven, &turnsAfterStop);
   EXPECT_TRUE(WaitFor([this] { return m_frame.isNull(); }));
-  pass.Stop();
 
   EXPECT_TRUE(stopGiven) << "the search gave no turn while its progress showed";
   EXPECT_TRUE(waited) << "the module went under its run";
