@@ -71,21 +71,38 @@ int CQuenbyApp::GetApplicationInfo(long db, CULDAObj* obj, const char* name, cha
 }
 
 int CQuenbyApp::SetApplicationInfo(long db, CULDAObj* obj, const char* name, const char* buffer,
-                                   unsigned short size) {
+                                   unsigned short size, int32_t* status) {
+  int32_t failure = KITERR_BADARG;
+  struct Report {
+    int32_t* out;
+    const int32_t* value;
+    ~Report() {
+      if (out) *out = *value;
+    }
+  } report{status, &failure};
   if (!obj || !name || !*name || (!buffer && size > 0)) return 0;
   const auto id32 = static_cast<int32_t>(db);
   CFukuroScope folder(*obj, id32, FUKURO_PREFERENCE, CFukuroScope::kLock);
-  if (!folder.IsOpen()) return 0;
-  const int32_t id = FindPreference(*obj, id32, name);
-  bool ready = false;
-  if (id != 0) {
-    ready = obj->GetTip(id32, FUKURO_PREFERENCE, id) == KIT_OK;
-  } else {
-    ready = obj->SetTipID(0) && obj->SetTipFlag(TIPFLAG_PREFERENCE) && obj->SetName(name);
+  if (!folder.IsOpen()) {
+    failure = folder.Status();
+    return 0;
   }
-  if (!ready || !obj->SetData(buffer, size)) return 0;
+  const int32_t id = FindPreference(*obj, id32, name);
+  if (id != 0) {
+    failure = obj->GetTip(id32, FUKURO_PREFERENCE, id);
+    if (failure != KIT_OK) return 0;
+  } else if (!obj->SetTipID(0) || !obj->SetTipFlag(TIPFLAG_PREFERENCE) || !obj->SetName(name)) {
+    failure = KITERR_BADARG;
+    return 0;
+  }
+  if (!obj->SetData(buffer, size)) {
+    failure = KITERR_BADARG;
+    return 0;
+  }
   int32_t newId = 0;
-  if (obj->PutTip(id32, FUKURO_PREFERENCE, &newId) != KIT_OK) return 0;
+  failure = obj->PutTip(id32, FUKURO_PREFERENCE, &newId);
+  if (failure != KIT_OK) return 0;
   // The writes land with the close of the lock-open: only then is it stored.
-  return folder.Close() == KIT_OK ? 1 : 0;
+  failure = folder.Close();
+  return failure == KIT_OK ? 1 : 0;
 }

@@ -64,9 +64,10 @@ void CFreeItemNameDialog::Ok() {
     if (name.empty()) return;  // all five must be named
     info.FreeNames()[static_cast<size_t>(i)] = name;
   }
-  if (!info.SaveFreeNames()) {
-    // Not written: say so, and keep the dialog with its edits.
-    VAVARaraze(this).WarnMessageBox(758, MB_OK);
+  int32_t status = 0;
+  if (!info.SaveFreeNames(&status)) {
+    // Not written: say why, and keep the dialog with its edits.
+    VAVARaraze(this).UldaErrMsgDisp(status, kBoxWriteFailed, 0);
     return;
   }
   accept();

@@ -26,6 +26,7 @@
 #include "TestEnv.h"
 #include "ThumbnailMaker.h"
 #include "UserWay.h"
+#include "VAVARaraze.h"
 #include "WhenShown.h"
 #include "WindowMessages.h"
 #include "WizardSteps.h"
@@ -252,7 +253,8 @@ TEST_F(HarnelWindow, ARowShowsTheStoredMarkWhenTheWriteFails) {
     ASSERT_TRUE(lock.IsOpen());
     ASSERT_TRUE(Run(v, HarnelCmd_CheckOn));
   }
-  EXPECT_EQ(m_boxes.size(), 1u);
+  // Said as a save another program keeps out, never as a failed read.
+  EXPECT_EQ(m_boxes, std::vector<std::string>{std::to_string(kBoxSaveBusy)});
   EXPECT_EQ(CheckOf(memo), 0);
   EXPECT_EQ(v->List()->BoxRow(0)->m_check, 0);
 }
