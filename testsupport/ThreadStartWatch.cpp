@@ -88,18 +88,28 @@ bool OursAt(void* address, std::string* name) {
   return object == self || object.rfind(KORV_TEST_BUILD_LIB_DIR "/", 0) == 0;
 }
 
+// Whether the object is the C++ runtime or a Qt library: a thread that
+// starts in them (std::thread, QThread::start, QThreadPool) was asked for
+// by the first caller past them.
+bool PassedOver(const char* object) {
+  const char* base = std::strrchr(object, '/');
+  base = base ? base + 1 : object;
+  return std::strstr(base, "libstdc++") || std::strncmp(base, "libQt6", 6) == 0;
+}
+
 // caller: the return address of pthread_create, where the frames of the
 // code that started the thread begin.
 void NoteStart(void* caller) {
-  void* frames[16];
-  const int n = backtrace(frames, 16);
+  // Deep enough for a start through Qt's thread pool from a nested loop.
+  void* frames[64];
+  const int n = backtrace(frames, 64);
   int i = 0;
   while (i < n && frames[i] != caller) ++i;
-  // The C++ runtime's thread start is passed over; the first caller past it
-  // decides.
+  // The C++ runtime's and Qt's thread starts are passed over; the first
+  // caller past them decides.
   for (; i < n; ++i) {
     Dl_info info{};
-    if (dladdr(frames[i], &info) && info.dli_fname && std::strstr(info.dli_fname, "libstdc++")) continue;
+    if (dladdr(frames[i], &info) && info.dli_fname && PassedOver(info.dli_fname)) continue;
     std::string name;
     if (!OursAt(frames[i], &name)) return;
     if (!g_noted.exchange(true)) std::snprintf(g_starter, sizeof g_starter, "%s", name.c_str());

@@ -8,9 +8,10 @@
 // tells the test through KORV_TEST_LABELS. In a plain build
 // the test programs watch every thread started (pthread_create is answered
 // here first) and take a thread for ours when the first caller outside the
-// C++ runtime lies in the test program or in a library of this build; Qt's,
-// the sound server's and the other system libraries' own threads are not
-// ours. A test run by CTest that starts one of ours without the label fails
+// C++ runtime and Qt lies in the test program or in a library of this
+// build: a QThread or a thread of Qt's pool that our code starts is ours as
+// a std::thread is, while the sound server's and the other system
+// libraries' own threads are not. A test run by CTest that starts one of ours without the label fails
 // and names the code that started it. Under the sanitizers, whose runtimes
 // answer pthread_create themselves, nothing is watched.
 namespace korvtest {
