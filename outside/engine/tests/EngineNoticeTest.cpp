@@ -4,6 +4,7 @@
 #include "EngineTestRecord.h"
 #include "Notices.h"
 #include "Sql.h"
+#include "ThreadsJoined.h"
 #include "ULDAEngine.h"
 #include "WindowMessages.h"
 
@@ -300,15 +301,7 @@ TEST_F(EngineNoticeTest, DeliveredOnTheReceiversThread) {
   CReceiver far(&threadEngine);
   far.moveToThread(&thread);  // before the thread starts, which orders it before the thread's use
   thread.start();
-  // The thread ends, and is joined, on every way out of the test (a failed
-  // assertion too), before the window it runs goes.
-  const struct CJoin {
-    QThread& thread;
-    ~CJoin() {
-      thread.quit();
-      thread.wait();
-    }
-  } join{thread};
+  const korvtest::CThreadsJoined joined{&thread};
   threadEngine.Init(&far);
   CTipIDList reg;
   reg.Add(new CChkItem(db, 0x3005, 0));
