@@ -8,8 +8,6 @@
 #include <QSignalSpy>
 #include <QThread>
 
-#include <atomic>
-#include <memory>
 #include <set>
 
 namespace {
@@ -44,20 +42,16 @@ TEST(MessageWindow, ASecondExchangeIsRefusedWhileOneIsOpen) {
 TEST(MessageWindow, AnExchangeFromAnotherThreadIsAnsweredOnTheWindowsThread) {
   CMessageWindow* window = GetPartsApp()->GetMessageWnd();
   ASSERT_EQ(window, GetPartsApp()->GetMessageWnd());
-  // The answers cross back as atomics: the end of a QThread orders nothing
-  // that ThreadSanitizer sees.
-  std::atomic<LRESULT> first{0}, second{0};
-  std::atomic<bool> done{false};
-  const std::unique_ptr<QThread> worker(QThread::create([&] {
+  LRESULT first = 0, second = 0;
+  QThread* worker = QThread::create([&] {
     first = SendMessage(window, CMessageWindow::ProxyInMessage(), 0, 0);
     second = SendMessage(window, CMessageWindow::ProxyInMessage(), 0, 0);
     SendMessage(window, CMessageWindow::ProxyOutMessage(), 0, 0);
-    done = true;
-  }));
+  });
   worker->start();
-  // The window's thread answers each send while the worker waits on it.
-  while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  while (!worker->isFinished()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   worker->wait();
+  delete worker;
   EXPECT_EQ(first, CMessageWindow::kProxyAccepted);
   EXPECT_EQ(second, CMessageWindow::kProxyRefused);
   EXPECT_FALSE(window->IsExchangeOpen());
