@@ -81,6 +81,7 @@ int RunBox(QWidget* owner, const CBoxRequest& r, const QWidget* field) {
   }
   box.setEscapeButton(escape);
   box.SetBoxText(FromCp932(r.text));
+  if (r.type & MB_OWNERMODAL) box.setWindowModality(Qt::WindowModal);
   box.exec();
   QAbstractButton* clicked = box.clickedButton();
   if (!clicked) return r.escapeButton;

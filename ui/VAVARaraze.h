@@ -5,7 +5,8 @@
 // Boxes by number show the text of CMessageTable (a module's own number
 // shows the module's text); boxes by text show the caller's CP932 text. The
 // two optional texts, when given and not empty, follow the main text on
-// lines of their own. Every box is modal, titled "Korvastel" (or the
+// lines of their own. Every box is modal (to the program; with MB_OWNERMODAL
+// to its owner window alone), titled "Korvastel" (or the
 // caption set for it), with the buttons and default button of the caller's
 // type, and answers the button pressed (IDOK, IDCANCEL, IDYES, IDNO, ...). Callers bracket boxes with the
 // host's modal-state calls themselves.
