@@ -26,8 +26,18 @@ CategorySaveResult SaveCategoryEdit(CULDAObj& obj, int32_t db, CQuenbyApp* app,
     return CategorySaveResult{status, message, context};
   };
 
+  // The list as stored now, in the batch that writes it: nothing another
+  // suite commits can come between this read and the write.
+  CAddressAppInfo info(&obj, db, app);
+  bool readFailed = false;
+  info.LoadCategories(&readFailed);
+  if (readFailed) {
+    return fail(0, 785, kContextRead);
+  }
+  const CCategoryMerge merge = state.MergeOnto(info.Categories());
+
   // One pass over the records clears every deleted index.
-  const std::vector<unsigned>& deleted = state.DeletedIndexes();
+  const std::vector<unsigned>& deleted = merge.swept;
   if (!deleted.empty()) {
     if (const int32_t st = obj.FukuroSeek(db, FUKURO_ADDRESS, 0, 0, nullptr); st != KIT_OK) {
       return fail(st, 785, kContextRead);
@@ -66,13 +76,6 @@ CategorySaveResult SaveCategoryEdit(CULDAObj& obj, int32_t db, CQuenbyApp* app,
   }
 
   // The names, inside the same batch.
-  CAddressAppInfo info(&obj, db, app);
-  bool readFailed = false;
-  info.LoadCategories(&readFailed);
-  if (readFailed) {
-    return fail(0, 785, kContextRead);
-  }
-  info.Categories() = state.NamesToSave(info.Categories());
   if (!info.SaveCategories()) {
     return fail(0, 758, kContextWrite);
   }
@@ -80,5 +83,7 @@ CategorySaveResult SaveCategoryEdit(CULDAObj& obj, int32_t db, CQuenbyApp* app,
     return {st, 758, kContextWrite};
   }
   obj.BeginAdviseData();
-  return {};
+  CategorySaveResult saved;
+  saved.refused = merge.refused;
+  return saved;
 }
