@@ -19,11 +19,11 @@ CategorySaveResult SaveCategoryEdit(CULDAObj& obj, int32_t db, CQuenbyApp* app,
                                     const CCategoryEditState& state) {
   CFukuroScope lock(obj, db, FUKURO_ADDRESS, CFukuroScope::kLock);
   if (!lock.IsOpen()) {
-    return {lock.Status(), 785, kContextLock};
+    return {lock.Status(), 785, kContextLock, {}};
   }
   const auto fail = [&lock](int32_t status, int message, int32_t context) {
     lock.Abandon();
-    return CategorySaveResult{status, message, context};
+    return CategorySaveResult{status, message, context, {}};
   };
 
   // The list as stored now, in the batch that writes it: nothing another
@@ -80,7 +80,7 @@ CategorySaveResult SaveCategoryEdit(CULDAObj& obj, int32_t db, CQuenbyApp* app,
     return fail(0, 758, kContextWrite);
   }
   if (const int32_t st = lock.Close(); st != KIT_OK) {
-    return {st, 758, kContextWrite};
+    return {st, 758, kContextWrite, {}};
   }
   obj.BeginAdviseData();
   CategorySaveResult saved;

@@ -146,7 +146,7 @@ CAppListStore::SaveResult CAppListStore::SaveChanges(const CAppList& mine, CAppL
   CAppList stored;
   ReadStored(stored, expand);
   AppSaveSeamAt(EAppSaveStep::kListRead);
-  CAppList merged = MergeAppListChanges(m_stored, mine, stored);
+  CAppList merged = InFileOrder(MergeAppListChanges(m_stored, mine, stored));
   if (!Save(merged)) return SaveResult::kFailed;
   if (now) *now = std::move(merged);
   return SaveResult::kSaved;

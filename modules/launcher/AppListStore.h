@@ -71,7 +71,8 @@ class CAppListStore {
   enum class SaveResult { kSaved, kBusy, kFailed };
   // Writes the changes mine makes to the list as this store last read or
   // wrote it onto the list as the file holds it now, in one turn of the
-  // file (AppListLock.h); *now gets the list written (kSaved). kBusy: another
+  // file (AppListLock.h), in the file's order (InFileOrder); *now gets the
+  // list written (kSaved). kBusy: another
   // suite's save held the turn past the bound; kFailed as Save. Nothing is
   // written but on kSaved.
   SaveResult SaveChanges(const CAppList& mine, CAppList* now);

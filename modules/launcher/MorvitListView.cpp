@@ -414,12 +414,9 @@ void CMorvitListView::OpenSettings() {
 
 CAppList CMorvitListView::FileOrder() const {
   CAppList all;
-  for (const CAppList* list : {&m_lists.registered, &m_lists.excluded, &m_lists.missing}) {
-    CAppList sorted = *list;
-    SortByName(sorted);
-    all.insert(all.end(), std::make_move_iterator(sorted.begin()), std::make_move_iterator(sorted.end()));
-  }
-  return all;
+  for (const CAppList* list : {&m_lists.registered, &m_lists.excluded, &m_lists.missing})
+    all.insert(all.end(), list->begin(), list->end());
+  return InFileOrder(all);
 }
 
 void CMorvitListView::TakeLists(CAppList all) {
