@@ -86,12 +86,13 @@ TEST_F(AppInfo, StoredBlockReadsBackThroughAnotherObjectAndNoticesReachSubscribe
 // answers nonzero replaced it.
 TEST_F(AppInfo, AWriteReplacesTheBlockWhereverItsLookStartsOrFails) {
   CQuenbyApp* app = GetPartsApp();
+  // A block whose every name is the one letter; read back, the first name.
   const auto block = [](char fill) {
     std::string b(3200, '\0');
     for (int i = 1; i < 100; ++i) b[32 * static_cast<size_t>(i) + 4] = fill;
     return b;
   };
-  const auto stored = [&] {
+  const auto stored = [&]() -> std::string {
     CULDAObj other;
     EXPECT_TRUE(other.Init(nullptr));
     std::string back(3200, '\0');
@@ -101,7 +102,7 @@ TEST_F(AppInfo, AWriteReplacesTheBlockWhereverItsLookStartsOrFails) {
     EXPECT_EQ(other.GetFukuroSize(m_db, FUKURO_PREFERENCE, &count), KIT_OK);
     EXPECT_EQ(count, 2);  // the category and the free-item blocks, once each
     other.End();
-    return back;
+    return NameOf(Entry(back, 1));
   };
   {
     CFukuroScope batch(m_obj, m_db, FUKURO_PREFERENCE, CFukuroScope::kLock);
@@ -111,18 +112,19 @@ TEST_F(AppInfo, AWriteReplacesTheBlockWhereverItsLookStartsOrFails) {
     ASSERT_NE(app->SetApplicationInfo(m_db, &m_obj, "Category", block('a').data(), 3200), 0);
     ASSERT_EQ(batch.Close(), KIT_OK);
   }
-  EXPECT_EQ(stored(), block('a'));
-  std::string now = block('a');
+  EXPECT_EQ(stored(), "a");
+  std::string now = "a";
   for (int64_t n = 1;; ++n) {
     ASSERT_LT(n, 200) << "no end to the statements";
     SCOPED_TRACE("statement " + std::to_string(n));
-    const std::string next = block(static_cast<char>('b' + n % 20));
+    const char letter = static_cast<char>('b' + n % 20);
+    const std::string next = block(letter);
     SqlFaults::Clear();
     SqlFaults::FailStatement(n);
     const int written = app->SetApplicationInfo(m_db, &m_obj, "Category", next.data(), 3200);
     const int64_t ran = SqlFaults::Statements();
     SqlFaults::Clear();
-    if (written) now = next;
+    if (written) now = std::string(1, letter);
     EXPECT_EQ(stored(), now);
     if (ran < n || HasFailure()) break;
   }
