@@ -57,6 +57,8 @@ bool CULDA::IsSyncFukuro(int32_t db) { ULDA_BOOL(IsSyncFukuro(db)); }
 bool CULDA::CancelAllSync(int32_t db) { ULDA_BOOL(CancelAllSync(db)); }
 int32_t CULDA::FukuroOpen(int32_t db, int32_t folder) { ULDA_STATUS(FukuroOpen(db, folder)); }
 int32_t CULDA::FukuroLockOpen(int32_t db, int32_t folder) { ULDA_STATUS(FukuroLockOpen(db, folder)); }
+int32_t CULDA::FukuroTryLockOpen(int32_t db, int32_t folder) { ULDA_STATUS(FukuroTryLockOpen(db, folder)); }
+uint64_t CULDA::BatchSerial(int32_t db) const { return m_engine ? m_engine->BatchSerial(db) : 0; }
 int32_t CULDA::FukuroCreate(int32_t db, int32_t* newFolder, const char* name, int32_t mode) { ULDA_STATUS(FukuroCreate(db, newFolder, name, mode)); }
 int32_t CULDA::FukuroClose(int32_t db, int32_t folder) { ULDA_STATUS(FukuroClose(db, folder)); }
 int32_t CULDA::AbandonBatch(int32_t db) { ULDA_STATUS(AbandonBatch(db)); }

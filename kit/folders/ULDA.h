@@ -67,6 +67,9 @@ class CULDA {
   bool CancelAllSync(int32_t db);
   int32_t FukuroOpen(int32_t db, int32_t folder);
   int32_t FukuroLockOpen(int32_t db, int32_t folder);
+  int32_t FukuroTryLockOpen(int32_t db, int32_t folder);
+  // 0 without an engine.
+  uint64_t BatchSerial(int32_t db) const;
   int32_t FukuroCreate(int32_t db, int32_t* newFolder, const char* name, int32_t mode);
   int32_t FukuroClose(int32_t db, int32_t folder);
   int32_t AbandonBatch(int32_t db);

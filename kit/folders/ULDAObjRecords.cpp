@@ -49,6 +49,12 @@ int32_t CULDAObj::FukuroLockOpen(int32_t db, int32_t folder) {
   return status;
 }
 
+int32_t CULDAObj::FukuroTryLockOpen(int32_t db, int32_t folder) {
+  const int32_t status = m_ulda.FukuroTryLockOpen(db, folder);
+  m_layoutFlag = m_ulda.IsSummaryLayout() ? 1 : 0;
+  return status;
+}
+
 int32_t CULDAObj::FukuroClose(int32_t db, int32_t folder) { return m_ulda.FukuroClose(db, folder); }
 
 int32_t CULDAObj::AbandonBatch(int32_t db) { return m_ulda.AbandonBatch(db); }

@@ -1,6 +1,6 @@
 #pragma once
 // Statuses of the record engine. 0 is done. The values collide with none of
-// the database kit's own codes (0, 101, 107, 301, 407, 701, 705, 706, 708,
+// the database kit's own codes (0, 101, 107, 301, 407, 408, 701, 705, 706, 708,
 // 710, 901, 3002, 3004, 3006), except the two that callers are meant to see
 // from the engine: 103 (busy) and 701 (a folder open that failed; the caller
 // does not close the folder).

@@ -77,6 +77,17 @@ class ULDAENGINE_EXPORT CULDAEngine {
   bool CancelAllSync(int32_t db);                                   // 28
   int32_t FukuroOpen(int32_t db, int32_t folder);                   // 29
   int32_t FukuroLockOpen(int32_t db, int32_t folder);               // 30
+  // FukuroLockOpen that does not wait: while another connection's batch
+  // holds the database, it answers ENGERR_BUSY at once (an open the caller
+  // closes, as after any busy lock-open). For work that may as well be left
+  // undone rather than keep its window waiting.
+  int32_t FukuroTryLockOpen(int32_t db, int32_t folder);
+  // The serial of this instance's open batch on db: a number that no other
+  // batch of the process had or will have, the same from the batch's
+  // outermost lock-open to its close; 0 while none is open. What was read
+  // under a batch is known by it, so that a write can tell whether its read
+  // was taken in the batch it writes in.
+  uint64_t BatchSerial(int32_t db) const;
   int32_t FukuroCreate(int32_t db, int32_t* newFolder, const char* name, int32_t mode);  // 31
   int32_t FukuroClose(int32_t db, int32_t folder);                  // 32
   // Throws away this instance's open batch on db whole: every write since
