@@ -3,14 +3,21 @@
 // the host and timed from the start, the windows closed so far let go, and
 // the process's heap and memory figures.
 #include "LoopGaps.h"
+#include "PlanMDIFrame.h"
+#include "PlanerCommands.h"
 #include "PlanerMainFrame.h"
 #include "ProcessMemory.h"
+#include "ULDAEngine.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPointer>
+
+#include <algorithm>
+#include <functional>
+#include <iterator>
 
 #include <malloc.h>
 
@@ -47,6 +54,51 @@ struct CPlanerOpening {
   CLoopGaps gaps;
   QElapsedTimer clock;
   QPointer<CMainFrame> frame;
+};
+
+// The year's jump as the YearJump benchmarks time it, in a window opened and read: 表示 → １年前へジャンプ twice,
+// then １年先へジャンプ twice, each until the pane's reads are in and paint (the rows looked at) has painted
+// them. Each Run is one iteration; the figures are the longest of the iterations: each jump, the four
+// together, the longest the event loop waited meanwhile (the commands included), and the records the
+// engine looked at in the four.
+class CYearJumps {
+ public:
+  void Run(CMainFrame* frame, const std::function<void()>& paint) {
+    const uint64_t before = CULDAEngine::MembersLooked();
+    QElapsedTimer clock;
+    clock.start();
+    CLoopGaps gaps;
+    gaps.Start();
+    const UINT commands[] = {PlanerCmd_PlanYearBack, PlanerCmd_PlanYearBack, PlanerCmd_PlanYearAhead,
+                             PlanerCmd_PlanYearAhead};
+    for (size_t i = 0; i < std::size(commands); ++i) {
+      QElapsedTimer one;
+      one.start();
+      frame->OnCommand(commands[i]);
+      while (frame->PlanPane()->Loading()) QApplication::processEvents();
+      paint();
+      m_each[i] = std::max(m_each[i], Ms(one));
+    }
+    gaps.Stop();
+    m_all = std::max(m_all, Ms(clock));
+    m_gap = std::max(m_gap, gaps.LongestMs());
+    m_looked = std::max(m_looked, CULDAEngine::MembersLooked() - before);
+  }
+  void Report(benchmark::State& state) const {
+    state.counters["back1_ms"] = m_each[0];
+    state.counters["back2_ms"] = m_each[1];
+    state.counters["ahead1_ms"] = m_each[2];
+    state.counters["ahead2_ms"] = m_each[3];
+    state.counters["all_ms"] = m_all;
+    state.counters["longest_gap_ms"] = m_gap;
+    state.counters["looked_k"] = static_cast<double>(m_looked) / 1000.0;
+  }
+
+ private:
+  static double Ms(const QElapsedTimer& clock) { return static_cast<double>(clock.nsecsElapsed()) / 1e6; }
+  double m_each[4] = {};
+  double m_all = 0, m_gap = 0;
+  uint64_t m_looked = 0;
 };
 
 }  // namespace planningbench
