@@ -120,15 +120,8 @@ bool Fill(CULDAObj& obj, int32_t db, int n) {
 
 void PlanYearJump(benchmark::State& state) {
   const int32_t db = Cache().Of(static_cast<int>(state.range(0)));
-  UseBenchHost(db, {.windowWidth = 1200, .windowHeight = 800});
-  GetPartsApp()->SetCurrentDate(ViewDay());
-  DeleteClosedWindows();
-  std::unique_ptr<CPlanerOpening> opening = std::make_unique<CPlanerOpening>(state);
-  const QPointer<CMainFrame> frame = opening->frame;
+  const QPointer<CMainFrame> frame = OpenAndRead(state, db, ViewDay());
   if (!frame) return;
-  while (frame && frame->PlanPane()->Loading()) QApplication::processEvents();
-  QApplication::processEvents();
-  opening->gaps.Stop();
   CPIMPlanPage* page = frame->PlanPane()->PlanPage();
   // Each jump until the plan rows are painted.
   CYearJumps jumps;

@@ -215,15 +215,8 @@ BENCHMARK(Window)
 void YearJump(benchmark::State& state) {
   const int key = static_cast<int>(state.range(0)) * 10 + static_cast<int>(state.range(1));
   const int32_t db = Cache().Of(key);
-  UseBenchHost(db, {.windowWidth = 1200, .windowHeight = 800});
-  GetPartsApp()->SetCurrentDate(ViewDay());
-  DeleteClosedWindows();
-  std::unique_ptr<CPlanerOpening> opening = std::make_unique<CPlanerOpening>(state);
-  const QPointer<CMainFrame> frame = opening->frame;
+  const QPointer<CMainFrame> frame = OpenAndRead(state, db, ViewDay());
   if (!frame) return;
-  while (frame && frame->PlanPane()->Loading()) QApplication::processEvents();
-  QApplication::processEvents();
-  opening->gaps.Stop();
   CPIMPeriodSchedulePage* page = frame->PlanPane()->PeriodPage();
   // Each jump until the strip is painted.
   CYearJumps jumps;

@@ -2,11 +2,14 @@
 // What the planning benchmarks share: the planning window opened as from
 // the host and timed from the start, the windows closed so far let go, and
 // the process's heap and memory figures.
+#include "BenchHost.h"
 #include "LoopGaps.h"
+#include "PIMTime.h"
 #include "PlanMDIFrame.h"
 #include "PlanerCommands.h"
 #include "PlanerMainFrame.h"
 #include "ProcessMemory.h"
+#include "QuenbyApp.h"
 #include "ULDAEngine.h"
 
 #include <benchmark/benchmark.h>
@@ -55,6 +58,19 @@ struct CPlanerOpening {
   QElapsedTimer clock;
   QPointer<CMainFrame> frame;
 };
+
+// The planning window opened from the host on db at day (1200 x 800) and read: every page's reads in, the
+// event loop turned once more. Null (the benchmark stopped with the reason) when it does not open.
+inline QPointer<CMainFrame> OpenAndRead(benchmark::State& state, int32_t db, const CPIMTime& day) {
+  UseBenchHost(db, {.windowWidth = 1200, .windowHeight = 800});
+  GetPartsApp()->SetCurrentDate(day);
+  DeleteClosedWindows();
+  CPlanerOpening opening(state);
+  const QPointer<CMainFrame> frame = opening.frame;
+  while (frame && frame->PlanPane()->Loading()) QApplication::processEvents();
+  QApplication::processEvents();
+  return frame;
+}
 
 // The year's jump as the YearJump benchmarks time it, in a window opened and read: 表示 → １年前へジャンプ twice,
 // then １年先へジャンプ twice, each until the pane's reads are in and paint (the rows looked at) has painted

@@ -437,10 +437,11 @@ bool CPIMPlanData::BeginLoad(int32_t db, CPIMTime from, CPIMTime to) {
 bool CPIMPlanData::BeginMove(int32_t db, CPIMTime from, CPIMTime to) {
   // A move under way keeps the months it held whole; a whole load under way is dropped.
   EndLoad();
-  const CPIMTime newStart = windowrange::MonthStart(from), newEnd = windowrange::MonthEnd(to);
-  const CPIMTime heldStart = std::max(m_windowStart, newStart), heldEnd = std::min(m_windowEnd, newEnd);
-  if (!m_windowWhole || db != m_db || heldEnd < heldStart) return BeginLoad(db, from, to);
+  const windowrange::CMove move = windowrange::MoveTo({m_windowStart, m_windowEnd}, from, to);
+  if (!m_windowWhole || db != m_db || move.HeldNone()) return BeginLoad(db, from, to);
   if (!m_obj) return false;
+  const CPIMTime newStart = move.months.start, newEnd = move.months.end;
+  const CPIMTime heldStart = move.held.start, heldEnd = move.held.end;
   auto load = std::make_unique<CLoad>();
   load->move = true;
   load->db = db;
@@ -501,9 +502,7 @@ int CPIMPlanData::LoadOn(int budgetMs) {
   return 0;
 }
 
-void CPIMPlanData::EndedLoad(CLoad& load) {
-  RemoveAllData();
-  MergeIn(load.added);
+void CPIMPlanData::TakeWindowOf(const CLoad& load) {
   m_windowWhole = !load.failed;
   m_db = load.db;
   m_windowStart = load.months.start;
@@ -512,6 +511,12 @@ void CPIMPlanData::EndedLoad(CLoad& load) {
   m_viewEnd = load.to;
   m_curRow = kNoRow;
   m_readPos = m_curPlan = m_milePos = 0;
+}
+
+void CPIMPlanData::EndedLoad(CLoad& load) {
+  RemoveAllData();
+  MergeIn(load.added);
+  TakeWindowOf(load);
   // A walk under way for every plan gives each held its milestones when it ends; else one begins for them,
   // for a client that walks them.
   if (WalkGivesAll()) return;
@@ -528,13 +533,7 @@ void CPIMPlanData::EndedLoad(CLoad& load) {
 void CPIMPlanData::EndedMove(CLoad& load) {
   MilestonesForMoved(load.added, load.atOnce);
   MergeIn(load.added);
-  m_windowWhole = !load.failed;
-  m_windowStart = load.months.start;
-  m_windowEnd = load.months.end;
-  m_viewStart = load.from;
-  m_viewEnd = load.to;
-  m_curRow = kNoRow;
-  m_readPos = m_curPlan = m_milePos = 0;
+  TakeWindowOf(load);
 }
 
 void CPIMPlanData::MilestonesForMoved(const Gathered& added, bool atOnce) {

@@ -231,6 +231,8 @@ class CPIMPlanData {
   std::unique_ptr<CLoad> m_load;
   // A change list that comes while the window is read: the load begins again.
   void RestartLoad();
+  // The window, view and read position of a load that ended.
+  void TakeWindowOf(const CLoad& load);
   // The plans of a load that ended are the rows now; their milestones come.
   void EndedLoad(CLoad& load);
   // The plans a move read join those held; their milestones come.

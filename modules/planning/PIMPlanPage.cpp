@@ -158,10 +158,10 @@ void CPIMPlanPage::PlansIn() {
 bool CPIMPlanPage::ReadPlansBetweenEvents() {
   ++m_turns;
   // What the rows keep of what they show is no more than the months the cache keeps.
-  const CPIMTime heldFrom = std::max(m_plans->GetWindowStart(), windowrange::MonthStart(m_dataFrom));
-  const CPIMTime heldTo = std::min(m_plans->GetWindowEnd(), windowrange::MonthEnd(m_dataTo));
-  m_rowsFrom = std::max(m_rowsFrom, heldFrom);
-  m_rowsTo = std::min(m_rowsTo, heldTo);
+  const windowrange::CMove move =
+      windowrange::MoveTo({m_plans->GetWindowStart(), m_plans->GetWindowEnd()}, m_dataFrom, m_dataTo);
+  m_rowsFrom = std::max(m_rowsFrom, move.held.start);
+  m_rowsTo = std::min(m_rowsTo, move.held.end);
   if (m_rowsTo < m_rowsFrom) m_rowsWhole = false;
   if (!m_plans->BeginMove(m_db, m_dataFrom, m_dataTo)) return false;
   m_moved = m_plans->Moving();
