@@ -151,7 +151,7 @@ void CPIMPlanData::ReadPlanFields(CULDAObj& obj, T_planData& p) {
   obj.GetTipID(&p.tipID);
 }
 
-void CPIMPlanData::TakePlan(CULDAObj& obj, int32_t id, const CReadMonths& months, Gathered& rows, HeldSets& held,
+void CPIMPlanData::TakePlan(CULDAObj& obj, int32_t id, const CReadMonths& months, Gathered& rows, HeldSets* held,
                             bool bare) {
   if (!IsRecordKind(obj, TIPFLAG_PLAN)) return;
   CPIMTime first, last;
@@ -162,7 +162,7 @@ void CPIMPlanData::TakePlan(CULDAObj& obj, int32_t id, const CReadMonths& months
   obj.GetDisplayPosition(&row);
   if (row < 0 || row > 9 || !(months.start <= last && first <= months.end)) return;
   if (months.keeps && months.heldStart <= last && first <= months.heldEnd) return;
-  if (!held[static_cast<size_t>(row)].insert(id).second) return;
+  if (held && !(*held)[static_cast<size_t>(row)].insert(id).second) return;
   auto p = std::make_unique<T_planData>();
   ReadPlanFields(obj, *p);
   // Its milestones now, unless a walk brings them, or the load's end (bare).
@@ -334,7 +334,7 @@ int CPIMPlanData::DataInit(int32_t db, CPIMTime date) {
   HeldSets held;
   const CReadMonths months{m_windowStart, m_windowEnd, false, {}, {}};
   try {
-    while (int32_t id = read.Next(1)) TakePlan(*m_obj, id, months, added, held, false);
+    while (int32_t id = read.Next(1)) TakePlan(*m_obj, id, months, added, &held, false);
   } catch (const std::bad_alloc&) {
     MergeIn(added);
     return 0;
@@ -395,7 +395,7 @@ bool CPIMPlanData::ReadWideningAtOnce(const CPIMTime& newStart, const CPIMTime& 
   HeldSets held = HeldIds();
   const CReadMonths months{newStart, newEnd, false, {}, {}};
   try {
-    while (int32_t id = read.Next(1)) TakePlan(*m_obj, id, months, added, held, false);
+    while (int32_t id = read.Next(1)) TakePlan(*m_obj, id, months, added, &held, false);
   } catch (const std::bad_alloc&) {
     MergeIn(added);
     m_windowWhole = false;
@@ -475,7 +475,9 @@ int CPIMPlanData::LoadOn(int budgetMs) {
     if (load.filter < load.filters.size()) {
       int32_t status = KIT_OK;
       const EWalkStep step = WalkSlice(load.obj, load.db, FUKURO_PLAN, budgetMs, [&](int32_t id) {
-        TakePlan(load.obj, id, load.months, load.added, load.held, true);
+        // A move's stretches part by the plans' ends, and the engine hands a walk no record twice: only a whole
+        // read keeps the set.
+        TakePlan(load.obj, id, load.months, load.added, load.move ? nullptr : &load.held, true);
         return true;
       }, &status);
       if (step == EWalkStep::SliceOver) return 1;

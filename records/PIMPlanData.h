@@ -192,8 +192,8 @@ class CPIMPlanData {
     CPIMTime heldStart, heldEnd;
   };
   // The plan in obj's buffer (record id) taken into rows when it lies in the months read in a display row
-  // whose set in held does not hold it yet (the set then does); without its milestones when bare.
-  void TakePlan(CULDAObj& obj, int32_t id, const CReadMonths& months, Gathered& rows, HeldSets& held, bool bare);
+  // whose set in held (when given) does not hold it yet (the set then does); without its milestones when bare.
+  void TakePlan(CULDAObj& obj, int32_t id, const CReadMonths& months, Gathered& rows, HeldSets* held, bool bare);
   // Puts the plans of added (taken, left empty) into their rows, each where SetData would have put it, one
   // merge a row.
   void MergeIn(Gathered& added);
