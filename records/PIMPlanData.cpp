@@ -53,7 +53,7 @@ struct CPIMPlanData::CLoad {
   CPIMTime from, to;  // as asked
   CReadMonths months;
   // The filters walked one after the other from the folder's start: a whole window's one (every plan ending
-  // in its months or later), or a move's stretches (the plans ending before the months held, those starting
+  // in its months or later), or a move's stretches (the plans ending before the months held, those ending
   // after them).
   std::vector<std::string> filters;
   size_t filter = 0;
