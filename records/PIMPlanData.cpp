@@ -19,6 +19,7 @@
 #include <new>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -81,12 +82,25 @@ int CPIMPlanData::Create(CULDAObj* obj, QObject* owner) {
 void CPIMPlanData::RemoveAllData() {
   for (auto& row : m_rows) row.clear();
   m_windowWhole = false;
+  m_milesPartial = false;  // no plan is held
 }
 
-void CPIMPlanData::MileSotneRead(int32_t planFolder, std::vector<std::unique_ptr<T_mileData>>& out) {
-  if (!m_obj) return;
+void CPIMPlanData::PlansReadFailed() {
+  m_windowWhole = false;
+  m_readFailed = true;
+}
+
+void CPIMPlanData::MilestonesReadFailed() {
+  m_milesPartial = true;
+  m_readFailed = true;
+}
+
+bool CPIMPlanData::TakeReadFailure() { return std::exchange(m_readFailed, false); }
+
+int32_t CPIMPlanData::MileSotneRead(int32_t planFolder, std::vector<std::unique_ptr<T_mileData>>& out) {
+  if (!m_obj) return KITERR_NOTOPENED;
   CFolderRead read(*m_obj, m_db, FUKURO_MILESTONE);
-  if (!read.IsOpen()) return;
+  if (!read.IsOpen()) return read.OpenStatus() != KIT_OK ? read.OpenStatus() : KITERR_NOTOPENED;
   try {
     while (int32_t id = read.Next(1)) {
       ++m_milestonesRead;
@@ -101,7 +115,9 @@ void CPIMPlanData::MileSotneRead(int32_t planFolder, std::vector<std::unique_ptr
     }
   } catch (const std::bad_alloc&) {
     // The milestones read so far stay.
+    return KITERR_MEMORY;
   }
+  return read.ReadStatus();
 }
 
 int32_t CPIMPlanData::ReadMilestonesOf(CULDAObj& obj, int32_t db, int32_t planFolder,
@@ -120,10 +136,10 @@ int32_t CPIMPlanData::ReadMilestonesOf(CULDAObj& obj, int32_t db, int32_t planFo
   }
 }
 
-void CPIMPlanData::ReadAllMilestones(MileIndex& into) {
-  if (!m_obj) return;
+int32_t CPIMPlanData::ReadAllMilestones(MileIndex& into) {
+  if (!m_obj) return KITERR_NOTOPENED;
   CFolderRead read(*m_obj, m_db, FUKURO_MILESTONE);
-  if (!read.IsOpen()) return;
+  if (!read.IsOpen()) return read.OpenStatus() != KIT_OK ? read.OpenStatus() : KITERR_NOTOPENED;
   try {
     while (int32_t id = read.Next(1)) {
       ++m_milestonesRead;
@@ -136,7 +152,9 @@ void CPIMPlanData::ReadAllMilestones(MileIndex& into) {
     }
   } catch (const std::bad_alloc&) {
     // The milestones read so far stay.
+    return KITERR_MEMORY;
   }
+  return read.ReadStatus();
 }
 
 void CPIMPlanData::ReadPlanFields(CULDAObj& obj, T_planData& p) {
@@ -179,19 +197,35 @@ std::unique_ptr<CPIMPlanData::T_planData> CPIMPlanData::ReadPlan() {
   return p;
 }
 
-void CPIMPlanData::FillMilestones(T_planData& p) {
+bool CPIMPlanData::FillMilestones(T_planData& p) {
+  int32_t status = KIT_OK;
   if (!m_bulkMiles) {
-    MileSotneRead(p.planFolder, p.milestones);
-    return;
+    status = MileSotneRead(p.planFolder, p.milestones);
+  } else {
+    if (!m_bulkMilesRead || m_bulkMilesDb != m_db) {
+      m_bulkMiles->clear();
+      m_bulkMilesStatus = ReadAllMilestones(*m_bulkMiles);
+      m_bulkMilesRead = true;
+      m_bulkMilesDb = m_db;
+    }
+    // A read that failed serves what it read: each plan it serves holds only a part.
+    status = m_bulkMilesStatus;
+    try {
+      if (auto it = m_bulkMiles->find(p.planFolder); it != m_bulkMiles->end())
+        for (const auto& m : it->second) p.milestones.push_back(std::make_unique<T_mileData>(*m));
+    } catch (const std::bad_alloc&) {
+      status = KITERR_MEMORY;
+    }
   }
-  if (!m_bulkMilesRead || m_bulkMilesDb != m_db) {
-    m_bulkMiles->clear();
-    ReadAllMilestones(*m_bulkMiles);
-    m_bulkMilesRead = true;
-    m_bulkMilesDb = m_db;
-  }
-  if (auto it = m_bulkMiles->find(p.planFolder); it != m_bulkMiles->end())
-    for (const auto& m : it->second) p.milestones.push_back(std::make_unique<T_mileData>(*m));
+  if (status == KIT_OK) return true;
+  MilestonesReadFailed();
+  return false;
+}
+
+void CPIMPlanData::RefillMilestones(T_planData& p) {
+  T_planData fresh;
+  fresh.planFolder = p.planFolder;
+  if (FillMilestones(fresh)) p.milestones = std::move(fresh.milestones);
 }
 
 bool CPIMPlanData::DeferMilestones(int32_t db) {
@@ -225,10 +259,7 @@ void CPIMPlanData::RestartMilestoneWalk() {
   // one read of the folder for all of them.
   CBulkMilestones miles(*this);
   for (auto& r : m_rows)
-    for (auto& p : r) {
-      p->milestones.clear();
-      FillMilestones(*p);
-    }
+    for (auto& p : r) RefillMilestones(*p);
 }
 
 int CPIMPlanData::ReadMilestonesOn(int budgetMs) {
@@ -236,11 +267,16 @@ int CPIMPlanData::ReadMilestonesOn(int budgetMs) {
   QElapsedTimer clock;
   clock.start();
   CULDAObj& obj = m_milesWalk->obj;
+  bool failed = false;
   try {
     for (;;) {
       obj.SetTipID(0);
       int32_t id = 0;
-      if (obj.ReadTip(m_db, FUKURO_MILESTONE, 1) != KIT_OK || !obj.GetTipID(&id) || id == 0) break;
+      if (obj.ReadTip(m_db, FUKURO_MILESTONE, 1) != KIT_OK) {
+        failed = true;
+        break;
+      }
+      if (!obj.GetTipID(&id) || id == 0) break;
       int32_t parent = 0;
       if (IsRecordKind(obj, TIPFLAG_MILESTONE) && obj.GetParentPlanFukuro(&parent) &&
           (!m_milesWalk->only || m_milesWalk->only->count(parent) != 0)) {
@@ -251,17 +287,28 @@ int CPIMPlanData::ReadMilestonesOn(int budgetMs) {
       }
       if (clock.elapsed() >= budgetMs) return 1;
     }
-    // Every plan held gets its own (of those it gathers for), in the folder's order.
+  } catch (const std::bad_alloc&) {
+    failed = true;
+  }
+  try {
+    // Every plan held gets its own (of those it gathers for), in the folder's order; after a walk that failed,
+    // only a plan that holds none gets the part it gathered, and one that holds some keeps them.
     for (auto& r : m_rows)
       for (auto& p : r) {
         if (m_milesWalk->only && m_milesWalk->only->count(p->planFolder) == 0) continue;
+        if (failed && !p->milestones.empty()) continue;
         p->milestones.clear();
         if (auto it = m_milesWalk->index.find(p->planFolder); it != m_milesWalk->index.end())
           for (const auto& m : it->second) p->milestones.push_back(std::make_unique<T_mileData>(*m));
       }
   } catch (const std::bad_alloc&) {
     // The milestones given so far stay.
+    failed = true;
   }
+  if (failed)
+    MilestonesReadFailed();
+  else if (!m_milesWalk->only)
+    m_milesPartial = false;  // every plan held has all its own now
   m_milesWalk.reset();
   return 0;
 }
@@ -325,7 +372,10 @@ int CPIMPlanData::DataInit(int32_t db, CPIMTime date) {
   CWaitCursorScope wait;
   CBulkMilestones miles(*this);
   CFolderRead read(*m_obj, db, FUKURO_PLAN);
-  if (!read.IsOpen()) return 0;
+  if (!read.IsOpen()) {
+    PlansReadFailed();
+    return 0;
+  }
   m_obj->TipSearch(db, FUKURO_PLAN, PeriodEndFilter(m_windowStart).c_str(), 1);
   // The plans read are gathered by row and merged in once, and what a row holds is known by a set: an
   // import may put every plan in one row, and a scan of the row for each plan read made its first read
@@ -337,10 +387,12 @@ int CPIMPlanData::DataInit(int32_t db, CPIMTime date) {
     while (int32_t id = read.Next(1)) TakePlan(*m_obj, id, months, added, &held, false);
   } catch (const std::bad_alloc&) {
     MergeIn(added);
+    PlansReadFailed();
     return 0;
   }
   MergeIn(added);
   m_windowWhole = read.ReadStatus() == KIT_OK;
+  if (!m_windowWhole) PlansReadFailed();
   read.End();
   m_viewStart = m_windowStart;
   m_viewEnd = m_windowEnd;
@@ -388,7 +440,10 @@ void CPIMPlanData::SearchCondition(int row, CPIMTime from, CPIMTime to) {
 bool CPIMPlanData::ReadWideningAtOnce(const CPIMTime& newStart, const CPIMTime& newEnd) {
   KeepMonths(newStart, newEnd);
   CFolderRead read(*m_obj, m_db, FUKURO_PLAN);
-  if (!read.IsOpen()) return false;
+  if (!read.IsOpen()) {
+    PlansReadFailed();
+    return false;
+  }
   m_obj->TipSearch(m_db, FUKURO_PLAN, PeriodEndFilter(newStart).c_str(), 1);
   // As in DataInit: gathered by row, merged in once, what is held known by a set.
   Gathered added;
@@ -398,11 +453,12 @@ bool CPIMPlanData::ReadWideningAtOnce(const CPIMTime& newStart, const CPIMTime& 
     while (int32_t id = read.Next(1)) TakePlan(*m_obj, id, months, added, &held, false);
   } catch (const std::bad_alloc&) {
     MergeIn(added);
-    m_windowWhole = false;
+    PlansReadFailed();
     return false;
   }
   MergeIn(added);
   m_windowWhole = read.ReadStatus() == KIT_OK;
+  if (!m_windowWhole) PlansReadFailed();
   return true;
 }
 
@@ -438,7 +494,7 @@ bool CPIMPlanData::BeginMove(int32_t db, CPIMTime from, CPIMTime to) {
   // A move under way keeps the months it held whole; a whole load under way is dropped.
   EndLoad();
   const windowrange::CMove move = windowrange::MoveTo({m_windowStart, m_windowEnd}, from, to);
-  if (!m_windowWhole || db != m_db || move.HeldNone()) return BeginLoad(db, from, to);
+  if (!WindowWhole() || db != m_db || move.HeldNone()) return BeginLoad(db, from, to);
   if (!m_obj) return false;
   const CPIMTime newStart = move.months.start, newEnd = move.months.end;
   const CPIMTime heldStart = move.held.start, heldEnd = move.held.end;
@@ -506,6 +562,7 @@ int CPIMPlanData::LoadOn(int budgetMs) {
 
 void CPIMPlanData::TakeWindowOf(const CLoad& load) {
   m_windowWhole = !load.failed;
+  if (load.failed) PlansReadFailed();
   m_db = load.db;
   m_windowStart = load.months.start;
   m_windowEnd = load.months.end;
@@ -556,10 +613,7 @@ void CPIMPlanData::MilestonesForMoved(const Gathered& added, bool atOnce) {
   CBulkMilestones miles(*this);
   if (earlier && !m_milesWalk)
     for (auto& r : m_rows)
-      for (auto& p : r) {
-        p->milestones.clear();
-        FillMilestones(*p);
-      }
+      for (auto& p : r) RefillMilestones(*p);
   for (const auto& r : added)
     for (const auto& p : r) FillMilestones(*p);
 }
@@ -821,10 +875,7 @@ long CPIMPlanData::UpDate(const CTipIDList* list) {
       std::unique_ptr<T_planData> moved = slot->Take();
       movedOut = true;
       if (newRow < 0 || !inWindow) continue;
-      if (newRow != row) {
-        moved->milestones.clear();
-        FillMilestones(*moved);
-      }
+      if (newRow != row) RefillMilestones(*moved);
       RewritePlan(*moved, fresh);
       added[static_cast<size_t>(newRow)].push_back(std::move(moved));
     }

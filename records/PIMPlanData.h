@@ -34,6 +34,13 @@
 // reaches the months held, and the move reads the months that come in
 // again from there.
 //
+// A read of the rows that fails (the plans of a load, a move or a read at
+// once, or the milestones of plans held, at once or by a walk) leaves the
+// rows with what was read, and the window not whole: the next move reads it
+// whole, so that no plan is kept without its milestones. A plan that held
+// milestones keeps them where reading them again fails. TakeReadFailure
+// tells the window, once, that what it shows is only a part.
+//
 // GetData walks the plans of the chosen row that overlap the view range;
 // after each, GetMilstonData walks that plan's milestones.
 #include "ChangeList.h"
@@ -122,8 +129,9 @@ class CPIMPlanData {
   int GetData(T_planData** out);
   // The next milestone of the plan GetData handed out last (borrowed).
   int GetMilstonData(T_mileData** out);
-  // Appends the milestones of planFolder in the milestone folder's order.
-  void MileSotneRead(int32_t planFolder, std::vector<std::unique_ptr<T_mileData>>& out);
+  // Appends the milestones of planFolder in the milestone folder's order. 0, or the status of the read that
+  // failed (KITERR_MEMORY when a milestone could not be held): the milestones appended are then only a part.
+  int32_t MileSotneRead(int32_t planFolder, std::vector<std::unique_ptr<T_mileData>>& out);
   // For a caller that holds no plans (one plan's print): appends the
   // milestones of planFolder as the plan's own folder lists them
   // (PlanFolderRead.h), reading that folder alone. 0, or the status of the
@@ -143,6 +151,10 @@ class CPIMPlanData {
   // then hold their milestones) or there is none.
   int ReadMilestonesOn(int budgetMs);
   bool MilestonesDue() const { return m_milesWalk != nullptr; }
+  // Whether a read of the rows (plans or milestones) failed since this was last asked: the rows then hold only
+  // a part of the window, and the window is not held whole until it is read again. True once for the
+  // failures before the ask.
+  bool TakeReadFailure();
 
   // Change lists of folders 0x3000 and 0x3002. Insert: -1 when a plan
   // cannot be allocated, 0 when a milestone cannot; otherwise all answer 0.
@@ -172,8 +184,10 @@ class CPIMPlanData {
   std::unique_ptr<T_planData> ReadPlan();
   void RewritePlan(T_planData& to, const T_planData& from);
   // The milestones of p from the folder: from the one read of a bulk scope when one is in use, else read
-  // for p alone.
-  void FillMilestones(T_planData& p);
+  // for p alone. False (the failure noted) when the read failed: p then holds only a part of them.
+  bool FillMilestones(T_planData& p);
+  // p's milestones read again; where that read fails p keeps those it held.
+  void RefillMilestones(T_planData& p);
   class CChangeIndex;
   bool Overlaps(const T_planData& p, const CPIMTime& a, const CPIMTime& b) const {
     return a <= p.end && p.start <= b;
@@ -202,7 +216,15 @@ class CPIMPlanData {
   // A whole load reads the milestone folder once, on the first plan that wants milestones, and hands
   // each plan its own; reading the folder once per plan made a window of many plans take minutes.
   using MileIndex = std::unordered_map<int32_t, std::vector<std::unique_ptr<T_mileData>>>;
-  void ReadAllMilestones(MileIndex& into);
+  // 0, or the status of the read that failed (the index then holds only a part).
+  int32_t ReadAllMilestones(MileIndex& into);
+  // A read of plans for the rows failed: the window is not whole, and the window is to be told.
+  void PlansReadFailed();
+  // A read of milestones for plans held failed: some plan lacks some of its own until the plans are read
+  // again, so the window is not whole either, and it is to be told.
+  void MilestonesReadFailed();
+  // Every plan held with all its milestones, of every plan record meeting the window.
+  bool WindowWhole() const { return m_windowWhole && !m_milesPartial; }
 
   size_t m_entryLooks = 0;
   Rows m_rows;
@@ -248,8 +270,14 @@ class CPIMPlanData {
   // The plans are those of every plan record meeting the window (as far as the change lists told): a window
   // read through, or moved from one that was.
   bool m_windowWhole = false;
+  // A plan held may lack some of its milestones (their read failed): until the plans are read again (or a
+  // walk gives every plan its own), the window is not whole.
+  bool m_milesPartial = false;
+  // A read of the rows failed, and the window has not been told (TakeReadFailure).
+  bool m_readFailed = false;
   MileIndex* m_bulkMiles = nullptr;
   bool m_bulkMilesRead = false;
+  int32_t m_bulkMilesStatus = 0;  // that of m_bulkMiles' read
   int32_t m_bulkMilesDb = 0;  // the database m_bulkMiles was read from
 };
 

@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -876,16 +877,19 @@ TEST_F(PlanMoves, AChangedPlanTakesItsNewDays) {
   EXPECT_EQ(Contents(plans), Fresh(T(2025, 4, 1), T(2027, 4, 30)));
 }
 
-// A move whose read of the plan folder fails at any statement is not taken for a window read whole: moved
-// there again, the plans are what a fresh read holds. (Their milestones come by a walk of their own.)
+// A move whose read of the plan folder fails at any statement holds what a fresh read holds or says, once,
+// that it holds only a part, and is not taken for a window read whole: moved there again, the plans are what a
+// fresh read holds. (Their milestones come by a walk of their own.)
 TEST_F(PlanMoves, AMoveWhoseReadFailsIsNotTakenForWhole) {
   const CPIMTime from = T(2024, 4, 1), to = T(2028, 4, 30);
   const std::vector<HeldPlan> whole = Fresh(from, to);
-  // The plans' part of a move: what it reads of the plan folder, the milestones' walk begun.
+  // The plans' part of a move: what it reads of the plan folder, the milestones' walk begun. False when the
+  // move could not begin (nothing was read).
   auto movePlans = [&](CPIMPlanData& plans) {
-    if (!plans.BeginMove(m_db, from, to)) return;
+    if (!plans.BeginMove(m_db, from, to)) return false;
     while (plans.LoadOn(0) == 1) {
     }
+    return true;
   };
   CPIMPlanData plans;
   ASSERT_NO_FATAL_FAILURE(ReadOld(plans, true));
@@ -895,18 +899,98 @@ TEST_F(PlanMoves, AMoveWhoseReadFailsIsNotTakenForWhole) {
   while (plans.ReadMilestonesOn(0) == 1) {
   }
   ASSERT_EQ(Contents(plans), whole);
+  EXPECT_FALSE(plans.TakeReadFailure());
+  bool toldAny = false;
   for (int64_t n = 1; n <= statements; ++n) {
     SCOPED_TRACE(n);
     CPIMPlanData again;
     ASSERT_NO_FATAL_FAILURE(ReadOld(again, true));
     SqlFaults::Clear();
     SqlFaults::FailStatement(n);
-    movePlans(again);
+    const bool began = movePlans(again);
     SqlFaults::Clear();
     while (again.ReadMilestonesOn(0) == 1) {
     }
+    // A statement whose failure the engine or the move gets past (a read begun again another way) leaves
+    // nothing to tell; else what the rows hold is only a part, and is told.
+    const bool told = again.TakeReadFailure();
+    if (began && !told) {
+      EXPECT_EQ(Contents(again), whole) << "a read not told is whole";
+    }
+    toldAny = toldAny || told;
+    EXPECT_FALSE(again.TakeReadFailure()) << "told once";
     Move(again, from, to);
     EXPECT_EQ(Contents(again), whole);
+    EXPECT_FALSE(again.TakeReadFailure());
+  }
+  EXPECT_TRUE(toldAny);
+}
+
+// A read of milestones that fails at any statement (the walk of the window's, that of the plans a move brought
+// in, a move's read of theirs at once) is told, once, and leaves the window not whole: moved again once the
+// fault is gone, the plans are what a fresh read holds, each with all its milestones. (The window was taken for
+// whole, so that the move kept plans without their milestones for good.)
+TEST_F(PlanMoves, AWindowWhoseMilestonesFailedIsNotTakenForWhole) {
+  const CPIMTime from = T(2024, 4, 1), to = T(2028, 4, 30);
+  const std::vector<HeldPlan> whole = Fresh(from, to);
+  const auto walk = [](CPIMPlanData& plans) {
+    while (plans.ReadMilestonesOn(0) == 1) {
+    }
+  };
+  const auto load = [](CPIMPlanData& plans) {
+    while (plans.LoadOn(0) == 1) {
+    }
+  };
+  struct CCase {
+    const char* name;
+    // What comes before the read that fails, and that read.
+    std::function<void(CPIMPlanData&)> before, failing;
+  };
+  const CCase cases[] = {
+      {"the window's walk",
+       [&](CPIMPlanData& plans) {
+         ASSERT_EQ(plans.Create(&m_obj, nullptr), 1);
+         ASSERT_TRUE(plans.DeferMilestones(m_db));
+         Load(plans, T(2025, 4, 1), T(2027, 4, 30));
+       },
+       walk},
+      {"a move's walk",
+       [&](CPIMPlanData& plans) {
+         ASSERT_NO_FATAL_FAILURE(ReadOld(plans, true));
+         ASSERT_TRUE(plans.BeginMove(m_db, from, to));
+         load(plans);
+       },
+       walk},
+      {"a move's read at once",
+       [&](CPIMPlanData& plans) {
+         ASSERT_NO_FATAL_FAILURE(ReadOld(plans, false));
+         ASSERT_TRUE(plans.BeginMove(m_db, from, to));
+       },
+       load},
+  };
+  for (const CCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    CPIMPlanData plans;
+    ASSERT_NO_FATAL_FAILURE(c.before(plans));
+    SqlFaults::Clear();
+    c.failing(plans);
+    const int64_t statements = SqlFaults::Statements();
+    ASSERT_GT(statements, 0);
+    EXPECT_FALSE(plans.TakeReadFailure());
+    for (int64_t n = 1; n <= statements; ++n) {
+      SCOPED_TRACE(n);
+      CPIMPlanData again;
+      ASSERT_NO_FATAL_FAILURE(c.before(again));
+      SqlFaults::Clear();
+      SqlFaults::FailStatement(n);
+      c.failing(again);
+      SqlFaults::Clear();
+      EXPECT_TRUE(again.TakeReadFailure()) << "a failed read of milestones told";
+      EXPECT_FALSE(again.TakeReadFailure()) << "told once";
+      Move(again, from, to);
+      EXPECT_EQ(Contents(again), whole);
+      EXPECT_FALSE(again.TakeReadFailure());
+    }
   }
 }
 
