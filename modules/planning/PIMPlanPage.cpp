@@ -1,6 +1,7 @@
 #include "PIMPlanPage.h"
 
 #include "CodePage.h"
+#include "FolderReadFailure.h"
 #include "Fukuro.h"
 #include "KitStatus.h"
 #include "PIMDetailPlanData.h"
@@ -32,9 +33,16 @@ std::function<bool()>& ReloadGate() {
   return gate;
 }
 
+std::function<bool()>& MilestoneGate() {
+  static std::function<bool()> gate;
+  return gate;
+}
+
 }  // namespace
 
 void CPIMPlanPage::SetReloadGate(std::function<bool()> gate) { ReloadGate() = std::move(gate); }
+
+void CPIMPlanPage::SetMilestoneGate(std::function<bool()> gate) { MilestoneGate() = std::move(gate); }
 
 CPIMPlanPage::CPIMPlanPage(COstra* host, int32_t db, CULDAObj* obj, IPlanPaneLink* link, int planView,
                            int32_t planFolder, int rowHeight, int secretMode, int windowMode, QWidget* parent)
@@ -186,6 +194,10 @@ bool CPIMPlanPage::MilestonesDue() const { return m_plans && m_plans->Milestones
 
 void CPIMPlanPage::ReadMilestonesOn() {
   if (!m_plans->MilestonesDue()) return;
+  if (MilestoneGate() && !MilestoneGate()()) {
+    m_milesTimer->start();
+    return;
+  }
   if (m_plans->ReadMilestonesOn(kMilestoneSliceMs) == 1) {
     m_milesTimer->start();
     return;
@@ -335,6 +347,10 @@ int CPIMPlanPage::LayoutRows(bool reload) {
     m_rowsTo = m_dataTo;
     m_rowsCount = static_cast<size_t>(std::max(n, 0));
   }
+  // A read of the plans or their milestones that failed: the rows show what it read, which may be nothing, and
+  // the user hears why, once for the read (the rows are laid out first, so that the box's own turns find them
+  // whole).
+  if (m_plans->TakeReadFailure()) ShowFolderReadFailure(m_host, this);
   return n;
 }
 

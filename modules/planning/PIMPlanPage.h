@@ -13,7 +13,10 @@
 // months that come in (the plans of the months both windows share stay in
 // the cache as they are), and once those plans and their milestones are in,
 // the rows keep their plans of the days both views share and add the
-// others. Drags of detail plans
+// others. A read of the plans or their milestones that fails says so (box
+// 785), once for the read, and the rows show what it read: after a move,
+// the plans they showed of the days both views share and what came in; the
+// next move or reload reads the months whole. Drags of detail plans
 // stay inside their plan's dates; when the viewed plan is gone, nothing can
 // be dropped in the detail rows.
 #include "PlannerRowsPage.h"
@@ -50,6 +53,8 @@ class CPIMPlanPage : public CPlannerRowsPage {
   void StopReload();
   // Tests hold the reading of the plans while gate answers false.
   static void SetReloadGate(std::function<bool()> gate);
+  // Tests hold the walk of the plans' milestones while gate answers false.
+  static void SetMilestoneGate(std::function<bool()> gate);
   void SetPlanView(int planView, int32_t planFolder);
   void RecordsMoved(int32_t folder, const CSelectTips* ids);
   void ApplyChanges(int kind, const CTipIDList* list);

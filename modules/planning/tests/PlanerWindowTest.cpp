@@ -741,6 +741,74 @@ TEST_F(PlanerWindowPlans, APlanRedatedElsewhereTakesItsNewDays) {
   EXPECT_TRUE(m_boxes.empty());
 }
 
+// 表示 → １年前へジャンプ whose read of the plans of the months that come in fails (an I/O error at its first
+// statement): the window says so with the box its panes give for a folder they cannot read, 785, once, and
+// the rows keep the plans and milestones they showed of the days both views share. Once the fault is gone, a
+// jump ahead and back again shows what the window opened afresh shows. (The rows showed the part read as if it
+// were all, without a word.)
+TEST_F(PlanerWindowPlans, AYearsJumpWhosePlansCannotBeReadSaysSoOnce) {
+  std::vector<int32_t> yearly;
+  for (int year = 2024; year <= 2026; ++year) {
+    int32_t folder = 0;
+    yearly.push_back(PutPlan(D(year, 8, 1), D(year, 8, 20), year % 3, &folder, "yearly"));
+    PutMilestone(folder, D(year, 8, 10));
+  }
+  ASSERT_NE(Open(), nullptr);
+  ASSERT_TRUE(ShowsPlan(m_plan));
+  bool armed = false;
+  CPIMPlanPage::SetReloadGate([&armed] {
+    if (!armed) SqlFaults::FailStatement(1);  // the next statement is the move's read of the plan folder
+    armed = true;
+    return true;
+  });
+  ChooseAndWait(PlanerCmd_PlanYearBack);
+  CPIMPlanPage::SetReloadGate(nullptr);
+  SqlFaults::Clear();
+  EXPECT_TRUE(armed);
+  EXPECT_THAT(m_boxes, testing::ElementsAre("785"));
+  EXPECT_TRUE(ShowsPlan(m_plan)) << "a plan of the days both views share";
+  const CShown kept = PlanRows();
+  EXPECT_NE(std::find_if(kept.begin(), kept.end(), [&](const auto& s) { return std::get<2>(s) == m_milestone; }),
+            kept.end())
+      << "its milestone";
+
+  ChooseAndWait(PlanerCmd_PlanYearAhead);
+  ChooseAndWait(PlanerCmd_PlanYearBack);
+  const CShown shown = PlanRows();
+  EXPECT_TRUE(ShowsPlan(yearly[0]));
+  EXPECT_EQ(shown, PlanRowsOpenedAgain());
+  EXPECT_THAT(m_boxes, testing::ElementsAre("785"));
+}
+
+// The window opened, and the walk of the plans' milestones meets an I/O error at its first statement: the
+// window says so (785) once, and the rows are not taken for whole: once the fault is gone, a year's jump back
+// and ahead again shows what the window opened afresh shows, milestones and all. (The rows said nothing, and
+// the jumps kept the plans of the months both views share without their milestones for good.)
+TEST_F(PlanerWindowPlans, MilestonesThatCannotBeReadAreSaidAndReadAgainByTheNextJump) {
+  bool armed = false;
+  CPIMPlanPage::SetMilestoneGate([&armed] {
+    if (!armed) SqlFaults::FailStatement(1);  // the next statement is the walk's read of the milestone folder
+    armed = true;
+    return true;
+  });
+  CMainFrame* frame = Open();
+  CPIMPlanPage::SetMilestoneGate(nullptr);
+  SqlFaults::Clear();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(armed);
+  EXPECT_THAT(m_boxes, testing::ElementsAre("785"));
+  EXPECT_TRUE(ShowsPlan(m_plan));
+
+  ChooseAndWait(PlanerCmd_PlanYearBack);
+  ChooseAndWait(PlanerCmd_PlanYearAhead);
+  const CShown shown = PlanRows();
+  EXPECT_NE(std::find_if(shown.begin(), shown.end(), [&](const auto& s) { return std::get<2>(s) == m_milestone; }),
+            shown.end())
+      << "the milestone of a plan the window held";
+  EXPECT_EQ(shown, PlanRowsOpenedAgain());
+  EXPECT_THAT(m_boxes, testing::ElementsAre("785"));
+}
+
 // A print chosen while the strip still reads a crowded month starts at once: its box's first ask comes before
 // the strip has read the month (its read was finished first, with no box), and the strip reads its months
 // again once the print is over.
