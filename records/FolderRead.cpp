@@ -66,12 +66,15 @@ void CFolderRead::End() {
   m_read.End();
 }
 
-int32_t FindFirstPosition(CFolderRead& read, int32_t n, const std::function<bool()>& leftOfKey) {
+int32_t FindFirstPosition(CFolderRead& read, int32_t n, const std::function<bool()>& leftOfKey, int32_t* status) {
   int32_t lo = -1;  // known left of the key (or before the first record)
   int32_t hi = n;   // known not left of it (or the end)
   while (hi > lo + 1) {
     const int32_t mid = lo + (hi - lo) / 2;
-    if (read.Seek(mid) != KIT_OK || read.Next(1) == 0 || !leftOfKey()) {
+    const int32_t sought = read.Seek(mid);
+    const bool found = sought == KIT_OK && read.Next(1) != 0;
+    if (!found && status) *status = sought != KIT_OK ? sought : read.ReadStatus();
+    if (!found || !leftOfKey()) {
       hi = mid;
     } else {
       lo = mid;
@@ -81,13 +84,19 @@ int32_t FindFirstPosition(CFolderRead& read, int32_t n, const std::function<bool
 }
 
 int32_t FindFirstPosition(CULDAObj& obj, int32_t db, int32_t folder, const SortCnd* own,
-                          const std::function<bool()>& leftOfKey) {
+                          const std::function<bool()>& leftOfKey, int32_t* status) {
   CReadScope scope(obj, db);  // the size and the search from one snapshot
   int32_t n = 0;
-  if (obj.GetFukuroSize(db, folder, &n) != KIT_OK) return 0;
+  if (const int32_t sized = obj.GetFukuroSize(db, folder, &n); sized != KIT_OK) {
+    if (status) *status = sized;
+    return 0;
+  }
   CFolderRead read(obj, db, folder, own);
-  if (!read.IsOpen()) return 0;
-  return FindFirstPosition(read, n, leftOfKey);
+  if (!read.IsOpen()) {
+    if (status) *status = read.OpenStatus() != KIT_OK ? read.OpenStatus() : KITERR_NOTOPENED;
+    return 0;
+  }
+  return FindFirstPosition(read, n, leftOfKey, status);
 }
 
 EWalkStep WalkStepBefore(CULDAObj& obj, int32_t db, int32_t folder, std::chrono::steady_clock::time_point until,

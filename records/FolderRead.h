@@ -84,14 +84,18 @@ class CFolderRead {
 
 // The first position p in [0, n] of an open folder whose record is not left
 // of a key, found by binary search: leftOfKey looks at the record in the
-// buffer. A position that cannot be read counts as right of the key. The
-// folder must be ordered so that every record left of the key comes before
-// every other one.
-int32_t FindFirstPosition(CFolderRead& read, int32_t n, const std::function<bool()>& leftOfKey);
+// buffer. A position that cannot be read counts as right of the key, and
+// *status (when given) gets why it could not (else it is left as it was): a
+// reader that reads from the position toward the key's side then misses
+// records. The folder must be ordered so that every record left of the key
+// comes before every other one.
+int32_t FindFirstPosition(CFolderRead& read, int32_t n, const std::function<bool()>& leftOfKey,
+                          int32_t* status = nullptr);
 // The same over a whole folder, opened for the search (sorted by own when
-// given); 0 when its size cannot be read or it cannot be opened.
+// given); 0 when its size cannot be read or it cannot be opened (*status
+// then gets why).
 int32_t FindFirstPosition(CULDAObj& obj, int32_t db, int32_t folder, const SortCnd* own,
-                          const std::function<bool()>& leftOfKey);
+                          const std::function<bool()>& leftOfKey, int32_t* status = nullptr);
 
 // One step of a walk that runs between events: the next record that the open
 // folder's filter takes, read into the buffer before until. Found: its id;

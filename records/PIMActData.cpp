@@ -62,7 +62,9 @@ int CPIMActData::ReadRange(CPIMTime from, CPIMTime to, DayList& list, bool toEnd
       }
       AppendToList(list, limit, [&](ActData& e) { AppendBuffer(e); });
     }
+    const int32_t status = read.ReadStatus();
     read.End();
+    if (status != KIT_OK) return 0;
     return ReadNoLimitData(from, to, list);
   } catch (const std::bad_alloc&) {
     ShowTextBox(nullptr, kNoMemory);
@@ -92,7 +94,7 @@ int CPIMActData::ReadNoLimitData(CPIMTime from, CPIMTime to, DayList& list) {
     AppendBuffer(e);
     ++e.count;
   }
-  return 1;
+  return read.ReadStatus() == KIT_OK ? 1 : 0;
 }
 
 void CPIMActData::Read1DayData(CPIMTime day, EntryPtr* out) {

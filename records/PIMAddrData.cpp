@@ -65,7 +65,7 @@ int CPIMAddrData::ReadRange(CPIMTime from, CPIMTime to, DayList& list, bool toEn
       }
       AppendToList(list, entered, [&](AddrData& e) { AppendBuffer(e); });
     }
-    return 1;
+    return read.ReadStatus() == KIT_OK ? 1 : 0;
   } catch (const std::bad_alloc&) {
     ShowAddressInfoFailure();
     return 0;

@@ -119,7 +119,7 @@ int CPIMDayScheduleMonthData::ReadRange(CPIMTime from, CPIMTime to, DayList& lis
   } catch (const std::bad_alloc&) {
     return 0;
   }
-  return 1;
+  return read.ReadStatus() == KIT_OK ? 1 : 0;
 }
 
 void CPIMDayScheduleMonthData::Read1DayData(CPIMTime day, EntryPtr* out) {

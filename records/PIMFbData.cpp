@@ -127,6 +127,7 @@ int CPIMFbData::DataInit(int32_t db, int32_t folder) {
   RemoveAllData();
   const int done = ReadRange(m_windowStart, m_windowEnd, m_days, true);
   m_dayCount = Size();
+  m_whole = done == 1;
   return done;
 }
 
@@ -136,10 +137,11 @@ int CPIMFbData::ReadRange(CPIMTime from, CPIMTime to, DayList& list, bool) {
   if (!read.IsOpen()) return 0;
   read.Seek(0);
   CWaitCursorScope wait;
+  int32_t status = KIT_OK;  // of a record of the box that could not be read whole
   try {
     while (int32_t id = read.Next(1)) {
       // The box may hand out a summary: the whole record, by its id.
-      if (m_obj->GetTip(m_db, 0, id) != KIT_OK) break;
+      if (status = m_obj->GetTip(m_db, 0, id); status != KIT_OK) break;
       CPIMTime d;
       if (!Placement(true, &d) || d < from || d > to) continue;
       // An action item was read again from its own folder; its id stays.
@@ -156,16 +158,15 @@ int CPIMFbData::ReadRange(CPIMTime from, CPIMTime to, DayList& list, bool) {
     ShowBoxInfoFailure(true);
     return 0;
   }
-  return 1;
+  return status == KIT_OK && read.ReadStatus() == KIT_OK ? 1 : 0;
 }
 
 int CPIMFbData::DataAdd(CPIMTime from, CPIMTime to) {
   m_readPos = 0;
   const CPIMTime f = windowrange::MonthStart(from);
   const CPIMTime t = windowrange::MonthEnd(to);
-  if (!(f < m_windowStart) && !(t > m_windowEnd)) return 1;
-  DataInit(m_db, m_folder);
-  return 1;
+  if (m_whole && !(f < m_windowStart) && !(t > m_windowEnd)) return 1;
+  return DataInit(m_db, m_folder);
 }
 
 int CPIMFbData::GetData(CPIMTime day, int& count, std::vector<std::string>& texts, CDWordArray& ids,

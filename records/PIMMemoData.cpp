@@ -29,21 +29,23 @@ int CPIMMemoData::GetData(CPIMTime day, int& count, std::vector<std::string>& te
   return CopyDigest(day, count, texts, ids, secrets) ? 1 : 0;
 }
 
-int32_t CPIMMemoData::SearchFirstPos(CPIMTime day) {
+int32_t CPIMMemoData::SearchFirstPos(CPIMTime day, int32_t* status) {
   if (!m_obj) return 0;
   const CPIMTime key = windowrange::DayStart(day);
   // Newest first: the memos entered at or after the key stand left of it.
   return FindFirstPosition(*m_obj, m_db, FUKURO_MEMO, nullptr, [&] {
     CPIMTime entered;
     return m_obj->GetEntryDay(entered) && !(entered < key);
-  });
+  }, status);
 }
 
 int CPIMMemoData::ReadRange(CPIMTime from, CPIMTime to, DayList& list, bool) {
   if (!m_obj) return 0;
   const bool wasEmpty = list.empty() && m_days.empty();
   try {
-    const int32_t pos = SearchFirstPos(from);
+    int32_t sought = KIT_OK;
+    const int32_t pos = SearchFirstPos(from, &sought);
+    if (sought != KIT_OK) return 0;
     CFolderRead read(*m_obj, m_db, FUKURO_MEMO);
     if (!read.IsOpen() || read.Seek(pos) != KIT_OK) return 0;
     CWaitCursorScope wait;
@@ -53,7 +55,7 @@ int CPIMMemoData::ReadRange(CPIMTime from, CPIMTime to, DayList& list, bool) {
       if (entered < from || entered > to) break;
       AppendToList(list, entered, [&](MemoData& e) { AppendBuffer(e); });
     }
-    return 1;
+    return read.ReadStatus() == KIT_OK ? 1 : 0;
   } catch (const std::bad_alloc&) {
     ShowMemoInfoFailure(wasEmpty);
     return 0;

@@ -20,7 +20,9 @@ class CPIMMemoData : public CPIMWindowedData<CPIMMemoDataEntry> {
   // The position (newest first, from 0) of the first memo entered before
   // day's start: a backward read from it starts with the oldest memo of day
   // or later.
-  int32_t SearchFirstPos(CPIMTime day);
+  // *status (when given) gets the status of a read of the search that failed: the position is then too near
+  // the newest, and a read from it misses memos.
+  int32_t SearchFirstPos(CPIMTime day, int32_t* status = nullptr);
 
   using CPIMWindowedData::SearchOnMemoryData;
 

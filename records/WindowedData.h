@@ -12,7 +12,10 @@
 //   ascending order. A load, a move of the window or a change that touched
 //   the cache sets the read position back to 0.
 // - A move of the window (DataAdd) keeps the days that stay in it, drops
-//   those that leave and reads only the days that come in.
+//   those that leave and reads only the days that come in. A read of the
+//   window that failed (a load or a move) leaves it not whole: the next move
+//   reads the whole window again, even one within the months held, so that
+//   no day the failed read missed is taken for a day without records.
 // - A change list of at most 10 records in a folder of at least 20 records
 //   re-reads only the days the changed records lay on and now lie on; any
 //   larger change reloads the whole window around its centre.
@@ -76,27 +79,37 @@ class CPIMWindowedData {
     RemoveAllData();
     const int done = ReadRange(m_windowStart, m_windowEnd, m_days, true);
     m_dayCount = Size();
+    m_whole = done == 1;
     return done;
   }
 
   // Makes the window cover the months of from to to (fifteen months around
-  // the middle of that range); reads only the days that come in.
+  // the middle of that range); reads only the days that come in, or the
+  // whole window when the one held is not whole. 0 when a read failed (the
+  // days then hold what was read).
   virtual int DataAdd(CPIMTime from, CPIMTime to) {
     m_readPos = 0;
     const CPIMTime f = windowrange::MonthStart(from);
     const CPIMTime t = windowrange::MonthEnd(to);
-    if (!(f < m_windowStart) && !(t > m_windowEnd)) return 1;
+    if (m_whole && !(f < m_windowStart) && !(t > m_windowEnd)) return 1;
     const int64_t days = (t - f).GetDays();
     const CPIMTime middle = windowrange::MonthStart(f + CPIMTimeSpan(days / 2, 0, 0, 0));
+    if (!m_whole) return DataInit(m_db, middle);
     const CPIMTime newStart = windowrange::MonthStart(middle, -7);
     const CPIMTime newEnd = windowrange::MonthEnd(middle, 7);
     if (newStart < m_windowStart) {
       DataToDelete(newEnd);
-      if (!DataFromAdd(newStart, newEnd)) return 0;
+      if (!DataFromAdd(newStart, newEnd)) {
+        m_whole = false;
+        return 0;
+      }
     }
     if (newEnd > m_windowEnd) {
       DataFromDelete(newStart);
-      if (!DataToAdd(newStart, newEnd)) return 0;
+      if (!DataToAdd(newStart, newEnd)) {
+        m_whole = false;
+        return 0;
+      }
     }
     m_windowStart = newStart;
     m_windowEnd = newEnd;
@@ -363,6 +376,8 @@ class CPIMWindowedData {
   }
 
   DayList m_days;
+  // The days held are every record's of the window: its last load, and every move since, read through.
+  bool m_whole = false;
   int m_readPos = 0;
   int m_dayCount = 0;
   CPIMTime m_windowStart;

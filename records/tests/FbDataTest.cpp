@@ -2,6 +2,7 @@
 // placement of each kind, and change lists.
 #include "PIMFbData.h"
 #include "RecordsTestDb.h"
+#include "Sql.h"
 
 #include <gmock/gmock.h>
 
@@ -95,6 +96,41 @@ TEST_F(FileBoxCache, RecordsOfEveryKindOnTheirDays) {
   // A move anywhere inside 1901 .. 2099 reads nothing but starts the walk again.
   EXPECT_EQ(cache.DataAdd(T(1990, 1, 1), T(2050, 1, 1)), 1);
   EXPECT_THAT(Get(cache, T(2026, 8, 3)).ids, ElementsAre(memo, address));
+}
+
+// A load of the box whose read fails at any statement answers done only when it holds what a fresh load
+// holds; once the fault is gone, the next move reads the box again. (A read that failed half-way answered
+// done, and no move read the box again: the records it missed never showed.)
+TEST_F(FileBoxCache, AFailedLoadIsReadAgainByTheNextMove) {
+  std::vector<int32_t> ids;
+  for (int i = 0; i < 12; ++i) ids.push_back(PutMemo("memo " + std::to_string(i), T(2026, 1 + i, 3, 9, 0)));
+  Add(ids);
+  auto dump = [&](CPIMFbData& c) {
+    std::vector<std::string> out;
+    for (CPIMTime d = T(2026, 1, 1); d <= T(2026, 12, 31); d = d.CalculateDate(1))
+      for (uint32_t id : Get(c, d).ids) out.push_back(d.Format("%Y%m%d ") + std::to_string(id));
+    return out;
+  };
+  CPIMFbData fresh;
+  fresh.Create(&m_obj);
+  SqlFaults::Clear();
+  ASSERT_EQ(fresh.DataInit(m_db, m_box), 1);
+  const int64_t statements = SqlFaults::Statements();
+  const std::vector<std::string> whole = dump(fresh);
+  ASSERT_EQ(whole.size(), ids.size());
+  for (int64_t n = 1; n <= statements; ++n) {
+    SCOPED_TRACE(n);
+    CPIMFbData cache;
+    cache.Create(&m_obj);
+    SqlFaults::FailStatement(n);
+    const int done = cache.DataInit(m_db, m_box);
+    SqlFaults::Clear();
+    if (done == 1) {
+      EXPECT_EQ(dump(cache), whole);
+    }
+    EXPECT_EQ(cache.DataAdd(T(2026, 1, 1), T(2026, 12, 31)), 1);
+    EXPECT_EQ(dump(cache), whole);
+  }
 }
 
 // Fed with change lists, day by day (a box of 24) or by a full reload (11
