@@ -1,6 +1,7 @@
 #include "PIMDayScheduleMonth.h"
 
 #include "CodePage.h"
+#include "FolderReadFailure.h"
 #include "Fukuro.h"
 #include "PIMDayScheduleMonthData.h"
 #include "PIMFont.h"
@@ -18,6 +19,8 @@
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -53,16 +56,28 @@ CPIMTime CPIMDayScheduleMonth::Centre() const {
   return c;
 }
 
+namespace {
+std::function<void()>& ReadHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+}  // namespace
+
+void CPIMDayScheduleMonth::SetReadHook(std::function<void()> hook) { ReadHook() = std::move(hook); }
+
 int CPIMDayScheduleMonth::Reload(int secretMode, const CPIMTime& currentDate, int32_t db) {
   m_secret = secretMode;
   SetDate(currentDate);
   m_db = db;
   if (m_windowMode == 2) return 1;
-  if (!m_cache->DataInit(m_db, Centre())) return 0;
+  if (ReadHook()) ReadHook()();
+  // A read that fails shows what it read and says so; the cache reads its window again on the next move.
+  const int done = m_cache->DataInit(m_db, Centre());
   m_loaded = true;
   DestroyPanels();
   Rebuild();
-  return 1;
+  if (!done) ShowFolderReadFailure(m_host, this);
+  return done;
 }
 
 int CPIMDayScheduleMonth::SetDateRange(int dateScale, int baseWidth, int startOffset, const CPIMTime& start,
@@ -75,13 +90,15 @@ int CPIMDayScheduleMonth::SetDateRange(int dateScale, int baseWidth, int startOf
   SetPageStyle(dateScale);
   SetGridWidth(baseWidth);
   if (!m_loaded) return 0;
-  if (!m_cache->DataAdd(start, end)) return 0;
+  if (ReadHook()) ReadHook()();
+  const int done = m_cache->DataAdd(start, end);
   if (dateScale == 0x20001) RecalcLayout();
   Rebuild();
   // A schedule held while the axis runs on: its balloon names the day it
   // would now land on, which has moved under the pointer.
   if (m_picked) ShowPressBalloon(mapFromGlobal(QCursor::pos()));
-  return 1;
+  if (!done) ShowFolderReadFailure(m_host, this);
+  return done;
 }
 
 void CPIMDayScheduleMonth::resizeEvent(QResizeEvent*) {

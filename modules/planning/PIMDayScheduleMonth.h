@@ -6,7 +6,9 @@
 // as spares. The records come from the fifteen-month cache, which follows
 // the range. A pressed entry shows a balloon with its day and text while it
 // is dragged, and a release on another day re-dates the schedule. In window
-// mode 2 (the plan pane hidden) nothing is read.
+// mode 2 (the plan pane hidden) nothing is read. A read of the records that
+// fails says so (box 785), once for the read, and the panels show what it
+// read; the next move of the range reads the cache's window again.
 #include "PIMCalendarPage.h"
 #include "PIMBalloon.h"
 #include "PIMDayList.h"
@@ -14,6 +16,7 @@
 #include "PIMTime.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,6 +35,9 @@ class CPIMDayScheduleMonth : public CPIMCalendarPage, public IDayListOwner {
   bool Create();
   void SetMoveNotice(CPIMMoveNotice notice) { m_notice = std::move(notice); }
   int Reload(int secretMode, const CPIMTime& currentDate, int32_t db);
+  // Tests are called just before each read of the records (a reload, a move of the range), to set a fault
+  // at it.
+  static void SetReadHook(std::function<void()> hook);
   int SetDateRange(int dateScale, int baseWidth, int startOffset, const CPIMTime& start, const CPIMTime& end);
   // Places the panels along the axis (x from the start offset).
   void DrawMonths();

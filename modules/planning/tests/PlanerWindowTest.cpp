@@ -809,6 +809,36 @@ TEST_F(PlanerWindowPlans, MilestonesThatCannotBeReadAreSaidAndReadAgainByTheNext
   EXPECT_THAT(m_boxes, testing::ElementsAre("785"));
 }
 
+// The one-day schedules of the months shown, whose read meets an I/O error at its first statement as the
+// window opens: the window says so (785) once and stays open; once the fault is gone, a year's jump back and
+// ahead again reads them and shows the schedule. (The pane stayed empty without a word, and no move read it.)
+TEST_F(PlanerWindow, DaySchedulesThatCannotBeReadAreSaidAndReadAgainByTheNextJump) {
+  bool armed = false;
+  CPIMDayScheduleMonth::SetReadHook([&armed] {
+    if (!armed) SqlFaults::FailStatement(1);  // the next statement is the months' read
+    armed = true;
+  });
+  CMainFrame* frame = Open();
+  CPIMDayScheduleMonth::SetReadHook(nullptr);
+  SqlFaults::Clear();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(armed);
+  EXPECT_THAT(m_boxes, testing::ElementsAre("785"));
+  const auto showsDay = [&] {
+    CPIMDayList* may = MayPanel();
+    if (!may) return false;
+    for (const auto& d : may->Days())
+      if (d.day == 7 && d.ids.size() == 1 && d.ids[0] == static_cast<uint32_t>(m_day)) return true;
+    return false;
+  };
+  EXPECT_FALSE(showsDay());
+
+  ChooseAndWait(PlanerCmd_PlanYearBack);
+  ChooseAndWait(PlanerCmd_PlanYearAhead);
+  EXPECT_TRUE(showsDay());
+  EXPECT_THAT(m_boxes, testing::ElementsAre("785"));
+}
+
 // A print chosen while the strip still reads a crowded month starts at once: its box's first ask comes before
 // the strip has read the month (its read was finished first, with no box), and the strip reads its months
 // again once the print is over.
