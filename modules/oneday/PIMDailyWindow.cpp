@@ -4,9 +4,13 @@
 #include "FukuroNotice.h"
 #include "PIMDailySpec.h"
 #include "PIMDayScheduleData.h"
+#include "TolvenPaneBox.h"
 #include "TolvenPaneDay.h"
 
 #include <QMouseEvent>
+
+#include <functional>
+#include <utility>
 
 using namespace tolven;
 
@@ -39,9 +43,21 @@ CPIMDailyWindow::~CPIMDailyWindow() {
   m_rowWidgets.clear();
 }
 
+namespace {
+std::function<void()>& ReadHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+}  // namespace
+
+void CPIMDailyWindow::SetReadHook(std::function<void()> hook) { ReadHook() = std::move(hook); }
+
 void CPIMDailyWindow::LoadEntries(bool dataInit) {
+  if (ReadHook()) ReadHook()();
   if (dataInit) m_dayData->DataInit(m_db, m_day);
-  m_dayData->SearchCondition(m_db, m_day);
+  // A read of the day that fails leaves the day not held (the next ask reads it again): the rows show what it
+  // read, and the user hears why.
+  if (m_dayData->SearchCondition(m_db, m_day) == 0) PaneErrorBox(m_ostra, this, 785);
 }
 
 int CPIMDailyWindow::EntryCount() const { return m_dayData->GetSize(); }

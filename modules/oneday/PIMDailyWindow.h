@@ -2,9 +2,11 @@
 // The one-day view's entry list: the shown day's one-day schedules in
 // start order, one per 33-pixel row (TolvenRowList.h has the row
 // mechanics). One entry at a time can be selected and enlarged over its
-// neighbours; a click beside the rows puts it back.
+// neighbours; a click beside the rows puts it back. A read of the day that
+// fails says so (box 785) and the rows show what it read.
 #include "TolvenRowList.h"
 
+#include <functional>
 #include <memory>
 
 class CPIMDailySpec;
@@ -21,6 +23,8 @@ class CPIMDailyWindow : public CTolvenRowList {
   CPIMDayScheduleData* GetDayData() const { return m_dayData.get(); }
   // The view's date change.
   void ChangeDate(const CPIMTime& day);
+  // Tests are called just before each read of the day, to set a fault at it.
+  static void SetReadHook(std::function<void()> hook);
   // A change notice of kind (1 changed, 2 added, 3 removed); the view also
   // hands the panes' own writes here as changes.
   void ApplyChanges(int kind, const CTipIDList* list);

@@ -29,6 +29,7 @@
 #include "TolvenFrame.h"
 #include "TolvenView.h"
 #include "TolvenViewTestDb.h"
+#include "UserWay.h"
 #include "WindowMessages.h"
 
 #include <QAction>
@@ -461,6 +462,33 @@ TEST_F(TolvenWindow, AnEntryAnotherProgramDeletedOpensNothingAndLeaves) {
   EXPECT_EQ(m_boxes, (std::vector<std::string>{"785"}));
   EXPECT_TRUE(m_log.opened.empty());
   EXPECT_TRUE(WaitFor([&] { return Entries(view) == std::vector<std::string>{"来客"}; }));
+}
+
+// The next day's schedules, whose read meets an I/O error at its first statement as the window moves there
+// (表示 → 翌日): the window says so (785) once; back a day and forth again, the day shows its schedules. (The
+// day showed none without a word.)
+TEST_F(TolvenWindow, ADayWhoseSchedulesCannotBeReadSaysSoAndIsReadAgain) {
+  PutDay(CPIMTime(2025, 6, 16, 9, 0, 0), CPIMTime(2025, 6, 16, 10, 0, 0), "会議");
+  CTolvenView* view = Open();
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->ShownDate(), CPIMTime(2025, 6, 15, 0, 0, 0));
+  bool armed = false;
+  CPIMDailyWindow::SetReadHook([&armed] {
+    if (!armed) SqlFaults::FailStatement(1);  // the next statement is the day's read
+    armed = true;
+  });
+  QString why;
+  EXPECT_TRUE(userway::ChooseMenuCommand(FrameOf(view), DayCmd_NextDay, &why)) << why.toStdString();
+  CPIMDailyWindow::SetReadHook(nullptr);
+  SqlFaults::Clear();
+  EXPECT_TRUE(armed);
+  EXPECT_EQ(view->ShownDate(), CPIMTime(2025, 6, 16, 0, 0, 0));
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"785"}));
+
+  EXPECT_TRUE(userway::ChooseMenuCommand(FrameOf(view), DayCmd_PreviousDay, &why)) << why.toStdString();
+  EXPECT_TRUE(userway::ChooseMenuCommand(FrameOf(view), DayCmd_NextDay, &why)) << why.toStdString();
+  EXPECT_EQ(Entries(view), std::vector<std::string>{"会議"});
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"785"}));
 }
 
 TEST_F(TolvenWindow, OpenRequestsGoToTheWindowOfEachKindGroup) {
