@@ -12,7 +12,9 @@
 
 #include <QLineEdit>
 
-#include <filesystem>
+#include <algorithm>
+#include <map>
+#include <utility>
 
 namespace morvittest {
 namespace {
@@ -167,6 +169,76 @@ TEST_F(MorvitTwoSuites, EachSuitesExclusionOfADesktopProgramStands) {
   EXPECT_EQ(testbytes::ReadBytes(AppData()), last);
   EXPECT_EQ(testbytes::ReadBytes(delData), "forbid\r\n");
   EXPECT_TRUE(m_boxes.empty());
+}
+
+// Suite A's change saved, then suite B's, both windows opened before
+// either: each kind of change against another of the other's, and the
+// same entry changed both ways. The file starts with alpha (registered)
+// and beta (excluded); Openbox and Vim come from the desktop's entries.
+// Where both changed one entry each its own way, A's (saved first)
+// stands, B is told in words and shows A's.
+TEST_F(MorvitTwoSuites, EachKindOfChangeStandsBesideTheOthersAndAClashIsTold) {
+  const std::string alpha = MakeProgram(Under("bin/alpha")), beta = MakeProgram(Under("bin/beta"));
+  const std::string carol = MakeProgram(Under("tools/carol")), dave = MakeProgram(Under("tools/dave"));
+  using Lines = std::vector<std::pair<std::string, int>>;  // name, state, in the file's order
+  const std::map<std::string, std::string> paths = {
+      {"alpha", alpha}, {"Alpha2", alpha}, {"beta", beta}, {kObconf, m_obconf}, {"Vim", m_vim}, {"Editor", m_vim},
+      {"ViA", m_vim},   {"carol", carol},  {"dave", dave}};
+  const std::string told =
+      "ほかのランチャーが先に変更していたため、次のアプリケーションへの変更は保存していません。"
+      "先に保存された内容を表示します。\n\n";
+  struct Case {
+    const char* what;
+    Change a, b;
+    Lines file;
+    Names shownByB;
+    std::string toldB;  // empty: no box
+  } cases[] = {
+      {"A excludes a desktop program, B renames one of the file", Exclude("Vim"), Rename("alpha", "Alpha2"),
+       {{"Alpha2", 0}, {kObconf, 0}, {"beta", 1}, {"Vim", 1}}, {"Alpha2", kObconf}, ""},
+      {"A registers again, B excludes", Register("beta"), Exclude(kObconf),
+       {{"alpha", 0}, {"beta", 0}, {"Vim", 0}, {kObconf, 1}}, {"alpha", "beta", "Vim"}, ""},
+      {"A renames a desktop program, B adds one", Rename("Vim", "Editor"), Add(carol),
+       {{"alpha", 0}, {"carol", 0}, {"Editor", 0}, {kObconf, 0}, {"beta", 1}},
+       {"alpha", "carol", "Editor", kObconf}, ""},
+      {"each adds one", Add(carol), Add(dave),
+       {{"alpha", 0}, {"carol", 0}, {"dave", 0}, {kObconf, 0}, {"Vim", 0}, {"beta", 1}},
+       {"alpha", "carol", "dave", kObconf, "Vim"}, ""},
+      {"A excludes what B renames", Exclude("alpha"), Rename("alpha", "Alpha2"),
+       {{kObconf, 0}, {"Vim", 0}, {"Alpha2", 1}, {"beta", 1}}, {kObconf, "Vim"}, ""},
+      {"both exclude one", Exclude("Vim"), Exclude("Vim"), {{"alpha", 0}, {kObconf, 0}, {"beta", 1}, {"Vim", 1}},
+       {"alpha", kObconf}, ""},
+      {"both add one", Add(carol), Add(carol), {{"alpha", 0}, {"carol", 0}, {kObconf, 0}, {"Vim", 0}, {"beta", 1}},
+       {"alpha", "carol", kObconf, "Vim"}, ""},
+      {"both rename one, each its own way", Rename("Vim", "ViA"), Rename("Vim", "ViB"),
+       {{"alpha", 0}, {kObconf, 0}, {"ViA", 0}, {"beta", 1}}, {"alpha", kObconf, "ViA"}, told + "ViB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Seed({CAppEntry{kAppRegistered, 0, "alpha", "", alpha, ""}, CAppEntry{kAppExcluded, 0, "beta", "", beta, ""}});
+    m_boxes.clear();
+    CMorvitListView* a = Open();
+    CMorvitListView* b = Open();
+    ASSERT_TRUE(a && b);
+    InSettings(a, c.a);
+    InSettings(b, c.b);
+    std::vector<std::string> lines;
+    for (const auto& [name, state] : c.file) lines.push_back(Line(name, paths.at(name), state));
+    const std::string expected = File(lines);
+    EXPECT_EQ(testbytes::ReadBytes(AppData()), expected);
+    EXPECT_EQ(Rows(b), c.shownByB);
+    if (c.toldB.empty()) {
+      EXPECT_TRUE(m_boxes.empty());
+    } else {
+      ASSERT_EQ(m_boxes.size(), 1u);
+      EXPECT_EQ(m_boxes[0].text, c.toldB);
+    }
+    QString why;
+    for (CMorvitListView* v : {a, b})
+      ASSERT_TRUE(userway::PressKeys(FrameOf(v), QKeySequence(Qt::ControlModifier | Qt::Key_W), &why))
+          << why.toStdString();
+    EXPECT_EQ(testbytes::ReadBytes(AppData()), expected);
+  }
 }
 
 }  // namespace
