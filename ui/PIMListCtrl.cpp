@@ -861,7 +861,10 @@ bool CPIMListCtrl::ReadRowsAgain(std::shared_ptr<CPIMListRowSource> source) {
   for (int row = top; row < GetItemCount() && rereading->topIds.size() < span; ++row)
     rereading->topIds.push_back(m_model->IdAt(row));
   rereading->topSet.insert(rereading->topIds.begin(), rereading->topIds.end());
-  rereading->currentId = m_model->IdAt(m_report->selectionModel()->currentIndex().row());
+  // The current record, and those after it for when it has left the list.
+  const int current = m_report->selectionModel()->currentIndex().row();
+  for (int row = current; row >= 0 && row < GetItemCount() && rereading->currentIds.size() < span; ++row)
+    rereading->currentIds.push_back(m_model->IdAt(row));
   // The reading before ends; its rows shown stay as they are, the tail's
   // too, but the gap between them takes in nothing more.
   m_reader.reset();
@@ -918,11 +921,11 @@ void CPIMListCtrl::SwapInRereading() {
   m_model->InsertAtGap(std::move(r->rows), true);
   --m_ownSelecting;
   RestoreSelection(kept);
-  const int current = r->currentId != 0 ? FirstListedRow({r->currentId}) : -1;
+  const int current = FirstListedRow(r->currentIds);
   if (current >= 0)
     SetCurrentInPlace(current);
-  else
-    m_currentWanted = r->currentId;
+  else if (!r->currentIds.empty())
+    m_currentWanted = r->currentIds.front();
   // The first of the records that were shown from the top down, when one
   // is listed (the top's own record may have left the list).
   const int top = FirstListedRow(r->topIds);

@@ -374,7 +374,7 @@ class CPIMListCtrl : public QWidget {
   struct CRereading {
     std::vector<int32_t> topIds;
     std::unordered_set<int32_t> topSet;
-    int32_t currentId = 0;
+    std::vector<int32_t> currentIds;  // the current row's record and those after it
     std::vector<std::unique_ptr<CPIMListCtrlDataType>> rows;
     size_t seenAt = SIZE_MAX;
   };
