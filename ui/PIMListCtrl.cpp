@@ -861,10 +861,13 @@ bool CPIMListCtrl::ReadRowsAgain(std::shared_ptr<CPIMListRowSource> source) {
   for (int row = top; row < GetItemCount() && rereading->topIds.size() < span; ++row)
     rereading->topIds.push_back(m_model->IdAt(row));
   rereading->topSet.insert(rereading->topIds.begin(), rereading->topIds.end());
-  // The current record, and those after it for when it has left the list.
+  // The current record, and those after it for when it has left the list;
+  // those before it (nearest first) for when every row after it has too.
   const int current = m_report->selectionModel()->currentIndex().row();
   for (int row = current; row >= 0 && row < GetItemCount() && rereading->currentIds.size() < span; ++row)
     rereading->currentIds.push_back(m_model->IdAt(row));
+  for (int row = current - 1; row >= 0 && rereading->beforeIds.size() < span; --row)
+    rereading->beforeIds.push_back(m_model->IdAt(row));
   // The reading before ends; its rows shown stay as they are, the tail's
   // too, but the gap between them takes in nothing more.
   m_reader.reset();
@@ -913,7 +916,7 @@ void CPIMListCtrl::SetCurrentInPlace(int row) {
   view->setAutoScroll(autoScroll);
 }
 
-void CPIMListCtrl::SwapInRereading() {
+void CPIMListCtrl::SwapInRereading(bool whole) {
   const std::unique_ptr<CRereading> r = std::move(m_rereading);
   const CKeptSelection kept = KeepSelection();
   ++m_ownSelecting;
@@ -921,10 +924,14 @@ void CPIMListCtrl::SwapInRereading() {
   m_model->InsertAtGap(std::move(r->rows), true);
   --m_ownSelecting;
   RestoreSelection(kept);
-  const int current = FirstListedRow(r->currentIds);
-  if (current >= 0)
+  int current = FirstListedRow(r->currentIds);
+  if (current < 0 && whole) current = FirstListedRow(r->beforeIds);
+  if (current >= 0) {
     SetCurrentInPlace(current);
-  else if (!r->currentIds.empty())
+    // The current record left the list with the selection that was on it:
+    // the record after it takes both, as a deleted row's follower does.
+    if (m_model->IdAt(current) != r->currentIds.front() && !HasSelection()) SelectRows({current}, false);
+  } else if (!r->currentIds.empty())
     m_currentWanted = r->currentIds.front();
   // The first of the records that were shown from the top down, when one
   // is listed (the top's own record may have left the list).
@@ -986,7 +993,7 @@ bool CPIMListCtrl::ReadSlice(size_t minRows, int budgetMs, bool announce) {
       m_readTimer->start();
       return ok;
     }
-    SwapInRereading();
+    SwapInRereading(state != State::Reading);
     if (announce) Q_EMIT rowsArrived();
   }
   for (auto& row : rows) m_pending.push_back(std::move(row));
@@ -1072,7 +1079,7 @@ void CPIMListCtrl::EndReading() {
 void CPIMListCtrl::ShowLastRows() {
   if (!m_reader || m_inSlice) return;
   // The rows read again so far go in first: End leaves the place anyway.
-  if (m_rereading) SwapInRereading();
+  if (m_rereading) SwapInRereading(false);
   if (!m_reader->CanReadTail()) {
     // No way to the end but through the rows between: they arrive under
     // the box; stopped, the view moves within the rows in.

@@ -315,7 +315,7 @@ class CPIMListCtrl : public QWidget {
   // the rows shown, then SwapInRereading puts them in the list.
   void GatherRereading(std::vector<std::unique_ptr<CPIMListCtrlDataType>> rows);
   bool RereadingCaughtUp() const;
-  void SwapInRereading();
+  void SwapInRereading(bool whole);
   // Makes row current without selecting it or scrolling the view to it.
   void SetCurrentInPlace(int row);
   // The row that shows the first of ids still listed; -1 when none is.
@@ -375,6 +375,7 @@ class CPIMListCtrl : public QWidget {
     std::vector<int32_t> topIds;
     std::unordered_set<int32_t> topSet;
     std::vector<int32_t> currentIds;  // the current row's record and those after it
+    std::vector<int32_t> beforeIds;   // those before it, nearest first
     std::vector<std::unique_ptr<CPIMListCtrlDataType>> rows;
     size_t seenAt = SIZE_MAX;
   };

@@ -219,17 +219,19 @@ int CDovrelListView::ReloadList(int filter, int cursor, int force, bool reordere
   }
   // The first screen is in; the rest arrives between events. A place that
   // waits for rows still to come is taken when the last of them is in.
-  if (again) {
-  } else if (filter == -1) {
-    if (m_rows > 0) m_list->SetCurPos(0, 1);
-  } else if (kept.focusId != 0) {
-    m_placement = CPlacement{true, kept.focusId, -1, kept.focusRow, std::move(kept.followers)};
-  } else if (cursor >= 0 && cursor < m_rows) {
-    m_list->SetCurPos(cursor, 0);
-  } else {
-    m_placement = CPlacement{true, 0, cursor, -1, {}};
+  // The same rows read again keep their place in the list itself.
+  if (!again) {
+    if (filter == -1) {
+      if (m_rows > 0) m_list->SetCurPos(0, 1);
+    } else if (kept.focusId != 0) {
+      m_placement = CPlacement{true, kept.focusId, -1, kept.focusRow, std::move(kept.followers)};
+    } else if (cursor >= 0 && cursor < m_rows) {
+      m_list->SetCurPos(cursor, 0);
+    } else {
+      m_placement = CPlacement{true, 0, cursor, -1, {}};
+    }
+    RestoreSelection(kept);
   }
-  if (!again) RestoreSelection(kept);
   if (!m_list->IsReading()) Place();
   m_list->SetRedraw(true);
   LayoutList(true);
