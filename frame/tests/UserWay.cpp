@@ -731,10 +731,15 @@ CDuringDrag& DuringNextDrag() {
 // does while the drag is under way.
 void RunDragLoop(const CDuringDrag& run) {
   QEventLoop loop;
-  QTimer::singleShot(0, &loop, [&run] { run.during(); });
-  QTimer::singleShot(100, &loop, [&loop, &run] {
-    if (run.after) run.after();
-    loop.quit();
+  QTimer::singleShot(0, &loop, [&loop, &run] {
+    run.during();
+    // Started after what `during` posted (a notice), so that it is handled
+    // first inside this loop whatever the machine's speed; a timer started
+    // meanwhile has the while to fire.
+    QTimer::singleShot(100, &loop, [&loop, &run] {
+      if (run.after) run.after();
+      loop.quit();
+    });
   });
   loop.exec();
 }

@@ -3,6 +3,7 @@
 // database object.
 #include "BoxListCtrl.h"
 #include "ChildProcess.h"
+#include "ClockScope.h"
 #include "CloseDuringBox.h"
 #include "CommandFrame.h"
 #include "HarnelApp.h"
@@ -48,6 +49,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace harneltest {
 namespace {
@@ -206,6 +208,7 @@ TEST_F(HarnelWindow, CheckMarksAreStoredInTheKindsFolderAndKeepTheirFirstDate) {
   CHarnellistView* v = Open(box);
   ASSERT_NE(v, nullptr);
   Select(v, {memo, schedule, plan});
+  std::optional<korvtest::CClockScope> clock(std::in_place, "JST-9", 1801616400);
   ASSERT_TRUE(Run(v, HarnelCmd_CheckOn));
   std::string first;
   EXPECT_EQ(CheckOf(memo, &first), 1);
@@ -216,8 +219,8 @@ TEST_F(HarnelWindow, CheckMarksAreStoredInTheKindsFolderAndKeepTheirFirstDate) {
     const CBoxRow* r = v->List()->BoxRow(row);
     EXPECT_EQ(r->m_check, r->m_tipID == plan ? 0 : 1);
   }
-  // Set again: the date of the first setting stays.
-  QTest::qWait(1100);
+  // Set again a minute later: the date of the first setting stays.
+  clock.emplace("JST-9", 1801616460);
   ASSERT_TRUE(Run(v, HarnelCmd_CheckOn));
   std::string again;
   EXPECT_EQ(CheckOf(memo, &again), 1);
