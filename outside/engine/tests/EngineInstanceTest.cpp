@@ -118,7 +118,8 @@ TEST_F(EngineInstances, WriteBesideAnOpenBatchIsCommittedWhenItAnswers) {
   ASSERT_TRUE(hold.reached.Wait());
   EXPECT_EQ(status.load(), -1) << "B's write did not wait for A's batch";
   EXPECT_EQ(CommittedIn(m_file, 0x3005), 0);  // A's batch is not committed yet
-  // B goes on waiting once A's batch has ended, as it waited while A closed.
+  // B, held in its wait all through A's close, is let go (the join's
+  // release) once A's batch has ended.
   ASSERT_EQ(a.FukuroClose(m_db, 0x3005), ENG_OK);
   writer.Join();
   EXPECT_EQ(status.load(), ENG_OK);
