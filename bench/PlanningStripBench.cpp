@@ -215,48 +215,16 @@ BENCHMARK(Window)
 void YearJump(benchmark::State& state) {
   const int key = static_cast<int>(state.range(0)) * 10 + static_cast<int>(state.range(1));
   const int32_t db = Cache().Of(key);
-  UseBenchHost(db, {.windowWidth = 1200, .windowHeight = 800});
-  GetPartsApp()->SetCurrentDate(ViewDay());
-  DeleteClosedWindows();
-  std::unique_ptr<CPlanerOpening> opening = std::make_unique<CPlanerOpening>(state);
-  const QPointer<CMainFrame> frame = opening->frame;
+  const QPointer<CMainFrame> frame = OpenAndRead(state, db, ViewDay());
   if (!frame) return;
-  while (frame && frame->PlanPane()->Loading()) QApplication::processEvents();
-  QApplication::processEvents();
-  opening->gaps.Stop();
   CPIMPeriodSchedulePage* page = frame->PlanPane()->PeriodPage();
-  // One jump: the command as the menu gives it, then the strip painted.
-  auto jump = [&](UINT command) {
-    QElapsedTimer clock;
-    clock.start();
-    frame->OnCommand(command);
-    while (frame->PlanPane()->Loading()) QApplication::processEvents();
-    if (!page->Rows().empty() && page->Rows()[0]) page->Rows()[0]->repaint();
-    return Ms(clock);
-  };
-  const UINT commands[] = {PlanerCmd_PlanYearBack, PlanerCmd_PlanYearBack, PlanerCmd_PlanYearAhead,
-                           PlanerCmd_PlanYearAhead};
-  double each[4] = {}, all = 0, gap = 0;
-  uint64_t looked = 0;
-  CLoopGaps gaps;
-  for (auto _ : state) {
-    const uint64_t before = CULDAEngine::MembersLooked();
-    QElapsedTimer clock;
-    clock.start();
-    gaps.Start();
-    for (size_t i = 0; i < std::size(commands); ++i) each[i] = std::max(each[i], jump(commands[i]));
-    gaps.Stop();
-    all = std::max(all, Ms(clock));
-    gap = std::max(gap, gaps.LongestMs());
-    looked = std::max(looked, CULDAEngine::MembersLooked() - before);
-  }
-  state.counters["back1_ms"] = each[0];
-  state.counters["back2_ms"] = each[1];
-  state.counters["ahead1_ms"] = each[2];
-  state.counters["ahead2_ms"] = each[3];
-  state.counters["all_ms"] = all;
-  state.counters["longest_gap_ms"] = gap;
-  state.counters["looked_k"] = static_cast<double>(looked) / 1000.0;
+  // Each jump until the strip is painted.
+  CYearJumps jumps;
+  for (auto _ : state)
+    jumps.Run(frame, [page] {
+      if (!page->Rows().empty() && page->Rows()[0]) page->Rows()[0]->repaint();
+    });
+  jumps.Report(state);
   state.counters["held"] = page->Cache().GetSize();
   frame->CloseFrame();
   QApplication::processEvents();

@@ -180,9 +180,10 @@ bool CPIMPeriodScheduleData::BeginLoad(int32_t db, CPIMTime from, CPIMTime to) {
 bool CPIMPeriodScheduleData::BeginMove(int32_t db, CPIMTime from, CPIMTime to) {
   // A move under way keeps the months it held whole; a window read under way is a part.
   EndLoad();
-  const CPIMTime newStart = windowrange::MonthStart(from), newEnd = windowrange::MonthEnd(to);
-  const CPIMTime heldStart = std::max(m_windowStart, newStart), heldEnd = std::min(m_windowEnd, newEnd);
-  if (!m_windowWhole || db != m_db || heldEnd < heldStart) return BeginLoad(db, from, to);
+  const windowrange::CMove move = windowrange::MoveTo({m_windowStart, m_windowEnd}, from, to);
+  if (!m_windowWhole || db != m_db || move.HeldNone()) return BeginLoad(db, from, to);
+  const CPIMTime newStart = move.months.start, newEnd = move.months.end;
+  const CPIMTime heldStart = move.held.start, heldEnd = move.held.end;
   m_readFailed = false;
   if (!m_obj) return false;
   auto load = std::make_unique<CLoad>();

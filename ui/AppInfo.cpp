@@ -19,13 +19,16 @@
 namespace {
 
 // Reads the open preference folder from its start until a record of that
-// name; its id, or 0 when there is none or a read fails (*failed says which).
-int32_t FindPreference(CULDAObj& obj, int32_t db, const std::string& name, bool* failed = nullptr) {
+// name; its id, or 0 when there is none or a read fails (*status says which:
+// KIT_OK, or the failed read's status).
+// The open may be nested in the caller's own (a read and a write of one
+// batch), whose read position it shares: the walk seeks to the start.
+int32_t FindPreference(CULDAObj& obj, int32_t db, const std::string& name, int32_t* status) {
+  *status = obj.FukuroSeek(db, FUKURO_PREFERENCE, 0, 0, nullptr);
+  if (*status != KIT_OK) return 0;
   for (;;) {
-    if (obj.ReadTip(db, FUKURO_PREFERENCE, 1) != KIT_OK) {
-      if (failed) *failed = true;
-      return 0;
-    }
+    *status = obj.ReadTip(db, FUKURO_PREFERENCE, 1);
+    if (*status != KIT_OK) return 0;
     int32_t id = 0;
     obj.GetTipID(&id);
     if (id == 0) return 0;
@@ -52,9 +55,9 @@ int CQuenbyApp::GetApplicationInfo(long db, CULDAObj* obj, const char* name, cha
   const auto id32 = static_cast<int32_t>(db);
   CFukuroScope folder(*obj, id32, FUKURO_PREFERENCE);
   if (!folder.IsOpen()) return 0;
-  bool findFailed = false;
-  const int32_t id = FindPreference(*obj, id32, name, &findFailed);
-  if (findFailed) return 0;
+  int32_t found = KIT_OK;
+  const int32_t id = FindPreference(*obj, id32, name, &found);
+  if (found != KIT_OK) return 0;
   readFailed = false;
   if (id == 0) return 0;  // no such block
   if (obj->GetTip(id32, FUKURO_PREFERENCE, id) != KIT_OK) {
@@ -87,7 +90,10 @@ int CQuenbyApp::SetApplicationInfo(long db, CULDAObj* obj, const char* name, con
     failure = folder.Status();
     return 0;
   }
-  const int32_t id = FindPreference(*obj, id32, name);
+  // A look that failed is no missing block: a second one beside it would
+  // never be read.
+  const int32_t id = FindPreference(*obj, id32, name, &failure);
+  if (failure != KIT_OK) return 0;
   if (id != 0) {
     failure = obj->GetTip(id32, FUKURO_PREFERENCE, id);
     if (failure != KIT_OK) return 0;

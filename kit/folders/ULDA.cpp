@@ -84,6 +84,10 @@ int32_t CULDA::ReadTipWithin(int32_t db, int32_t folder, int32_t step, const CRe
 int32_t CULDA::NeedsUpgrade(int32_t db, bool* needed) { ULDA_STATUS(NeedsUpgrade(db, needed)); }
 int32_t CULDA::UpgradeDatabase(int32_t db, const std::function<void(int64_t, int64_t)>& progress) { ULDA_STATUS(UpgradeDatabase(db, progress)); }
 int32_t CULDA::PutTip(int32_t db, int32_t folder, int32_t* id, TIPFIELD* const* slots) { ULDA_STATUS(PutTip(db, folder, id, slots)); }
+int32_t CULDA::PutTipIfUnchanged(int32_t db, int32_t folder, int32_t* id, TIPFIELD* const* slots,
+                                 const std::function<bool(const TIPFIELD* const*)>& unchanged) {
+  ULDA_STATUS(PutTipIfUnchanged(db, folder, id, slots, unchanged));
+}
 int32_t CULDA::RemoveTip(int32_t db, int32_t folder, const int32_t* ids) { ULDA_STATUS(RemoveTip(db, folder, ids)); }
 int32_t CULDA::RemoveTip(int32_t db, int32_t folder, const int32_t* ids,
                          const std::function<void(int64_t, int64_t)>& progress) {

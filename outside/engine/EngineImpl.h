@@ -127,6 +127,9 @@ struct ULDAENGINE_HIDDEN CULDAEngine::Impl {
   struct CRecordSource {
     TIPFIELD* const* fields = nullptr;
     std::string_view body;
+    // For a stored record: asked with the record as it is stored, in the
+    // write's own transaction; false refuses the write (ENGERR_CHANGED).
+    const std::function<bool(const TIPFIELD* const*)>* unchanged = nullptr;
     // The body to store, its LMTM (when it has one) stamped later than previousStamp.
     std::optional<std::string> Encode(std::optional<std::string_view> previousStamp) const;
   };

@@ -23,4 +23,5 @@ enum EngineStatus : int32_t {
   ENGERR_NOBACKUP = 5011,    // DBRestore: the database has no backup
   ENGERR_ABANDONED = 5012,   // the batch was abandoned: nothing of it is written
   ENG_NOTYET = 5013,         // a read with a budget used it up first; read again from where it stopped
+  ENGERR_CHANGED = 5014,     // the stored record is not as its writer read it: nothing written
 };

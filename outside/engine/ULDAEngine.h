@@ -118,6 +118,14 @@ class ULDAENGINE_EXPORT CULDAEngine {
   int32_t ReleaseTip(int32_t db, TIPRECORD record);                 // 46
   int32_t GetTip(int32_t db, int32_t folder, int32_t id, TIPRECORD* record);   // 47
   int32_t PutTip(int32_t db, int32_t folder, int32_t* id, TIPFIELD* const* fields);  // 48
+  // PutTip of a stored record (*id nonzero) that lands only if unchanged,
+  // asked with the record as it is stored, answers true. The look and the
+  // write are one transaction (the open batch, else one of its own), so nothing
+  // another connection or program commits can fall between them: it is
+  // either seen, or held off until the write has committed.
+  // ENGERR_CHANGED (nothing written) when it answers false; else as PutTip.
+  int32_t PutTipIfUnchanged(int32_t db, int32_t folder, int32_t* id, TIPFIELD* const* fields,
+                            const std::function<bool(const TIPFIELD* const* stored)>& unchanged);
   // 49: the records whole, all or none: ENGERR_NOTIP when one of them is
   // not stored, or not held by folder (folder 0: wherever it is).
   int32_t RemoveTip(int32_t db, int32_t folder, const int32_t* ids);           // 49
