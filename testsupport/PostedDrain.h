@@ -1,26 +1,60 @@
 #pragma once
-// Lets every event posted so far to this thread's objects be handled,
-// without a clock: a mark posted now comes after all of them (the thread's
-// queue keeps the order of events of one priority, whatever their
-// receivers), so once the mark has arrived, so has everything posted
-// before it, however loaded the machine. A "nothing arrived" check made
-// after it is sound for what was posted before. What those events post or
-// start in their turn (a read spread over later turns) comes after the
-// mark: wait for that by asking the component whether it is still at work.
+// Lets every event posted so far to this thread's objects be handled, and
+// what those post in their turn, without a clock: a mark posted now comes
+// after all of them (the thread's queue keeps the order of events of one
+// priority, whatever their receivers), so once the mark has arrived, so has
+// everything posted before it, however loaded the machine. What was handled
+// meanwhile may have posted more (a close that follows a notice): then
+// another mark goes, until one arrives alone, the queue at rest. A "nothing
+// arrived" check made after it is sound for what was posted before and what
+// it set going through the queue. A timer the code started is not the
+// queue's: wait for that by asking the component whether it is still at work.
 #include "WaitFor.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QObject>
 
 namespace korvtest {
 
-// False when the mark did not arrive within ms (the thread's loop is
-// stuck: the test has failed).
-inline bool DrainPosted(int ms = 30000) {
-  QObject receiver;
-  bool arrived = false;
-  QMetaObject::invokeMethod(&receiver, [&arrived] { arrived = true; }, Qt::QueuedConnection);
-  return WaitFor([&arrived] { return arrived; }, ms);
+namespace detail {
+
+// Counts the events this thread's objects are handed, but the marks and
+// the timers' ticks (a timer of the test's own keeps ticking, queue or not).
+class CDeliveryCount : public QObject {
+ public:
+  explicit CDeliveryCount(const QObject* mark) : m_mark(mark) {
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+  ~CDeliveryCount() override { QCoreApplication::instance()->removeEventFilter(this); }
+  int delivered = 0;
+
+ protected:
+  bool eventFilter(QObject* to, QEvent* event) override {
+    if (to != m_mark && event->type() != QEvent::Timer) ++delivered;
+    return false;
+  }
+
+ private:
+  const QObject* m_mark;
+};
+
+}  // namespace detail
+
+// False when a mark did not arrive within ms (the thread's loop is stuck:
+// the test has failed). Stops after turns marks even if the queue never
+// came to rest (a window that keeps repainting).
+inline bool DrainPosted(int ms = 30000, int turns = 20) {
+  QObject mark;
+  detail::CDeliveryCount count(&mark);
+  for (int turn = 0; turn < turns; ++turn) {
+    count.delivered = 0;
+    bool arrived = false;
+    QMetaObject::invokeMethod(&mark, [&arrived] { arrived = true; }, Qt::QueuedConnection);
+    if (!WaitFor([&arrived] { return arrived; }, ms)) return false;
+    if (count.delivered == 0) return true;
+  }
+  return true;
 }
 
 }  // namespace korvtest

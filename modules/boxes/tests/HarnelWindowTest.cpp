@@ -31,6 +31,7 @@
 #include "WhenShown.h"
 #include "WindowMessages.h"
 #include "WizardSteps.h"
+#include "PostedDrain.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -461,8 +462,7 @@ TEST_F(HarnelWindow, ClosesOnlyWhenTheBoxItselfIsGone) {
     ASSERT_EQ(elsewhere.RemoveTipFromFukuro(m_db, other, CSelectTips{static_cast<uint32_t>(a)}), KIT_OK);
     elsewhere.BeginAdviseData();
   }
-  QTest::qWait(50);
-  QApplication::processEvents();
+  ASSERT_TRUE(korvtest::DrainPosted());  // its notice and what the list did about it
   ASSERT_FALSE(frame.isNull());
   EXPECT_EQ(Sorted(v->RowIds()), Sorted({a, b}));
   // One leaving this box takes its row.
@@ -726,8 +726,7 @@ TEST_F(HarnelWindow, ABoxOfTenThousandReferencesTakesNoDrop) {
   drop.SetTips(CSelectTips{static_cast<uint32_t>(extra)});
   EXPECT_EQ(v->List()->OnDropOperation(drop), 0);
   EXPECT_EQ(drop.m_lAccept, 0);
-  QTest::qWait(50);
-  QApplication::processEvents();
+  ASSERT_TRUE(korvtest::DrainPosted());  // anything the refused drop set going has had its turns
   EXPECT_EQ(FolderIn(m_db, box).size(), 10000u);
   EXPECT_EQ(v->RowIds().size(), 10000u);
 }

@@ -58,9 +58,8 @@ class PlanerPointer : public PlanerWindow {
     // The pointer, no button held, right of the pages: the axis stays.
     ASSERT_TRUE(userway::Move(Pane(), QPoint(l.pageRight + 6, l.dayPage.center().y()), Qt::NoButton, &why))
         << why.toStdString();
-    const long start = L(Pane()->Axis().RangeStart());
-    QTest::qWait(350);
-    EXPECT_EQ(L(Pane()->Axis().RangeStart()), start);
+    // Nothing ticks to move it on, however late the loop comes round.
+    EXPECT_FALSE(Pane()->AxisTicking());
     // A right-button zoom on the ruler takes.
     const int width = Pane()->Axis().BaseWidth();
     const QPoint at = l.ruler.center();
@@ -175,6 +174,7 @@ TEST_F(PlanerPointer, AOneDayScheduleHeldPastThePagesScrollsTheAxis) {
   const QPoint outside(l.pageRight + 6, l.dayPage.center().y());
   ASSERT_TRUE(userway::Move(Pane(), outside, Qt::LeftButton, &why)) << why.toStdString();
   EXPECT_TRUE(WaitFor([&] { return Pane()->Axis().RangeEnd() > end.CalculateDate(2); }));
+  EXPECT_TRUE(Pane()->AxisTicking());
   // Its balloon names the day it would land on now, the last one shown.
   EXPECT_TRUE(balloon.isVisible());
   EXPECT_TRUE(balloon.text().startsWith(QStringLiteral("%1(").arg(Pane()->Axis().RangeEnd().GetDay(), 2)))
