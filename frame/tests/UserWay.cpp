@@ -3,6 +3,7 @@
 #include "PIMDataObject.h"
 #include "PIMDropData.h"
 #include "PIMDropSource.h"
+#include "PostedDrain.h"
 
 #include <gtest/gtest.h>
 
@@ -733,13 +734,11 @@ void RunDragLoop(const CDuringDrag& run) {
   QEventLoop loop;
   QTimer::singleShot(0, &loop, [&loop, &run] {
     run.during();
-    // Started after what `during` posted (a notice), so that it is handled
-    // first inside this loop whatever the machine's speed; a timer started
-    // meanwhile has the while to fire.
-    QTimer::singleShot(100, &loop, [&loop, &run] {
-      if (run.after) run.after();
-      loop.quit();
-    });
+    // What `during` posted (a notice), and what that posts in turn, is
+    // handled inside this loop, whatever the machine's speed.
+    korvtest::DrainPosted();
+    if (run.after) run.after();
+    loop.quit();
   });
   loop.exec();
 }

@@ -16,6 +16,7 @@
 #include "TipFlag.h"
 #include "UserWay.h"
 #include "ViewMDIFrame.h"
+#include "PostedDrain.h"
 
 #include <gmock/gmock.h>
 
@@ -285,7 +286,7 @@ TEST_F(PlanerPointer, ThePlanChoiceShowsTwentyLinesAndTypingFindsATitle) {
   int rowsShown = 0, cutLines = -1;
   CWhenPlanChoice answer([&](CPlanPrintSelectDialog* dialog) {
     QListWidget* list = dialog->List();
-    QTest::qWait(50);
+    korvtest::DrainPosted();  // what its showing posted (layout, focus) has been handled
     rowsShown = list->viewport()->height() / std::max(list->sizeHintForRow(0), 1);
     cutLines = list->horizontalScrollBar()->maximum();
     auto current = [list] { return list->currentItem() ? list->currentItem()->text() : QString(); };
@@ -333,7 +334,7 @@ TEST_F(PlanerPointer, LandscapeLayoutsPrintOnPaperTurnedAcross) {
     // The detail plan print asks for its plan first: the first one listed.
     CWhenPlanChoice first([](CPlanPrintSelectDialog* dialog) {
       QListWidget* list = dialog->List();
-      QTest::qWait(50);
+      korvtest::DrainPosted();  // what its showing posted (layout, focus) has been handled
       if (list->count() == 0 ||
           !userway::DoubleClick(list->viewport(), list->visualItemRect(list->item(0)).center()))
         dialog->reject();
