@@ -24,16 +24,18 @@ TEST(SystemAlarmClock, TimersFireOnceAndKilledOnesNever) {
   ASSERT_TRUE(clock.SetTimer(9, 5000));
   ASSERT_TRUE(clock.SetTimer(9, 10));  // replaces the first
   clock.KillTimer(8);
-  // Timers of one thread fire in the order they fall due, however late the
-  // loop comes round: once a mark set after them for later has fired, so has
-  // every timer of the clock that was due before it, and a repeating one
-  // has had its time to come again.
+  // Both come, however late the loop comes round.
+  ASSERT_TRUE(korvtest::WaitFor([&fired] { return fired.size() >= 2; }, 30000));
+  // Timers of one thread fire in the order they fall due: a mark set now
+  // for 50 ms fires after the killed 8 (due at 20 ms) and after a second
+  // firing of 7 or 9 (due 20 ms or less after their first) would have,
+  // however late the loop comes round.
   bool marked = false;
   QTimer mark;
   mark.setSingleShot(true);
   mark.setTimerType(Qt::PreciseTimer);
   QObject::connect(&mark, &QTimer::timeout, [&marked] { marked = true; });
-  mark.start(300);
+  mark.start(50);
   ASSERT_TRUE(korvtest::WaitFor([&marked] { return marked; }, 30000));
   std::sort(fired.begin(), fired.end());
   EXPECT_EQ(fired, (std::vector<uint32_t>{7, 9}));
