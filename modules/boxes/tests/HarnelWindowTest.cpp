@@ -213,7 +213,7 @@ TEST_F(HarnelWindow, CheckMarksAreStoredInTheKindsFolderAndKeepTheirFirstDate) {
   ASSERT_TRUE(Run(v, HarnelCmd_CheckOn));
   std::string first;
   EXPECT_EQ(CheckOf(memo, &first), 1);
-  EXPECT_FALSE(first.empty());
+  EXPECT_EQ(first, "20270203100000");  // the pinned clock's now
   EXPECT_EQ(CheckOf(schedule), 1);
   EXPECT_EQ(CheckOf(plan), 0);  // plans carry no mark
   for (int row = 0; row < v->List()->GetItemCount(); ++row) {
