@@ -7,20 +7,24 @@
 // meanwhile may have posted more (a close that follows a notice): then
 // another mark goes, until one arrives alone, the queue at rest. A "nothing
 // arrived" check made after it is sound for what was posted before and what
-// it set going through the queue. A timer the code started is not the
-// queue's: wait for that by asking the component whether it is still at work.
+// it set going through the queue (a timer of no while included). A timer
+// with a while to wait is not the queue's: wait for what it does by asking
+// the component whether it is still at work.
 #include "WaitFor.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
+#include <QTimer>
 
 namespace korvtest {
 
 namespace detail {
 
 // Counts the events this thread's objects are handed, but the marks and
-// the timers' ticks (a timer of the test's own keeps ticking, queue or not).
+// the ticks of timers with a while to wait (a poll of the test's own keeps
+// ticking, queue or not). A timer of no while is a "next turn" like a
+// posted event, and counts.
 class CDeliveryCount : public QObject {
  public:
   explicit CDeliveryCount(const QObject* mark) : m_mark(mark) {
@@ -31,7 +35,12 @@ class CDeliveryCount : public QObject {
 
  protected:
   bool eventFilter(QObject* to, QEvent* event) override {
-    if (to != m_mark && event->type() != QEvent::Timer) ++delivered;
+    if (to == m_mark) return false;
+    if (event->type() == QEvent::Timer) {
+      const auto* timer = qobject_cast<const QTimer*>(to);
+      if (!timer || timer->interval() != 0) return false;
+    }
+    ++delivered;
     return false;
   }
 
