@@ -52,28 +52,30 @@ TEST(DatabaseUpgrades, AnEarlierVersionsDatabaseIsUpgradedWithItsProgressInView)
   EXPECT_EQ(old.front().id, db);
   EXPECT_EQ(old.front().name, QStringLiteral("old"));
 
-  // The upgrade has begun when the user's thread looks at the screen, from
-  // its event loop, and goes on once it has looked: what is seen is what is
-  // in view while it runs, whatever the machine's speed.
+  // The user's thread looks at the screen from the loop it turns while the
+  // upgrade runs, once the upgrade has begun, and the upgrade goes on once
+  // it has looked: what is seen is what is in view while it runs, whatever
+  // the machine's speed. The look is posted from the user's thread itself,
+  // so that nothing but the gates passes between the threads.
   QStringList seen;
   bool offThread = true;
   const std::thread::id user = std::this_thread::get_id();
-  korvtest::CGate looked;
+  korvtest::CGate begun, looked;
   QObject lookout;  // a look still queued when the test ends goes with it
+  QMetaObject::invokeMethod(
+      &lookout,
+      [&] {
+        if (!begun.Wait()) return;
+        seen << ProgressShown();
+        looked.Open();
+      },
+      Qt::QueuedConnection);
   const QString warnings = UpgradeDatabases(
       old,
       [&](int32_t id, const std::function<void(int64_t, int64_t)>& progress) {
         offThread = offThread && std::this_thread::get_id() != user;
-        if (offThread) {
-          QMetaObject::invokeMethod(
-              &lookout,
-              [&] {
-                seen << ProgressShown();
-                looked.Open();
-              },
-              Qt::QueuedConnection);
-          looked.Wait();
-        }
+        begun.Open();
+        if (offThread) looked.Wait();
         return RunKitUpgrade(id, progress);
       },
       nullptr);
