@@ -16,15 +16,20 @@ CFolderRead::CFolderRead(CULDAObj& obj, int32_t db, int32_t folder, const SortCn
     : m_obj(obj), m_db(db), m_folder(folder), m_read(obj, db), m_scope(obj, db, folder) {
   if (!m_scope.IsOpen()) return;
   if (own) {
-    if (m_obj.GetFukuroSortCnd(db, folder, &m_saved) != KIT_OK) {
+    SortCnd stored;
+    bool sorts = m_obj.GetFukuroSortCnd(db, folder, &stored) == KIT_OK;
+    if (sorts && !(stored == *own)) {
+      // The stored condition is read again under the batch: it is the one to put back.
+      m_batch.emplace(obj, db, folder, CFukuroScope::kLock);
+      sorts = m_batch->IsOpen() && m_obj.GetFukuroSortCnd(db, folder, &m_saved) == KIT_OK &&
+              m_obj.FukuroSort(db, folder, own) == KIT_OK;
+      m_sorted = sorts;
+    }
+    if (!sorts) {
+      m_batch.reset();
       m_scope.Close();
       return;
     }
-    if (m_obj.FukuroSort(db, folder, own) != KIT_OK) {
-      m_scope.Close();
-      return;
-    }
-    m_sorted = true;
   }
   m_ready = true;
 }
@@ -49,11 +54,14 @@ int32_t CFolderRead::NextAsking(const std::function<bool()>& goOn) {
 }
 
 void CFolderRead::End() {
+  // A condition that cannot be put back must not be committed as the
+  // folder's: the batch is thrown away instead (FukuroScope.h).
   if (m_sorted) {
     m_sorted = false;
-    m_obj.FukuroSort(m_db, m_folder, &m_saved);
+    if (m_obj.FukuroSort(m_db, m_folder, &m_saved) != KIT_OK) m_batch->Abandon();
   }
   m_ready = false;
+  m_batch.reset();  // closed before the open it nests in
   m_scope.Close();
   m_read.End();
 }

@@ -5,6 +5,15 @@
 // for the length of the read and the stored condition put back before the
 // close, a seek, then records one by one.
 //
+// The sort condition is the folder's own, kept in the database for every
+// reader. A read whose condition is the one stored sorts nothing. Any other
+// changes it only inside a batch (a lock-open of the folder), taken before
+// the stored condition is read and let go once it is put back: no other
+// suite can read or store a condition in between, so two reads that overlap
+// never take one's temporary order for the folder's own. While another
+// suite's batch holds the database, such a read waits for it as a write
+// does, and does not open when it does not end in time.
+//
 // Every way out of a read puts the stored sort condition back and closes
 // what was opened; a failed open after which the folder must not be closed
 // (701) is left alone.
@@ -18,6 +27,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class CULDAObj;
 
@@ -64,6 +74,7 @@ class CFolderRead {
   int32_t m_folder;
   CReadScope m_read;  // begun before the open, ended after the close
   CFukuroScope m_scope;
+  std::optional<CFukuroScope> m_batch;  // while the folder reads in its own order
   SortCnd m_saved;
   bool m_sorted = false;
   bool m_ready = false;

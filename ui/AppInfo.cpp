@@ -20,7 +20,13 @@ namespace {
 
 // Reads the open preference folder from its start until a record of that
 // name; its id, or 0 when there is none or a read fails (*failed says which).
+// The open may be nested in the caller's own (a read and a write of one
+// batch), whose read position it shares: the walk seeks to the start.
 int32_t FindPreference(CULDAObj& obj, int32_t db, const std::string& name, bool* failed = nullptr) {
+  if (obj.FukuroSeek(db, FUKURO_PREFERENCE, 0, 0, nullptr) != KIT_OK) {
+    if (failed) *failed = true;
+    return 0;
+  }
   for (;;) {
     if (obj.ReadTip(db, FUKURO_PREFERENCE, 1) != KIT_OK) {
       if (failed) *failed = true;
@@ -76,7 +82,11 @@ int CQuenbyApp::SetApplicationInfo(long db, CULDAObj* obj, const char* name, con
   const auto id32 = static_cast<int32_t>(db);
   CFukuroScope folder(*obj, id32, FUKURO_PREFERENCE, CFukuroScope::kLock);
   if (!folder.IsOpen()) return 0;
-  const int32_t id = FindPreference(*obj, id32, name);
+  // A look that failed is no missing block: a second one beside it would
+  // never be read.
+  bool findFailed = false;
+  const int32_t id = FindPreference(*obj, id32, name, &findFailed);
+  if (findFailed) return 0;
   bool ready = false;
   if (id != 0) {
     ready = obj->GetTip(id32, FUKURO_PREFERENCE, id) == KIT_OK;

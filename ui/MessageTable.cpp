@@ -122,6 +122,7 @@ std::string CMessageTable::StatusText(long status) {
     case 107: return Sj(u8"データベースのバージョンを確認できません。");
     case 301: return Sj(u8"この種類のデータは複写できません。");
     case 407: return Sj(u8"データは他のウィンドウで変更されています。");
+    case 408: return Sj(u8"一覧を読み込んだ後に他の処理が変更した可能性があるため、保存していません。やり直してください。");
     case 701: return Sj(u8"フォルダを開けませんでした。");
     case 705: return Sj(u8"掲示板に貼り付けられるデータは90件までです。");
     case 706: return Sj(u8"キャビネットのデータがありません。");

@@ -39,6 +39,10 @@ class CCabinetData {
   // valid until the next build. An absent table is written as a free one.
   TIPFIELD* const* BuildSlotArray(int mode);
 
+  // The batch the buffer's record was read under (CULDAObj::BatchSerial;
+  // 0: read outside any): a list goes back only in the batch it came from.
+  void SetReadBatch(uint64_t batch) { m_readBatch = batch; }
+  uint64_t GetReadBatch() const { return m_readBatch; }
   void SetDBID(int32_t db) { m_db = db; }
   void SetFukuroID(int32_t folder) { m_fukuro = folder; }
   void SetTipID(int32_t id) { m_tip = id; }
@@ -66,6 +70,7 @@ class CCabinetData {
   std::array<TIPFIELD, 4> m_slots{};
   std::array<TIPFIELD*, 5> m_slotArray{};
   std::array<std::vector<uint8_t>, 4> m_values;  // the bytes of the last build
+  uint64_t m_readBatch = 0;
   int32_t m_db = 0, m_fukuro = 0, m_tip = 0;
   int32_t m_count = 0, m_dsp = 0;
   std::vector<int32_t> m_ids, m_order;  // empty: absent

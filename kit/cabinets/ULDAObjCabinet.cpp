@@ -2,8 +2,19 @@
 // and a cabinet's file-box list through the cabinet buffer (CabinetData.h),
 // and the position tables this object keeps of them. The operations that
 // create, move and remove entries are in ULDAObjCabinetEdit.cpp.
+//
+// A list goes back whole, so it goes back only from a read that no other
+// suite's write can have overtaken. A batch (a lock-open, FukuroScope.h) is
+// a write transaction on the whole database: what is read under it is what
+// is stored, and every other writer waits until it closes. So the buffer
+// notes the batch its list was read under, and the write of a list in place
+// (WriteListRecord, where every such write passes) is refused with
+// KITERR_UNHELDREAD, nothing written, unless this object's batch is open and
+// is the one the list was read under. A caller that changes a list takes the
+// batch first, then reads, changes and writes inside it.
 #include "ULDAObj.h"
 
+#include "BufferSeam.h"
 #include "CabinetData.h"
 #include "CabinetDataTables.h"
 #include "Fukuro.h"
@@ -27,6 +38,7 @@ void ClampDspPos(int pos) {
 // list, 2 a cabinet); the folder is closed again whatever happens.
 int32_t CULDAObj::LoadListRecord(int32_t db, int32_t folder, int mode) {
   Cab().SetTipID(0);
+  Cab().SetReadBatch(0);
   CFukuroScope open(*this, db, folder);
   if (!open.IsOpen()) return open.Status();
   // From the first record: an operation that holds the folder open around
@@ -45,11 +57,17 @@ int32_t CULDAObj::LoadListRecord(int32_t db, int32_t folder, int mode) {
   Cab().SetDBID(db);
   Cab().SetFukuroID(folder);
   Cab().SetTipID(id);
-  return open.Close();
+  Cab().SetReadBatch(BatchSerial(db));
+  status = open.Close();
+  BufferSeamAt(EBufferStep::kListLoaded);
+  return status;
 }
 
-// Writes the buffer in place over the list record it holds.
+// Writes the buffer in place over the list record it holds, inside the
+// batch it was read under.
 int32_t CULDAObj::WriteListRecord(int32_t db, int32_t folder, int mode) {
+  const uint64_t open = BatchSerial(db);
+  if (open == 0 || Cab().GetReadBatch() != open) return KITERR_UNHELDREAD;
   CFukuroScope batch(*this, db, folder, CFukuroScope::kLock);
   if (!batch.IsOpen()) return batch.Status();
   const int32_t status = m_ulda.ModifyTip(db, folder, Cab().GetTipID(), Cab().BuildSlotArray(mode));
@@ -67,6 +85,8 @@ int32_t CULDAObj::WriteNewListRecord(int32_t db, int32_t folder, int mode) {
   Cab().SetDBID(db);
   Cab().SetFukuroID(folder);
   Cab().SetTipID(id);
+  // The buffer now holds what this batch stored: as good as read in it.
+  Cab().SetReadBatch(BatchSerial(db));
   return batch.Close();
 }
 

@@ -1,6 +1,9 @@
 // The database object's cabinet and file-box operations: create, move and
 // remove entries of the cabinet list and of a cabinet's file-box list. Each
-// call loads the list, changes it and writes it through at once.
+// call takes its batch, loads the list under it, changes it and writes it
+// through, and only then lets the batch go (RunInBatch): another suite's
+// change lands before the read or after the write, never between them
+// (ULDAObjCabinet.cpp has the rule its writes are held to).
 //
 // All or nothing. Adding a cabinet (a folder, the cabinet list, the new
 // cabinet's own list), adding a box (a folder and the cabinet's list) and
@@ -105,22 +108,30 @@ void CULDAObj::RollBack(int32_t db, CCabinetJournal& journal) {
     (cabinets ? m_cabIds : m_kflIds) = it->ids;
     (cabinets ? m_cabOrder : m_kflOrder) = it->order;
   }
+  // Read under the batch thrown away: read again before it goes back.
+  Cab().SetReadBatch(0);
 }
 
-// ---- the cabinet list
-
-int32_t CULDAObj::PutCab(int32_t db, const std::string& name, int32_t* id) {
-  CHeldFolders held(*this, db, {FUKURO_CABINETLIST});
+int32_t CULDAObj::RunInBatch(int32_t db, std::initializer_list<int32_t> folders,
+                             const std::function<int32_t(CCabinetJournal&)>& op) {
+  CHeldFolders held(*this, db, folders);
   int32_t status = held.Status();
   if (status != KIT_OK) return status;
   CCabinetJournal journal;
-  status = PutCabLocked(db, name, id, journal);
+  status = op(journal);
   if (status != KIT_OK) {
     held.Abandon();
     RollBack(db, journal);
     return status;
   }
   return held.Close();
+}
+
+// ---- the cabinet list
+
+int32_t CULDAObj::PutCab(int32_t db, const std::string& name, int32_t* id) {
+  return RunInBatch(db, {FUKURO_CABINETLIST},
+                    [&](CCabinetJournal& journal) { return PutCabLocked(db, name, id, journal); });
 }
 
 int32_t CULDAObj::PutCabLocked(int32_t db, const std::string& name, int32_t* id, CCabinetJournal& journal) {
@@ -145,29 +156,35 @@ int32_t CULDAObj::PutCabLocked(int32_t db, const std::string& name, int32_t* id,
 
 int32_t CULDAObj::MoveCab(int32_t db, int from, int to) {
   if (from == to || from == to - 1) return KIT_OK;
-  const int32_t status = LoadCabCData(db);
-  if (status != KIT_OK) return status;
-  const int count = UsableCount(CCabinetData::kCabinetEntries);
-  if (!Inside(from, count) || to >= count || m_cabOrder.empty()) return KITERR_BADARG;
-  if (to < 0)
-    CabMove_Lst(from);
-  else if (from > to)
-    CabMove_Front(from, to);
-  else
-    CabMove_Back(from, to);
-  return ModifyCabCData(db);
+  return RunInBatch(db, {FUKURO_CABINETLIST}, [&](CCabinetJournal& journal) {
+    const int32_t status = LoadCabCData(db);
+    if (status != KIT_OK) return status;
+    const int count = UsableCount(CCabinetData::kCabinetEntries);
+    if (!Inside(from, count) || to >= count || m_cabOrder.empty()) return KITERR_BADARG;
+    Remember(journal);
+    if (to < 0)
+      CabMove_Lst(from);
+    else if (from > to)
+      CabMove_Front(from, to);
+    else
+      CabMove_Back(from, to);
+    return ModifyCabCData(db);
+  });
 }
 
 int32_t CULDAObj::DelCab(int32_t db, int pos) {
-  const int32_t status = LoadCabCData(db);
-  if (status != KIT_OK) return status;
-  int32_t count = UsableCount(CCabinetData::kCabinetEntries);
-  if (!Inside(pos, count) || m_cabIds.empty()) return KITERR_BADARG;
-  CabinetTables::Remove(m_cabIds, m_cabOrder, &count, pos);
-  Cab().SetCount(count);
-  // An emptied cabinet list shows no cabinet (-1).
-  if (Cab().GetDspPos() >= count) Cab().SetDspPos(count - 1);
-  return ModifyCabCData(db);
+  return RunInBatch(db, {FUKURO_CABINETLIST}, [&](CCabinetJournal& journal) {
+    const int32_t status = LoadCabCData(db);
+    if (status != KIT_OK) return status;
+    int32_t count = UsableCount(CCabinetData::kCabinetEntries);
+    if (!Inside(pos, count) || m_cabIds.empty()) return KITERR_BADARG;
+    Remember(journal);
+    CabinetTables::Remove(m_cabIds, m_cabOrder, &count, pos);
+    Cab().SetCount(count);
+    // An emptied cabinet list shows no cabinet (-1).
+    if (Cab().GetDspPos() >= count) Cab().SetDspPos(count - 1);
+    return ModifyCabCData(db);
+  });
 }
 
 // ---- the file boxes of a cabinet
@@ -176,17 +193,8 @@ int32_t CULDAObj::PutKFl(int32_t db, int cab, const std::string& name, int32_t* 
   int32_t folder = 0;
   int32_t status = CabinetFolder(cab, &folder);
   if (status != KIT_OK) return status;
-  CHeldFolders held(*this, db, {folder});
-  status = held.Status();
-  if (status != KIT_OK) return status;
-  CCabinetJournal journal;
-  status = PutKFlLocked(db, cab, folder, name, id, journal);
-  if (status != KIT_OK) {
-    held.Abandon();
-    RollBack(db, journal);
-    return status;
-  }
-  return held.Close();
+  return RunInBatch(db, {folder},
+                    [&](CCabinetJournal& journal) { return PutKFlLocked(db, cab, folder, name, id, journal); });
 }
 
 int32_t CULDAObj::PutKFlLocked(int32_t db, int cab, int32_t /*folder*/, const std::string& name, int32_t* id,
@@ -210,22 +218,26 @@ int32_t CULDAObj::PutKFlLocked(int32_t db, int cab, int32_t /*folder*/, const st
 
 int32_t CULDAObj::SCMoveKFl(int32_t db, int cab, int from, int to) {
   if (from == to || from == to - 1) return KIT_OK;
-  int32_t status = LoadCabCData(db);
-  if (status != KIT_OK) return status;
-  if (!Inside(cab, UsableCount(CCabinetData::kCabinetEntries))) return KITERR_BADARG;
-  status = LoadKFlCData(db, cab);
-  if (status != KIT_OK) return status;
-  const int count = UsableCount(CCabinetData::kBoxEntries);
-  if (!Inside(from, count) || to >= count || m_kflOrder.empty()) return KITERR_BADARG;
-  if (to < 0)
-    Move_Lst(from);
-  else if (from > to)
-    Move_Front(from, to);
-  else
-    Move_Back(from, to);
-  return ModifyKFlCData(db, cab);
+  return RunInBatch(db, {FUKURO_CABINETLIST}, [&](CCabinetJournal& journal) {
+    int32_t status = LoadCabCData(db);
+    if (status != KIT_OK) return status;
+    if (!Inside(cab, UsableCount(CCabinetData::kCabinetEntries))) return KITERR_BADARG;
+    status = LoadKFlCData(db, cab);
+    if (status != KIT_OK) return status;
+    const int count = UsableCount(CCabinetData::kBoxEntries);
+    if (!Inside(from, count) || to >= count || m_kflOrder.empty()) return KITERR_BADARG;
+    Remember(journal);
+    if (to < 0)
+      Move_Lst(from);
+    else if (from > to)
+      Move_Front(from, to);
+    else
+      Move_Back(from, to);
+    return ModifyKFlCData(db, cab);
+  });
 }
 
+// Inside the caller's batch: the list is read and written back in it.
 int32_t CULDAObj::TDelKFI(int32_t db, int cab, int pos, int32_t* id) {
   const int32_t status = LoadKFlCData(db, cab);
   if (status != KIT_OK) return status;
@@ -240,33 +252,35 @@ int32_t CULDAObj::TDelKFI(int32_t db, int cab, int pos, int32_t* id) {
 }
 
 int32_t CULDAObj::DelKFl(int32_t db, int cab, int pos) {
-  const int32_t status = LoadCabCData(db);
-  if (status != KIT_OK) return status;
-  if (!Inside(cab, UsableCount(CCabinetData::kCabinetEntries))) return KITERR_BADARG;
-  int32_t id = 0;
-  return TDelKFI(db, cab, pos, &id);
+  return RunInBatch(db, {FUKURO_CABINETLIST}, [&](CCabinetJournal& journal) {
+    int32_t status = LoadCabCData(db);
+    if (status != KIT_OK) return status;
+    if (!Inside(cab, UsableCount(CCabinetData::kCabinetEntries))) return KITERR_BADARG;
+    if ((status = LoadKFlCData(db, cab)) != KIT_OK) return status;
+    Remember(journal);
+    int32_t id = 0;
+    return TDelKFI(db, cab, pos, &id);
+  });
 }
 
+// The cabinet list is read under the batch too, so that the two cabinets
+// are the ones listed at cab1 and cab2 when the boxes move; their folders
+// are held as well, so that a writer of this program that holds one stops
+// the move before anything is written.
 int32_t CULDAObj::MoveKFl(int32_t db, int cab1, int pos1, int cab2, int pos2, int32_t* id) {
   if (cab1 == cab2) return SCMoveKFl(db, cab1, pos1, pos2);
-  int32_t status = LoadCabCData(db);
-  if (status != KIT_OK) return status;
-  const int cabinets = UsableCount(CCabinetData::kCabinetEntries);
-  if (!Inside(cab1, cabinets) || !Inside(cab2, cabinets)) return KITERR_BADARG;
-  int32_t folder1 = 0, folder2 = 0;
-  if ((status = CabinetFolder(cab1, &folder1)) != KIT_OK || (status = CabinetFolder(cab2, &folder2)) != KIT_OK)
-    return status;
-  CHeldFolders held(*this, db, {folder1, folder2});
-  status = held.Status();
-  if (status != KIT_OK) return status;
-  CCabinetJournal journal;
-  status = MoveKFlLocked(db, cab1, pos1, cab2, pos2, id, journal);
-  if (status != KIT_OK) {
-    held.Abandon();
-    RollBack(db, journal);
-    return status;
-  }
-  return held.Close();
+  return RunInBatch(db, {FUKURO_CABINETLIST}, [&](CCabinetJournal& journal) {
+    int32_t status = LoadCabCData(db);
+    if (status != KIT_OK) return status;
+    const int cabinets = UsableCount(CCabinetData::kCabinetEntries);
+    if (!Inside(cab1, cabinets) || !Inside(cab2, cabinets)) return KITERR_BADARG;
+    int32_t folder1 = 0, folder2 = 0;
+    if ((status = CabinetFolder(cab1, &folder1)) != KIT_OK || (status = CabinetFolder(cab2, &folder2)) != KIT_OK)
+      return status;
+    CHeldFolders held(*this, db, {folder1, folder2});
+    if ((status = held.Status()) != KIT_OK) return status;
+    return MoveKFlLocked(db, cab1, pos1, cab2, pos2, id, journal);
+  });
 }
 
 // Every check comes before the first write, so that a refused move (a full

@@ -4,8 +4,10 @@
 #include "ULDAObj.h"
 
 CFukuroScope::CFukuroScope(CULDAObj& obj, int32_t db, int32_t folder, Mode mode)
-    : m_obj(obj), m_db(db), m_folder(folder), m_lock(mode == kLock) {
-  m_status = m_lock ? m_obj.FukuroLockOpen(db, folder) : m_obj.FukuroOpen(db, folder);
+    : m_obj(obj), m_db(db), m_folder(folder), m_lock(mode != kRead) {
+  m_status = mode == kLock      ? m_obj.FukuroLockOpen(db, folder)
+             : mode == kTryLock ? m_obj.FukuroTryLockOpen(db, folder)
+                                : m_obj.FukuroOpen(db, folder);
   m_mustClose = m_status != KITERR_NOTOPENED;
 }
 

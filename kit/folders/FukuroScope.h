@@ -28,7 +28,9 @@ class CULDAObj;
 
 class CFukuroScope {
  public:
-  enum Mode { kRead, kLock };
+  // kTryLock: a lock-open that does not wait for another suite's batch
+  // (busy at once); otherwise as kLock.
+  enum Mode { kRead, kLock, kTryLock };
 
   CFukuroScope(CULDAObj& obj, int32_t db, int32_t folder, Mode mode = kRead);
   ~CFukuroScope();

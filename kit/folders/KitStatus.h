@@ -11,6 +11,7 @@ inline constexpr int32_t KITERR_OTHERDB = 101;      // the cabinet buffer holds 
 inline constexpr int32_t KITERR_VERSION = 107;      // the engine gave no version
 inline constexpr int32_t KITERR_NOTCOPYABLE = 301;  // the record kind has no storage folder
 inline constexpr int32_t KITERR_CHANGED = 407;      // the stored record changed since it was read; nothing written
+inline constexpr int32_t KITERR_UNHELDREAD = 408;   // a list not read under the batch its write is in; nothing written
 inline constexpr int32_t KITERR_NOTOPENED = 701;    // a folder open failed; the caller does not close the folder
 inline constexpr int32_t KITERR_BOARDFULL = 705;    // the board record already links 90 records
 inline constexpr int32_t KITERR_NORECORD = 706;     // the folder holds no cabinet record

@@ -57,6 +57,8 @@ bool CULDA::IsSyncFukuro(int32_t db) { ULDA_BOOL(IsSyncFukuro(db)); }
 bool CULDA::CancelAllSync(int32_t db) { ULDA_BOOL(CancelAllSync(db)); }
 int32_t CULDA::FukuroOpen(int32_t db, int32_t folder) { ULDA_STATUS(FukuroOpen(db, folder)); }
 int32_t CULDA::FukuroLockOpen(int32_t db, int32_t folder) { ULDA_STATUS(FukuroLockOpen(db, folder)); }
+int32_t CULDA::FukuroTryLockOpen(int32_t db, int32_t folder) { ULDA_STATUS(FukuroTryLockOpen(db, folder)); }
+uint64_t CULDA::BatchSerial(int32_t db) const { return m_engine ? m_engine->BatchSerial(db) : 0; }
 int32_t CULDA::FukuroCreate(int32_t db, int32_t* newFolder, const char* name, int32_t mode) { ULDA_STATUS(FukuroCreate(db, newFolder, name, mode)); }
 int32_t CULDA::FukuroClose(int32_t db, int32_t folder) { ULDA_STATUS(FukuroClose(db, folder)); }
 int32_t CULDA::AbandonBatch(int32_t db) { ULDA_STATUS(AbandonBatch(db)); }
@@ -82,6 +84,10 @@ int32_t CULDA::ReadTipWithin(int32_t db, int32_t folder, int32_t step, const CRe
 int32_t CULDA::NeedsUpgrade(int32_t db, bool* needed) { ULDA_STATUS(NeedsUpgrade(db, needed)); }
 int32_t CULDA::UpgradeDatabase(int32_t db, const std::function<void(int64_t, int64_t)>& progress) { ULDA_STATUS(UpgradeDatabase(db, progress)); }
 int32_t CULDA::PutTip(int32_t db, int32_t folder, int32_t* id, TIPFIELD* const* slots) { ULDA_STATUS(PutTip(db, folder, id, slots)); }
+int32_t CULDA::PutTipIfUnchanged(int32_t db, int32_t folder, int32_t* id, TIPFIELD* const* slots,
+                                 const std::function<bool(const TIPFIELD* const*)>& unchanged) {
+  ULDA_STATUS(PutTipIfUnchanged(db, folder, id, slots, unchanged));
+}
 int32_t CULDA::RemoveTip(int32_t db, int32_t folder, const int32_t* ids) { ULDA_STATUS(RemoveTip(db, folder, ids)); }
 int32_t CULDA::RemoveTip(int32_t db, int32_t folder, const int32_t* ids,
                          const std::function<void(int64_t, int64_t)>& progress) {

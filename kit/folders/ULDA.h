@@ -67,6 +67,9 @@ class CULDA {
   bool CancelAllSync(int32_t db);
   int32_t FukuroOpen(int32_t db, int32_t folder);
   int32_t FukuroLockOpen(int32_t db, int32_t folder);
+  int32_t FukuroTryLockOpen(int32_t db, int32_t folder);
+  // 0 without an engine.
+  uint64_t BatchSerial(int32_t db) const;
   int32_t FukuroCreate(int32_t db, int32_t* newFolder, const char* name, int32_t mode);
   int32_t FukuroClose(int32_t db, int32_t folder);
   int32_t AbandonBatch(int32_t db);
@@ -95,6 +98,8 @@ class CULDA {
   int32_t NeedsUpgrade(int32_t db, bool* needed);
   int32_t UpgradeDatabase(int32_t db, const std::function<void(int64_t, int64_t)>& progress);
   int32_t PutTip(int32_t db, int32_t folder, int32_t* id, TIPFIELD* const* slots);
+  int32_t PutTipIfUnchanged(int32_t db, int32_t folder, int32_t* id, TIPFIELD* const* slots,
+                            const std::function<bool(const TIPFIELD* const* stored)>& unchanged);
   int32_t RemoveTip(int32_t db, int32_t folder, const int32_t* ids);
   int32_t RemoveTip(int32_t db, int32_t folder, const int32_t* ids,
                     const std::function<void(int64_t, int64_t)>& progress);

@@ -24,6 +24,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -110,7 +111,14 @@ class CULDAObj {
   // and the scope closes it on every path.
   int32_t FukuroOpen(int32_t db, int32_t folder);
   int32_t FukuroLockOpen(int32_t db, int32_t folder);
+  // A lock-open that answers ENGERR_BUSY at once, instead of waiting, while
+  // another suite's batch holds the database (CFukuroScope::kTryLock).
+  int32_t FukuroTryLockOpen(int32_t db, int32_t folder);
   int32_t FukuroClose(int32_t db, int32_t folder);
+  // The serial of this object's open batch on db (0: none is open); the
+  // lists read under a batch carry it, and a list is written back only in
+  // the batch it was read in (ULDAObjCabinet.cpp).
+  uint64_t BatchSerial(int32_t db) const { return m_ulda.BatchSerial(db); }
   // Throws away this object's open batch on db whole (FukuroScope.h has the
   // rule); call it through CFukuroScope::Abandon.
   int32_t AbandonBatch(int32_t db);
@@ -492,7 +500,12 @@ class CULDAObj {
   // tables answers KITERR_BADARG; every file-box call needs the cabinet list
   // loaded into this object first (KITERR_NOCABLIST). An operation that
   // writes more than one thing (adding a cabinet or a box, moving a box
-  // between cabinets) lands whole or leaves the database as it was.
+  // between cabinets) lands whole or leaves the database as it was. Each
+  // operation reads and writes its lists under a batch of its own (nested
+  // in the caller's, when one is open); ModifyCabCData and ModifyKFlCData
+  // write back only a list loaded under the batch they write in (the
+  // caller's lock-open around both), and answer KITERR_UNHELDREAD, nothing
+  // written, for any other.
  public:
   int32_t LoadCabCData(int32_t db);
   int32_t ModifyCabCData(int32_t db);
@@ -541,12 +554,19 @@ class CULDAObj {
 
   // Every write of a list record goes through these two (in place, and as a
   // new record of folder); virtual as the seam where tests inject a failing
-  // write.
+  // write. The one in place holds the guard: a list not read under the
+  // batch it writes in is refused (ULDAObjCabinet.cpp).
   virtual int32_t WriteListRecord(int32_t db, int32_t folder, int mode);
   virtual int32_t WriteNewListRecord(int32_t db, int32_t folder, int mode);
 
  private:
   struct CCabinetJournal;
+  // Runs op inside a batch taken before op reads anything: folders are
+  // lock-opened in order (the first refused stops it, nothing read), and
+  // op's failure abandons the batch and puts the tables and the cabinet
+  // buffer back as op remembered them in the journal.
+  int32_t RunInBatch(int32_t db, std::initializer_list<int32_t> folders,
+                     const std::function<int32_t(CCabinetJournal&)>& op);
   int32_t LoadListRecord(int32_t db, int32_t folder, int mode);
   int32_t CabinetFolder(int cab, int32_t* folder) const;
   void Remember(CCabinetJournal& journal) const;

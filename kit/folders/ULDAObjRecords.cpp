@@ -49,6 +49,12 @@ int32_t CULDAObj::FukuroLockOpen(int32_t db, int32_t folder) {
   return status;
 }
 
+int32_t CULDAObj::FukuroTryLockOpen(int32_t db, int32_t folder) {
+  const int32_t status = m_ulda.FukuroTryLockOpen(db, folder);
+  m_layoutFlag = m_ulda.IsSummaryLayout() ? 1 : 0;
+  return status;
+}
+
 int32_t CULDAObj::FukuroClose(int32_t db, int32_t folder) { return m_ulda.FukuroClose(db, folder); }
 
 int32_t CULDAObj::AbandonBatch(int32_t db) { return m_ulda.AbandonBatch(db); }
@@ -197,26 +203,20 @@ int32_t CULDAObj::WriteBuffer(int32_t db, int32_t folder, int32_t* newId, bool s
   // into it since the caller laid the record out.
   if (asNew) Buffer().SetTipID(0);
   int32_t id = Buffer().GetTipID();
+  int32_t status = KIT_OK;
   if (id != 0) {
-    // The check reads the stored record as it is now, never a read scope's
-    // older snapshot: a change made elsewhere meanwhile is never overwritten.
-    m_ulda.LeaveSnapshot(db);
-    TIPRECORD stored = nullptr;
-    const int32_t status = m_ulda.GetTip(db, folder, id, &stored);
-    if (status != KIT_OK) {
-      if (newId) *newId = id;
-      return status;
-    }
-    const bool unchanged = Buffer().IsStampUnchanged(stored);
-    m_ulda.ReleaseTip(db, stored);
-    if (!unchanged) {
-      if (newId) *newId = id;
-      return KITERR_CHANGED;
-    }
-  } else if (setEntryDay) {
-    SetSlotByCode("TCDY", CLocalClock::StampNow() + '\0');
+    // The last-change check looks at the stored record inside the write's
+    // own transaction (within the caller's batch when one is open), never
+    // at a read scope's older snapshot nor at one taken before another
+    // program's batch committed: a change made elsewhere meanwhile is
+    // refused, never overwritten.
+    status = m_ulda.PutTipIfUnchanged(db, folder, &id, Buffer().BuildSlotArray(),
+                                      [](const TIPFIELD* const* stored) { return Buffer().IsStampUnchanged(stored); });
+    if (status == ENGERR_CHANGED) status = KITERR_CHANGED;
+  } else {
+    if (setEntryDay) SetSlotByCode("TCDY", CLocalClock::StampNow() + '\0');
+    status = m_ulda.PutTip(db, folder, &id, Buffer().BuildSlotArray());
   }
-  const int32_t status = m_ulda.PutTip(db, folder, &id, Buffer().BuildSlotArray());
   if (newId) *newId = id;
   return status;
 }

@@ -156,45 +156,33 @@ bool CAddressListCommandData::SetChecks(const CSelectTips& ids, int value) {
   const int readContext = value ? 1907 : 1909;
   const int writeContext = value ? 1908 : 1910;
   const auto now = CPIMTime::GetTickCount();
-  bool ok = true;
   bool wrote = false;
-  for (const uint32_t id : ids) {
-    int32_t tip = static_cast<int32_t>(id);
-    if (const int32_t status = m_obj.GetTip(m_db, FUKURO_ADDRESS, tip); status != KIT_OK) {
-      Report(785, readContext, status);
-      ok = false;
-      break;
-    }
+  const bool ok = RewriteUnderLock(ids, readContext, writeContext, [&](bool* write) {
     int check = 0;
     m_obj.GetCheck(&check);
-    if ((check != 0) == (value != 0)) continue;
+    *write = (check != 0) != (value != 0);
+    if (!*write) return true;
     m_obj.SetCheck(value);
     m_obj.SetCheckDate(now);
-    if (const int32_t status = m_obj.PutTip(m_db, FUKURO_ADDRESS, &tip); status != KIT_OK) {
-      Report(758, writeContext, status);
-      ok = false;
-      break;
-    }
     wrote = true;
-  }
+    return true;
+  });
   if (wrote) m_obj.BeginAdviseData();
   return ok;
 }
 
 bool CAddressListCommandData::WriteCheck(int32_t id, int value) {
-  if (const int32_t status = m_obj.GetTip(m_db, FUKURO_ADDRESS, id); status != KIT_OK) {
-    Report(785, 1914, status);
-    return false;
-  }
-  m_obj.SetCheck(value);
-  if (value) m_obj.SetCheckDate(CPIMTime::GetTickCount());
-  if (const int32_t status = m_obj.PutTip(m_db, FUKURO_ADDRESS, &id); status != KIT_OK) {
-    // A failed write is a write error, not a read error.
-    Report(758, 1915, status);
-    return false;
-  }
-  m_obj.BeginAdviseData();
-  return true;
+  CSelectTips one;
+  one.Add(static_cast<uint32_t>(id));
+  // A failed write is a write error, not a read error.
+  const bool ok = RewriteUnderLock(one, 1914, 1915, [&](bool* write) {
+    *write = true;
+    m_obj.SetCheck(value);
+    if (value) m_obj.SetCheckDate(CPIMTime::GetTickCount());
+    return true;
+  });
+  if (ok) m_obj.BeginAdviseData();
+  return ok;
 }
 
 bool CAddressListCommandData::ResetChecks(int secretMode) {
@@ -226,23 +214,52 @@ bool CAddressListCommandData::ResetChecks(int secretMode) {
     }
   }
   bool wrote = false;
+  const bool ok = RewriteUnderLock(ids, 1912, 1913, [&](bool* write) {
+    *write = true;
+    m_obj.SetCheck(0);
+    wrote = true;
+    return true;
+  });
+  if (wrote) m_obj.BeginAdviseData();
+  return ok;
+}
+
+bool CAddressListCommandData::RewriteUnderLock(const CSelectTips& ids, int readContext, int writeContext,
+                                               const std::function<bool(bool* write)>& change) {
+  if (ids.IsEmpty()) return true;
+  // Each record is read under the batch that writes it back: a change
+  // another suite made meanwhile is read with it and kept, and none can
+  // land between the read and the write.
+  CFukuroScope lock(m_obj, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
+  if (!lock.IsOpen()) {
+    Report(785, readContext, lock.Status());
+    return false;
+  }
   bool ok = true;
   for (const uint32_t id : ids) {
     int32_t tip = static_cast<int32_t>(id);
     if (const int32_t status = m_obj.GetTip(m_db, FUKURO_ADDRESS, tip); status != KIT_OK) {
-      Report(785, 1912, status);
+      Report(785, readContext, status);
       ok = false;
       break;
     }
-    m_obj.SetCheck(0);
+    bool write = false;
+    if (!change(&write)) {
+      ok = false;
+      break;
+    }
+    if (!write) continue;
     if (const int32_t status = m_obj.PutTip(m_db, FUKURO_ADDRESS, &tip); status != KIT_OK) {
-      Report(758, 1913, status);
+      Report(758, writeContext, status);
       ok = false;
       break;
     }
-    wrote = true;
   }
-  if (wrote) m_obj.BeginAdviseData();
+  // The writes before a failure land, as each did when it was a write of its own.
+  if (const int32_t closed = lock.Close(); closed != KIT_OK) {
+    if (ok) Report(758, writeContext, closed);
+    return false;
+  }
   return ok;
 }
 

@@ -5,7 +5,9 @@
 // (the window shows it), and the command stops as the window expects.
 //
 // Writes that must land whole (a copy with its new entry date and cleared
-// check) run in one lock batch that is thrown away on failure.
+// check) run in one lock batch that is thrown away on failure. A check
+// mark's change reads its record under the batch that writes it back, so
+// that only the mark changes, whatever another suite wrote before.
 #include "SelectTips.h"
 
 #include <cstdint>
@@ -73,6 +75,13 @@ class CAddressListCommandData {
 
  private:
   void Report(int message, int context, int32_t status);
+  // Reads each of ids under one lock batch of the storage, lets change set
+  // what it changes (*write: whether the record is to be written; false
+  // from it stops), and writes it back. A failed read reports 785 at
+  // readContext, a failed write or close 758 at writeContext; it stops at
+  // the first failure, the writes before it landing.
+  bool RewriteUnderLock(const CSelectTips& ids, int readContext, int writeContext,
+                        const std::function<bool(bool* write)>& change);
 
   CULDAObj& m_obj;
   int32_t m_db;

@@ -19,15 +19,25 @@ CategorySaveResult SaveCategoryEdit(CULDAObj& obj, int32_t db, CQuenbyApp* app,
                                     const CCategoryEditState& state) {
   CFukuroScope lock(obj, db, FUKURO_ADDRESS, CFukuroScope::kLock);
   if (!lock.IsOpen()) {
-    return {lock.Status(), 785, kContextLock};
+    return {lock.Status(), 785, kContextLock, {}};
   }
   const auto fail = [&lock](int32_t status, int message, int32_t context) {
     lock.Abandon();
-    return CategorySaveResult{status, message, context};
+    return CategorySaveResult{status, message, context, {}};
   };
 
+  // The list as stored now, in the batch that writes it: nothing another
+  // suite commits can come between this read and the write.
+  CAddressAppInfo info(&obj, db, app);
+  bool readFailed = false;
+  info.LoadCategories(&readFailed);
+  if (readFailed) {
+    return fail(0, 785, kContextRead);
+  }
+  const CCategoryMerge merge = state.MergeOnto(info.Categories());
+
   // One pass over the records clears every deleted index.
-  const std::vector<unsigned>& deleted = state.DeletedIndexes();
+  const std::vector<unsigned>& deleted = merge.swept;
   if (!deleted.empty()) {
     if (const int32_t st = obj.FukuroSeek(db, FUKURO_ADDRESS, 0, 0, nullptr); st != KIT_OK) {
       return fail(st, 785, kContextRead);
@@ -66,19 +76,14 @@ CategorySaveResult SaveCategoryEdit(CULDAObj& obj, int32_t db, CQuenbyApp* app,
   }
 
   // The names, inside the same batch.
-  CAddressAppInfo info(&obj, db, app);
-  bool readFailed = false;
-  info.LoadCategories(&readFailed);
-  if (readFailed) {
-    return fail(0, 785, kContextRead);
-  }
-  info.Categories() = state.NamesToSave(info.Categories());
   if (!info.SaveCategories()) {
     return fail(0, 758, kContextWrite);
   }
   if (const int32_t st = lock.Close(); st != KIT_OK) {
-    return {st, 758, kContextWrite};
+    return {st, 758, kContextWrite, {}};
   }
   obj.BeginAdviseData();
-  return {};
+  CategorySaveResult saved;
+  saved.refused = merge.refused;
+  return saved;
 }

@@ -1,19 +1,25 @@
 #pragma once
-// What OK of the category edit dialog writes: the edited names, and every
-// deleted index cleared from the category fields of the address records.
-// Both land in one batch (the address storage lock-opened outermost, the
-// names written inside it) or, on any failure, not at all: a record never
-// keeps an index that a new name of the same run has taken.
+// What OK of the category edit dialog writes: the run's changes onto the
+// category list as it is stored then (read under the batch that writes it:
+// another suite's change made since the dialog opened stays, and one that
+// meets a change of this run refuses it), and every deleted index cleared
+// from the category fields of the address records. All of it lands in one
+// batch (the address storage lock-opened outermost, the names read and
+// written inside it) or, on any failure, not at all: a record never keeps
+// an index that a new name of the same run has taken.
+#include "CategoryEditState.h"
+
 #include <cstdint>
+#include <vector>
 
 class CULDAObj;
 class CQuenbyApp;
-class CCategoryEditState;
 
 struct CategorySaveResult {
   int32_t status = 0;   // 0: saved; else the failing step's status (0 when it gives none)
   int message = 0;      // the message to show: 785 (lock or read) or 758 (write)
   int32_t context = 0;  // where: 1850 locking, 18510000 reading, 18520000 writing
+  std::vector<CCategoryRefusal> refused;  // saved, but for these changes
   bool Ok() const { return message == 0; }
 };
 

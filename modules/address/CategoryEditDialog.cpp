@@ -133,6 +133,13 @@ void CCategoryEditDialog::Save() {
     box.UldaErrMsgDisp(r.status, r.message, r.context);
     return;
   }
+  if (!r.refused.empty()) {
+    // Saved, but for the changes another suite's change of the same
+    // categories stood against: said, never overwritten unseen.
+    std::optional<CModalBracket> modal;
+    if (m_host) modal.emplace(*m_host, this);
+    VAVARaraze(this).TmpWarnMessageBox(CategoryRefusalText(r.refused), MB_OK);
+  }
   accept();
 }
 

@@ -1,5 +1,7 @@
 #include "CategoryEditState.h"
 
+#include "CodePage.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -60,6 +62,7 @@ void CCategoryEditState::Load(const std::vector<std::string>& names, int count) 
   while (m_positions.size() + 1 < m_names.size()) {
     m_positions.push_back(kFreePosition);
   }
+  m_loaded = m_names;
 }
 
 int CCategoryEditState::ListedCount() const {
@@ -145,10 +148,85 @@ void CCategoryEditState::Delete(int position) {
   m_modified = true;
 }
 
-std::vector<std::string> CCategoryEditState::NamesToSave(const std::vector<std::string>& loaded) const {
-  std::vector<std::string> out = loaded;
-  for (size_t i = 0; i < m_names.size() && i < out.size(); ++i) {
-    out[i] = m_names[i] == " " ? std::string() : m_names[i];
+CCategoryMerge CCategoryEditState::MergeOnto(std::vector<std::string>& stored) const {
+  CCategoryMerge out;
+  const size_t count = m_names.size();  // an index added past the loaded ones was free then
+  if (stored.size() < count) stored.resize(count);
+  static const std::string kFree = " ";
+  const auto loaded = [this](size_t i) -> const std::string& { return i < m_loaded.size() ? m_loaded[i] : kFree; };
+  const auto deletedHere = [this, &loaded](size_t i) {
+    return loaded(i) != " " &&
+           std::find(m_deleted.begin(), m_deleted.end(), static_cast<unsigned>(i)) != m_deleted.end();
+  };
+  // Deletions first: an index this run freed may take a name it added.
+  for (size_t i = 1; i < count; ++i) {
+    if (!deletedHere(i) || stored[i].empty()) continue;  // gone already: its records were swept then
+    if (stored[i] == loaded(i)) {
+      stored[i].clear();
+      out.swept.push_back(static_cast<unsigned>(i));
+    } else {
+      out.refused.push_back({CCategoryRefusal::kDeleteRenamed, loaded(i), {}});
+    }
+  }
+  std::vector<size_t> renamed;
+  for (size_t i = 1; i < count; ++i) {
+    if (loaded(i) == " " || deletedHere(i) || m_names[i] == loaded(i)) continue;
+    if (stored[i] == m_names[i]) continue;
+    if (stored[i] != loaded(i)) {
+      out.refused.push_back({CCategoryRefusal::kRenameChanged, loaded(i), m_names[i]});
+      continue;
+    }
+    stored[i] = m_names[i];
+    renamed.push_back(i);
+  }
+  const auto listedElsewhere = [&stored](std::string_view name, size_t self) {
+    for (size_t k = 1; k < stored.size(); ++k)
+      if (k != self && SameIgnoringCase(stored[k], name)) return true;
+    return false;
+  };
+  // This run's list had no name twice: a rename that meets a name now
+  // listed elsewhere meets one another suite gave.
+  for (const size_t i : renamed) {
+    if (!listedElsewhere(stored[i], i)) continue;
+    out.refused.push_back({CCategoryRefusal::kRenameTaken, loaded(i), stored[i]});
+    stored[i] = loaded(i);
+  }
+  for (size_t i = 1; i < count; ++i) {
+    const bool added = m_names[i] != " " && (loaded(i) == " " || deletedHere(i));
+    if (!added || listedElsewhere(m_names[i], 0)) continue;
+    size_t free = 1;
+    while (free <= static_cast<size_t>(kMaxCategories) && free < stored.size() && !stored[free].empty()) ++free;
+    if (free > static_cast<size_t>(kMaxCategories) || free >= stored.size()) {
+      out.refused.push_back({CCategoryRefusal::kAddFull, m_names[i], {}});
+      continue;
+    }
+    stored[free] = m_names[i];
   }
   return out;
+}
+
+std::string CategoryRefusalText(const std::vector<CCategoryRefusal>& refused) {
+  if (refused.empty()) return {};
+  std::string text = Utf8ToCp932("次の変更は保存しませんでした。");
+  const auto quoted = [](const std::string& name) { return Utf8ToCp932("「") + name + Utf8ToCp932("」"); };
+  for (const CCategoryRefusal& r : refused) {
+    text += '\n';
+    switch (r.kind) {
+      case CCategoryRefusal::kDeleteRenamed:
+        text += quoted(r.name) + Utf8ToCp932("の削除（ほかのウィンドウで名前が変更されています）");
+        break;
+      case CCategoryRefusal::kRenameChanged:
+        text += quoted(r.name) + Utf8ToCp932("から") + quoted(r.newName) +
+                Utf8ToCp932("への変更（ほかのウィンドウで変更または削除されています）");
+        break;
+      case CCategoryRefusal::kRenameTaken:
+        text += quoted(r.name) + Utf8ToCp932("から") + quoted(r.newName) +
+                Utf8ToCp932("への変更（同じ名前の分類がほかのウィンドウで登録されています）");
+        break;
+      case CCategoryRefusal::kAddFull:
+        text += quoted(r.name) + Utf8ToCp932("の追加（分類は99個まで登録できます）");
+        break;
+    }
+  }
+  return text;
 }

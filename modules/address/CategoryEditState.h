@@ -1,11 +1,33 @@
 #pragma once
 // The working state of the category edit dialog: the names by index, the
 // list's positions (255 for a free position) and the indexes deleted in this
-// run. The dialog only shows it; OK saves the names and sweeps the deleted
-// indexes from the records.
+// run. The dialog only shows it; OK writes this run's changes onto the list
+// as it is stored then (MergeOnto) and sweeps the deleted indexes from the
+// records.
 #include <string>
 #include <string_view>
 #include <vector>
+
+// A change of this run that OK did not make, because the list as stored by
+// then does not allow it (another suite changed the same category).
+struct CCategoryRefusal {
+  enum Kind {
+    kDeleteRenamed,   // the category to delete was renamed elsewhere
+    kRenameChanged,   // the category to rename was renamed or deleted elsewhere
+    kRenameTaken,     // the new name was given to another category elsewhere
+    kAddFull,         // no free index is left for an added name
+  };
+  Kind kind;
+  std::string name;     // the name as this run loaded it (an add: the new name)
+  std::string newName;  // a rename's new name
+  bool operator==(const CCategoryRefusal&) const = default;
+};
+
+// What MergeOnto did besides the names.
+struct CCategoryMerge {
+  std::vector<unsigned> swept;              // indexes deleted: the records lose them
+  std::vector<CCategoryRefusal> refused;   // changes not made
+};
 
 class CCategoryEditState {
  public:
@@ -29,14 +51,26 @@ class CCategoryEditState {
   int IndexAt(int position) const;
   const std::vector<unsigned>& DeletedIndexes() const { return m_deleted; }
   bool Modified() const { return m_modified; }
-  // The names to save over the loaded list: entry i takes the working name
-  // of index i (empty for a free index); entries beyond stay as loaded.
-  std::vector<std::string> NamesToSave(const std::vector<std::string>& loaded) const;
+  // Writes this run's changes onto stored (the list as stored now, by
+  // index; another suite may have changed it since Load), as this run made
+  // them and nothing more:
+  //   - a deleted category goes when stored still names it so (its index
+  //     is swept from the records); one already gone stays gone;
+  //   - a renamed category takes its new name when stored still has the
+  //     old one (or has the new one already);
+  //   - an added name takes stored's lowest free index, unless stored
+  //     lists it already (letter case ignored);
+  //   - every other entry stays as stored has it.
+  // A change that meets another suite's change of the same category (or a
+  // name it took, or no free index left) is not made but refused, so that
+  // neither suite's change is overwritten unseen.
+  CCategoryMerge MergeOnto(std::vector<std::string>& stored) const;
 
  private:
   int Check(std::string_view trimmed, int ignorePosition) const;
   int ListedCount() const;
 
+  std::vector<std::string> m_loaded; // index -> name as loaded, " " for a free index
   std::vector<std::string> m_names;  // index -> name, " " for a free index
   std::vector<unsigned> m_positions; // list position -> index, 255 free
   std::vector<unsigned> m_deleted;
@@ -45,3 +79,7 @@ class CCategoryEditState {
 
 // The text without blanks at either end (half-width and full-width spaces).
 std::string TrimCategoryName(std::string_view text);
+
+// The refused changes in words (CP932), one a line under a line that says
+// they were not saved; empty for none.
+std::string CategoryRefusalText(const std::vector<CCategoryRefusal>& refused);

@@ -3,6 +3,7 @@
 #include "AddressAppInfo.h"
 #include "AddressAppInfoBlock.h"
 #include "CodePage.h"
+#include "FreeItemNameData.h"
 #include "MessageBoxFlags.h"
 #include "VAVARaraze.h"
 
@@ -23,6 +24,7 @@ CFreeItemNameDialog::CFreeItemNameDialog(long dbId, CULDAObj* db, QWidget* paren
   auto* grid = new QGridLayout(this);
   CAddressAppInfo info(m_db, m_dbId, m_app);
   info.LoadFreeNames();
+  m_loaded = info.FreeNames();
   int row = 0;
   for (int i = 0; i < 5; ++i) {
     if (i == 0) grid->addWidget(new QLabel(QStringLiteral("会社関連のフリー項目"), this), row++, 0, 1, 2);
@@ -58,17 +60,21 @@ int CFreeItemNameDialog::DoModal() {
 }
 
 void CFreeItemNameDialog::Ok() {
-  CAddressAppInfo info(m_db, m_dbId, m_app);
+  std::vector<std::string> mine = m_loaded;
   for (int i = 0; i < 5; ++i) {
     const std::string name = Cp932Cut(ToCp932(m_combos[static_cast<size_t>(i)]->currentText()), kAppInfoNameBytes);
     if (name.empty()) return;  // all five must be named
-    info.FreeNames()[static_cast<size_t>(i)] = name;
+    mine[static_cast<size_t>(i)] = name;
   }
-  if (!info.SaveFreeNames()) {
+  const CFreeNameSave saved = m_db ? SaveFreeNameChanges(*m_db, m_dbId, m_app, m_loaded, mine) : CFreeNameSave{};
+  if (!saved.saved) {
     // Not written: say so, and keep the dialog with its edits.
     VAVARaraze(this).WarnMessageBox(758, MB_OK);
     return;
   }
+  // A name another suite changed meanwhile, as this dialog did, keeps the
+  // other's text: said, never overwritten unseen.
+  if (!saved.refused.empty()) VAVARaraze(this).TmpWarnMessageBox(FreeNameRefusalText(saved.refused, saved.names));
   accept();
 }
 

@@ -1,9 +1,12 @@
 #pragma once
-// The free-item name dialog: the labels of the five free fields.
+// The free-item name dialog: the labels of the five free fields. OK writes
+// the names it changed onto those stored then (FreeItemNameData.h).
 #include <QDialog>
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class CULDAObj;
 class CQuenbyApp;
@@ -28,6 +31,7 @@ class CFreeItemNameDialog : public QDialog {
   void Ok();
 
   std::array<QComboBox*, 5> m_combos{};
+  std::vector<std::string> m_loaded;  // the names as the dialog read them
   QPushButton* m_ok = nullptr;
   bool m_modified = false;
   int32_t m_dbId;

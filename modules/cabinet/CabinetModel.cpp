@@ -114,6 +114,33 @@ class CCabinetModel::CStepsScope {
   CWorkSteps m_steps;
 };
 
+// The box deletions of a batch, told to the other windows once it has
+// landed: the outermost scope holds them (an inner one, such as a shelf's
+// deletion inside a merge, leaves them to it), and Landed tells them.
+class CCabinetModel::CHeldDeletes {
+ public:
+  explicit CHeldDeletes(CCabinetModel& model) : m_model(model), m_outer(model.m_heldDeleteNotices == nullptr) {
+    if (m_outer) m_model.m_heldDeleteNotices = &m_ids;
+  }
+  ~CHeldDeletes() {
+    if (m_outer) m_model.m_heldDeleteNotices = nullptr;
+  }
+  CHeldDeletes(const CHeldDeletes&) = delete;
+  CHeldDeletes& operator=(const CHeldDeletes&) = delete;
+
+  void Landed() {
+    if (!m_outer) return;
+    m_model.m_heldDeleteNotices = nullptr;
+    for (int32_t id : m_ids) m_model.NotifyBox(kBoxDeleted, id);
+    m_ids.clear();
+  }
+
+ private:
+  CCabinetModel& m_model;
+  const bool m_outer;
+  std::vector<int32_t> m_ids;
+};
+
 CCabinetModel::CCabinetModel() = default;
 
 CCabinetModel::~CCabinetModel() {
@@ -285,14 +312,12 @@ void CCabinetModel::ClearSelection() {
 
 // ---- display positions
 
+// The window shows the new position whatever becomes of storing it.
 int32_t CCabinetModel::SetShelfDisplayPos(int pos, int notify) {
   m_shelfDsp = pos;
-  int32_t status = m_obj.LoadCabCData(m_db);
-  if (status != KIT_OK) return status;
-  m_obj.SetCabDspP(pos);
-  if ((status = m_obj.ModifyCabCData(m_db)) != KIT_OK) return status;
+  const int32_t status = StoreDisplayPos(-1, 0, pos);
   if (notify == 1) Send(WM_CAB_SHELFSCROLL, pos);
-  return KIT_OK;
+  return status;
 }
 
 int CCabinetModel::GetBoxDisplayPos(int shelf) {
@@ -303,14 +328,38 @@ int CCabinetModel::GetBoxDisplayPos(int shelf) {
 int32_t CCabinetModel::SetBoxDisplayPos(int shelf, int pos, int notify) {
   Shelf* entry = Entry(shelf);
   if (!entry) return KITERR_BADARG;
-  int32_t status = m_obj.LoadCabCData(m_db);
-  if (status == KIT_OK) status = m_obj.LoadKFlCData(m_db, shelf + 1);
-  if (status != KIT_OK) return status;
-  m_obj.SetKFlDspP(pos);
-  if ((status = m_obj.ModifyKFlCData(m_db, shelf + 1)) != KIT_OK) return status;
   entry->boxDsp = pos;
+  const int32_t status = StoreDisplayPos(shelf, entry->id, pos);
   if (notify == 1) Send(WM_CAB_BOXESCHANGED, shelf);
-  return KIT_OK;
+  return status;
+}
+
+// A position goes into its list under a batch that holds the list from its
+// read to its write, so the rest of the list goes back as stored. The batch
+// is only tried: a scroll must not keep the window waiting for another
+// program's long batch, and a position not stored costs nothing but where
+// the list opens next time. A shelf moved away meanwhile keeps its own.
+int32_t CCabinetModel::StoreDisplayPos(int shelf, int32_t shelfId, int pos) {
+  CFukuroScope batch(m_obj, m_db, FUKURO_CABINETLIST, CFukuroScope::kTryLock);
+  if (batch.Status() == ENGERR_BUSY) return KIT_OK;
+  if (!batch.IsOpen()) return batch.Status();
+  int32_t status = shelf < 0 ? m_obj.LoadCabCData(m_db) : ShelfListedAt(shelf, shelfId);
+  if (status == KITERR_CHANGED) return KIT_OK;
+  if (status == KIT_OK && shelf >= 0) status = m_obj.LoadKFlCData(m_db, shelf + 1);
+  if (status != KIT_OK) return status;
+  const int stored = shelf < 0 ? m_obj.GetCabDspP() : m_obj.GetKFlDspP();
+  if (shelf < 0) m_obj.SetCabDspP(pos);
+  else m_obj.SetKFlDspP(pos);
+  if ((shelf < 0 ? m_obj.GetCabDspP() : m_obj.GetKFlDspP()) != stored)
+    status = shelf < 0 ? m_obj.ModifyCabCData(m_db) : m_obj.ModifyKFlCData(m_db, shelf + 1);
+  const int32_t closed = batch.Close();
+  return status != KIT_OK ? status : closed;
+}
+
+int32_t CCabinetModel::ShelfListedAt(int shelf, int32_t id) {
+  const int32_t status = m_obj.LoadCabCData(m_db);
+  if (status != KIT_OK) return status;
+  return id > 0 && m_obj.GetCabFID(shelf + 1) == id ? KIT_OK : KITERR_CHANGED;
 }
 
 // ---- queries
@@ -434,9 +483,9 @@ bool CCabinetModel::RenameShelf(int shelf, const std::string& name) {
   return true;
 }
 
-// The box's entry comes off its shelf first, then its references and its
-// folder go: a failure after the entry is gone leaves an unlisted folder,
-// never a listed box whose folder is missing.
+// Inside the caller's batch (with its CHeldDeletes): the box's entry comes
+// off its shelf, then its references and its folder go. The batch lands
+// all of it or none, so no box stays listed without its folder.
 int32_t CCabinetModel::RemoveBoxAt(int shelf, int box) {
   const int32_t id = GetBoxId(shelf, box);
   int32_t status = m_obj.LoadCabCData(m_db);
@@ -466,12 +515,18 @@ CabDeleteOutcome CCabinetModel::DeleteBox(int shelf, int box, int confirm) {
   if (confirm == 1 && WarnBox(837, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
     return CabDeleteOutcome::Declined;
   CWaitCursor wait;
-  const int32_t status = RemoveBoxAt(shelf, box);
+  CHeldDeletes deleted(*this);
+  CBatch batch(m_obj, m_db);
+  int32_t status = batch.Status();
+  if (status == KIT_OK) status = RemoveBoxAt(shelf, box);
+  if (status != KIT_OK) batch.Fail();
+  else status = batch.Commit();
   m_obj.BeginAdviseData();
   if (status != KIT_OK) {
     Resync();
     return CabDeleteOutcome::Failed;
   }
+  deleted.Landed();
   Shelf& entry = m_cache[static_cast<size_t>(shelf)];
   entry.loaded = false;
   ClearSelection();
@@ -486,28 +541,37 @@ CabDeleteOutcome CCabinetModel::DeleteShelf(int shelf, int confirm, int notify) 
     if (WarnBox(number, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES) return CabDeleteOutcome::Declined;
   }
   CWaitCursor wait;
-  int32_t status = KIT_OK;
-  for (int k = GetBoxCount(shelf) - 1; k >= 0 && status == KIT_OK; --k) {
+  // One batch from the first look at the lists to the folder's removal: a
+  // shelf another program moves meanwhile waits for it, and is never taken
+  // off the list in place of this one.
+  const int32_t id = GetShelfId(shelf);
+  CHeldDeletes deleted(*this);
+  CBatch batch(m_obj, m_db);
+  int32_t status = batch.Status();
+  if (status == KIT_OK) status = ShelfListedAt(shelf, id);
+  // Its boxes as stored now, one added meanwhile included.
+  m_cache[static_cast<size_t>(shelf)].loaded = false;
+  if (status == KIT_OK && !Entry(shelf)) status = KITERR_CHANGED;
+  for (int k = status == KIT_OK ? GetBoxCount(shelf) - 1 : -1; k >= 0 && status == KIT_OK; --k) {
     status = RemoveBoxAt(shelf, k);
     m_cache[static_cast<size_t>(shelf)].loaded = false;
   }
-  const int32_t id = GetShelfId(shelf);
-  if (status == KIT_OK) {
-    status = m_obj.LoadCabCData(m_db);
-    if (status == KIT_OK && m_obj.GetCabFID(shelf + 1) != id) status = KITERR_CHANGED;
-    if (status == KIT_OK) status = m_obj.DelCab(m_db, shelf + 1);
-  }
-  // The shelf folder goes after its entry, for the reason RemoveBoxAt gives;
-  // the keep cabinet's folder is never deleted.
+  if (status == KIT_OK) status = ShelfListedAt(shelf, id);
+  if (status == KIT_OK) status = m_obj.DelCab(m_db, shelf + 1);
+  // The shelf folder goes after its entry; the keep cabinet's folder is
+  // never deleted.
   if (status == KIT_OK && id != FUKURO_KEEPCABINET) {
     status = m_obj.FukuroDelete(m_db, id);
     if (status == ENGERR_NOFOLDER) status = KIT_OK;
   }
+  if (status != KIT_OK) batch.Fail();
+  else status = batch.Commit();
   m_obj.BeginAdviseData();
   if (status != KIT_OK) {
     Resync();
     return CabDeleteOutcome::Failed;
   }
+  deleted.Landed();
   m_selShelf = m_selBox = -1;
   --m_shelfCount;
   std::rotate(m_cache.begin() + shelf, m_cache.begin() + shelf + 1, m_cache.end());
@@ -523,8 +587,13 @@ bool CCabinetModel::MoveShelf(int to, int32_t srcDb, int32_t shelfId) {
   if (n < 0) return false;
   if (n == to) return true;
   std::string name;
-  int32_t status = m_obj.GetFukuroName(m_db, shelfId, name);
+  CBatch batch(m_obj, m_db);
+  int32_t status = batch.Status();
+  if (status == KIT_OK) status = m_obj.GetFukuroName(m_db, shelfId, name);
+  if (status == KIT_OK) status = ShelfListedAt(n, shelfId);
   if (status == KIT_OK) status = m_obj.MoveCab(m_db, n + 1, to == -1 ? -1 : to + 1);
+  if (status != KIT_OK) batch.Fail();
+  else status = batch.Commit();
   m_obj.BeginAdviseData();
   if (status != KIT_OK) {
     Resync();
@@ -581,7 +650,10 @@ bool CCabinetModel::CopyShelf(int to, int32_t srcDb, int32_t shelfId) {
   int32_t status = batch.Status();
   int32_t newId = 0;
   if (status == KIT_OK) status = m_obj.PutCab(m_db, name, &newId);
-  const int count = m_shelfCount + 1;
+  // Counted as stored: another program may have added a shelf since this
+  // window read the list, and the copy is the last one now.
+  if (status == KIT_OK) status = m_obj.LoadCabCData(m_db);
+  const int count = status == KIT_OK ? std::clamp(m_obj.GetCabCount() - 1, 0, kMaxShelves) : m_shelfCount + 1;
   const int index = to == -1 ? count - 1 : to;
   if (status == KIT_OK && to != -1) status = m_obj.MoveCab(m_db, count, to + 1);
   for (size_t i = 0; i < boxes.size() && status == KIT_OK; ++i) {
@@ -623,14 +695,16 @@ bool CCabinetModel::MergeShelf(int toShelf, int32_t srcDb, int32_t shelfId, int 
   }
   ClearSelection();
   const bool deleteSource = keepSource == 0 && srcDb == m_db;
-  std::vector<int32_t> deleted;
-  m_heldDeleteNotices = &deleted;
+  const int32_t target = GetShelfId(toShelf);
+  CHeldDeletes deleted(*this);
   CBatch batch(m_obj, m_db);
   int32_t status = batch.Status();
+  if (status == KIT_OK) status = ShelfListedAt(toShelf, target);
   for (size_t i = 0; i < boxes.size() && status == KIT_OK; ++i) {
     int32_t copy = 0;
     status = CopyBoxInto(toShelf, -1, srcDb, boxes[i], &copy);
   }
+  if (status == KIT_OK && deleteSource) status = ShelfListedAt(n, shelfId);
   if (status == KIT_OK && deleteSource) {
     m_cache[static_cast<size_t>(toShelf)].loaded = false;
     m_cache[static_cast<size_t>(n)].loaded = false;
@@ -638,13 +712,12 @@ bool CCabinetModel::MergeShelf(int toShelf, int32_t srcDb, int32_t shelfId, int 
   }
   if (status != KIT_OK) batch.Fail();
   else status = batch.Commit();
-  m_heldDeleteNotices = nullptr;
   m_obj.BeginAdviseData();
   if (status != KIT_OK) {
     Resync();
     return false;
   }
-  for (int32_t id : deleted) NotifyBox(kBoxDeleted, id);
+  deleted.Landed();
   const int first = deleteSource ? std::min(n, toShelf) : toShelf;
   for (int i = first; i < kMaxShelves; ++i) m_cache[static_cast<size_t>(i)].loaded = false;
   Send(WM_CAB_SHELVESMOVED, first);
@@ -765,9 +838,11 @@ bool CCabinetModel::CopyBox(int toShelf, int toPos, int32_t srcDb, int32_t boxId
   if (!Entry(toShelf)) return false;
   CWaitCursor wait;
   CStepsScope steps(*this, "ﾌｧｲﾙﾎﾞｯｸｽをｺﾋﾟｰしています。");
+  const int32_t target = GetShelfId(toShelf);
   CBatch batch(m_obj, m_db);
   int32_t status = batch.Status();
   int32_t newId = 0;
+  if (status == KIT_OK) status = ShelfListedAt(toShelf, target);
   if (status == KIT_OK) status = CopyBoxInto(toShelf, toPos, srcDb, boxId, &newId);
   if (status != KIT_OK) batch.Fail();
   else status = batch.Commit();
@@ -786,10 +861,17 @@ bool CCabinetModel::MoveBox(int toShelf, int toPos, int32_t srcDb, int32_t boxId
   CWaitCursor wait;
   int s = -1, q = -1;
   if (!FindBox(boxId, &s, &q)) return false;
-  int32_t status = m_obj.LoadCabCData(m_db);
   const int pos = toPos == -1 ? GetBoxCount(toShelf) : toPos;
   int32_t newId = 0;
+  const int32_t target = GetShelfId(toShelf);
+  CBatch batch(m_obj, m_db);
+  int32_t status = batch.Status();
+  if (status == KIT_OK) status = ShelfListedAt(toShelf, target);
+  if (status == KIT_OK) status = m_obj.LoadKFlCData(m_db, s + 1);
+  if (status == KIT_OK && m_obj.GetKFIFID(q) != boxId) status = KITERR_CHANGED;
   if (status == KIT_OK) status = m_obj.MoveKFl(m_db, s + 1, q, toShelf + 1, pos, &newId);
+  if (status != KIT_OK) batch.Fail();
+  else status = batch.Commit();
   m_obj.BeginAdviseData();
   if (status != KIT_OK) {
     Resync();
@@ -811,8 +893,7 @@ bool CCabinetModel::MergeBox(int toShelf, int toPos, int32_t srcDb, int32_t boxI
   if (target == 0 || (srcDb == m_db && target == boxId)) return false;
   CSelectTips list;
   if (m_obj.GetTipList(srcDb, boxId, list) != KIT_OK) return false;
-  std::vector<int32_t> deleted;
-  m_heldDeleteNotices = &deleted;
+  CHeldDeletes deleted(*this);
   CBatch batch(m_obj, m_db);
   int32_t status = batch.Status();
   if (status == KIT_OK && !list.IsEmpty()) {
@@ -841,14 +922,13 @@ bool CCabinetModel::MergeBox(int toShelf, int toPos, int32_t srcDb, int32_t boxI
   }
   if (status != KIT_OK) batch.Fail();
   else status = batch.Commit();
-  m_heldDeleteNotices = nullptr;
   m_obj.BeginAdviseData();
   if (status != KIT_OK) {
     Resync();
     return false;
   }
   if (!list.IsEmpty()) NotifyBox(kBoxContentChanged, target);
-  for (int32_t id : deleted) NotifyBox(kBoxDeleted, id);
+  deleted.Landed();
   if (s >= 0) {
     m_cache[static_cast<size_t>(s)].loaded = false;
     Send(WM_CAB_BOXESCHANGED, s);

@@ -11,19 +11,28 @@
 // drops the entries it touched, so the next read loads what is stored); the
 // selection is (-1, -1), (s, -1) or (s, b) with b a box of shelf s.
 //
-// Whole or nothing. Moving, copying and merging shelves and boxes, filing
-// dropped records and copying records in from another database write many
-// records; each runs as one batch of this object's writes on the database
-// (a lock-open of the cabinet list held around it) and abandons the batch
-// when a step fails, so nothing of a failed one stays.
+// Whole or nothing. Moving, copying, merging and deleting shelves and boxes,
+// filing dropped records and copying records in from another database write
+// many records; each runs as one batch of this object's writes on the
+// database (a lock-open of the cabinet list held around it) and abandons the
+// batch when a step fails, so nothing of a failed one stays. The batch is
+// taken before the lists are read: the shelf or box a person acted on is
+// looked up again inside it, and when another program has moved or removed
+// it meanwhile the operation is refused (KITERR_CHANGED) rather than done on
+// whatever stands at its old place.
+//
+// Display positions. A scroll stores where the list was looked at (the
+// lists' display positions) in a batch of its own that never waits: while
+// another program's batch holds the database (a long copy), the position is
+// shown but not stored for that scroll.
 //
 // Long ones. Those that write references or copies by the thousand (a box
 // of 200,000 merged into one as large) write them in slices and ask between
 // slices (WorkSteps.h): past a moment the wait box shows how far the work
 // has come, the windows paint, and 中止 abandons the batch there, so that
-// nothing of it lands (Stopped tells; the caller says no failure then). Deleting takes the
-// entry off its list first and the folder last, so a failure in between
-// leaves at worst an unlisted folder, never a listed box without its folder.
+// nothing of it lands (Stopped tells; the caller says no failure then).
+// Deleting takes the entry off its list and then the folder, in one batch,
+// so no box is ever listed without its folder.
 #include "CabinetNotify.h"
 #include "SelectTips.h"
 #include "ULDAObj.h"
@@ -155,6 +164,12 @@ class CCabinetModel {
   int32_t RemoveBoxAt(int shelf, int box);
   int32_t ShelfBoxIds(int32_t db, int32_t shelfId, std::vector<int32_t>& ids, int* boxDsp);
   int32_t WithPlanMembers(CSelectTips& ids);
+  // Stores a display position: the shelf list's (shelf -1), or the boxes'
+  // of the shelf shown at shelf as shelfId (StoreDisplayPos in the source says how).
+  int32_t StoreDisplayPos(int shelf, int32_t shelfId, int pos);
+  // Inside a batch: KIT_OK when shelf id is still listed at shelf,
+  // KITERR_CHANGED when it is not, else why the list could not be read.
+  int32_t ShelfListedAt(int shelf, int32_t id);
 
   CULDAObj m_obj;
   int32_t m_db = 0;
@@ -167,11 +182,12 @@ class CCabinetModel {
   int m_shelfCount = 0;
   std::array<Shelf, kMaxShelves> m_cache;
   // Inside a batch, deleted boxes are told to other windows only once the
-  // batch has landed.
+  // batch has landed (CHeldDeletes).
   std::vector<int32_t>* m_heldDeleteNotices = nullptr;
   size_t m_work = 0;
   // The long operation under way, which the steps ask (WorkSteps.h).
   CWorkSteps* m_steps = nullptr;
   bool m_stopped = false;
   class CStepsScope;
+  class CHeldDeletes;
 };

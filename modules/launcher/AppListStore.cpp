@@ -1,6 +1,8 @@
 #include "AppListStore.h"
 
 #include "AppListCodec.h"
+#include "AppListLock.h"
+#include "AppListMerge.h"
 #include "AppNames.h"
 #include "InputFile.h"
 #include "ReplaceFile.h"
@@ -60,6 +62,22 @@ bool KeepBeside(const std::string& path) {
   return true;
 }
 
+// Old-form paths with their short names expanded, each once, by a
+// bounded number of folder listings a reading.
+class CShortNames {
+ public:
+  explicit CShortNames(IAppDirLister& lister) : m_lister(lister, kListingsPerLoad) {}
+  const std::string& Expanded(const std::string& path) {
+    auto it = m_expanded.find(path);
+    if (it == m_expanded.end()) it = m_expanded.emplace(path, ::ExpandShortNames(path, m_lister)).first;
+    return it->second;
+  }
+
+ private:
+  CBudgetedDirLister m_lister;
+  std::unordered_map<std::string, std::string> m_expanded;
+};
+
 uint64_t FreeBytesOf(const std::string& folder) {
   std::error_code ec;
   const fs::space_info info = fs::space(folder, ec);
@@ -93,28 +111,45 @@ std::vector<std::string> CAppListStore::ReadExclusions() const {
   return DecodeExclusions(bytes);
 }
 
-bool CAppListStore::Load(CAppList& list) {
-  if (m_dataFolder.empty()) return false;
+void CAppListStore::ReadStored(CAppList& list,
+                               const std::function<const std::string&(const std::string&)>& expand) {
   list.clear();
-  m_exclusions = ReadExclusions();
   std::string bytes;
   const ReadResult read = ReadWhole(FilePath("APPDATA.DAT"), &bytes);
-  // A load never writes: the file stays as the user left it until the list
-  // is changed. What it held that was not read is kept beside it then.
+  // What the file held that was not read is kept beside it by the next save.
   size_t unread = 0;
-  CBudgetedDirLister lister(*m_lister, kListingsPerLoad);
-  std::unordered_map<std::string, std::string> expanded;
-  const auto expand = [&lister, &expanded](const std::string& path) -> const std::string& {
-    auto it = expanded.find(path);
-    if (it == expanded.end()) it = expanded.emplace(path, ::ExpandShortNames(path, lister)).first;
-    return it->second;
-  };
   if (read == ReadResult::Read) list = DecodeAppList(bytes, expand, nullptr, &unread);
   m_keepOldList = read == ReadResult::Unreadable || unread > 0;
   for (CAppEntry& e : list)
     if (!Exists(e.programPath) || (!e.iconFile.empty() && !Exists(e.iconFile))) e.state = kAppMissing;
+}
+
+bool CAppListStore::Load(CAppList& list) {
+  if (m_dataFolder.empty()) return false;
+  m_exclusions = ReadExclusions();
+  // A load never writes: the file stays as the user left it until the list
+  // is changed.
+  CShortNames names(*m_lister);
+  const auto expand = [&names](const std::string& path) -> const std::string& { return names.Expanded(path); };
+  ReadStored(list, expand);
+  m_stored = list;
   AddScannedPrograms(list, expand);
   return true;
+}
+
+CAppListStore::SaveResult CAppListStore::SaveChanges(const CAppList& mine, CAppList* now) {
+  if (m_dataFolder.empty()) return SaveResult::kFailed;
+  const CAppListLock turn(FilePath("APPDATA.DAT.lock"));
+  if (!turn.Held()) return SaveResult::kBusy;
+  CShortNames names(*m_lister);
+  const auto expand = [&names](const std::string& path) -> const std::string& { return names.Expanded(path); };
+  CAppList stored;
+  ReadStored(stored, expand);
+  AppSaveSeamAt(EAppSaveStep::kListRead);
+  CAppList merged = InFileOrder(MergeAppListChanges(m_stored, mine, stored));
+  if (!Save(merged)) return SaveResult::kFailed;
+  if (now) *now = std::move(merged);
+  return SaveResult::kSaved;
 }
 
 void CAppListStore::AddScannedPrograms(CAppList& list,
@@ -153,6 +188,7 @@ bool CAppListStore::Save(const CAppList& list) {
   if (m_keepOldList && !KeepBeside(path)) return false;
   if (!m_hooks.replace(path, text)) return false;
   m_keepOldList = false;  // the file is now the list as written
+  m_stored = list;
   return true;
 }
 

@@ -17,6 +17,11 @@
 // When the file the last load found held lines that were not read (or could
 // not be read at all), the first save keeps it beside the new one as
 // APPDATA.DAT.bak, so nothing the user had is lost by a save.
+//
+// Two suites on one data folder each run a launcher over the one file. A
+// window's save (SaveChanges) takes its turn (AppListLock.h), reads the
+// list as the file holds it then and writes the window's own changes onto
+// it (AppListMerge.h), so that what the other suite saved meanwhile stays.
 #include "AppDesktopScan.h"
 #include "AppEntry.h"
 #include "AppShortNames.h"
@@ -63,6 +68,15 @@ class CAppListStore {
   // previous file is then unchanged.
   bool Save(const CAppList& list);
 
+  enum class SaveResult { kSaved, kBusy, kFailed };
+  // Writes the changes mine makes to the list as this store last read or
+  // wrote it onto the list as the file holds it now, in one turn of the
+  // file (AppListLock.h), in the file's order (InFileOrder); *now gets the
+  // list written (kSaved). kBusy: another
+  // suite's save held the turn past the bound; kFailed as Save. Nothing is
+  // written but on kSaved.
+  SaveResult SaveChanges(const CAppList& mine, CAppList* now);
+
   std::string ExpandShortNames(const std::string& path);
   // The target (local path), arguments, icon file (CP932; empty when the
   // shortcut names none that exists here) and icon index of a shortcut
@@ -84,6 +98,9 @@ class CAppListStore {
  private:
   std::string FilePath(const char* name) const;  // local path
   std::vector<std::string> ReadExclusions() const;
+  // The list as the file holds it, its vanished programs marked missing;
+  // notes whether the file held what was not read.
+  void ReadStored(CAppList& list, const std::function<const std::string&(const std::string&)>& expand);
   void AddScannedPrograms(CAppList& list, const std::function<const std::string&(const std::string&)>& expand);
 
   std::string m_dataFolder;
@@ -93,4 +110,5 @@ class CAppListStore {
   std::unique_ptr<IAppDirLister> m_lister;
   CFileHooks m_hooks;
   bool m_keepOldList = false;  // the file held what the last load did not read
+  CAppList m_stored;           // the file's list as last read or written here
 };

@@ -109,6 +109,19 @@ void SortByName(CAppList& list, bool ascending) {
   });
 }
 
+CAppList InFileOrder(const CAppList& entries) {
+  CAppList out;
+  out.reserve(entries.size());
+  for (const int state : {kAppRegistered, kAppExcluded, kAppMissing}) {
+    CAppList part;
+    for (const CAppEntry& e : entries)
+      if (e.state == state) part.push_back(e);
+    SortByName(part);
+    out.insert(out.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
+  }
+  return out;
+}
+
 namespace {
 
 // Plain ASCII reads the same in both (CP932 keeps '\\' and '~' as they are).

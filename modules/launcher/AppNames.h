@@ -31,6 +31,9 @@ size_t InsertAtNamePosition(CAppList& list, CAppEntry entry);
 void InsertAllAtNamePositions(CAppList& list, CAppList added);
 // Sorts by name without case, keeping the order of equal names.
 void SortByName(CAppList& list, bool ascending = true);
+// The entries as APPDATA.DAT keeps them: the registered, then the excluded,
+// then the missing ones, each sorted by name; dropped entries left out.
+CAppList InFileOrder(const CAppList& entries);
 
 // The local (UTF-8) form of a CP932 path, for looking at or starting it.
 std::string AppLocalPath(std::string_view cp932);

@@ -81,13 +81,7 @@ bool CMorvitListView::Init() {
         Utf8ToCp932("データフォルダが設定されていないため、アプリケーションリストを開けません。"));
     return false;
   }
-  for (CAppEntry& e : loaded) {
-    if (e.state == kAppRegistered) m_lists.registered.push_back(std::move(e));
-    else if (e.state == kAppExcluded) m_lists.excluded.push_back(std::move(e));
-    else if (e.state == kAppMissing) m_lists.missing.push_back(std::move(e));
-    // State 3 goes, so it is not written again.
-  }
-  m_fileText = EncodeAppList(FileOrder());
+  TakeLists(std::move(loaded));
 
   m_model = new CMorvitListModel(m_lists.registered, this);
   m_model->Icons().SetDesktopIcons(m_store->DesktopIcons());
@@ -420,25 +414,46 @@ void CMorvitListView::OpenSettings() {
 
 CAppList CMorvitListView::FileOrder() const {
   CAppList all;
-  for (const CAppList* list : {&m_lists.registered, &m_lists.excluded, &m_lists.missing}) {
-    CAppList sorted = *list;
-    SortByName(sorted);
-    all.insert(all.end(), std::make_move_iterator(sorted.begin()), std::make_move_iterator(sorted.end()));
+  for (const CAppList* list : {&m_lists.registered, &m_lists.excluded, &m_lists.missing})
+    all.insert(all.end(), list->begin(), list->end());
+  return InFileOrder(all);
+}
+
+void CMorvitListView::TakeLists(CAppList all) {
+  m_lists = {};
+  for (CAppEntry& e : all) {
+    if (e.state == kAppRegistered) m_lists.registered.push_back(std::move(e));
+    else if (e.state == kAppExcluded) m_lists.excluded.push_back(std::move(e));
+    else if (e.state == kAppMissing) m_lists.missing.push_back(std::move(e));
+    // State 3 goes, so it is not written again.
   }
-  return all;
+  m_fileText = EncodeAppList(FileOrder());
 }
 
 bool CMorvitListView::SaveLists() {
   const CAppList all = FileOrder();
-  std::string text = EncodeAppList(all);
-  if (text == m_fileText) return true;
-  if (m_store->Save(all)) {
-    m_fileText = std::move(text);
+  if (EncodeAppList(all) == m_fileText) return true;
+  CAppList now;
+  const CAppListStore::SaveResult saved = m_store->SaveChanges(all, &now);
+  if (saved == CAppListStore::SaveResult::kSaved) {
+    // What another suite saved meanwhile is shown beside this window's own changes.
+    const std::string selected = SelectedRow() >= 0 ? m_model->At(SelectedRow())->programPath : std::string();
+    TakeLists(std::move(now));
+    if (m_model) {
+      m_model->Reset();
+      for (int row = 0; !selected.empty() && m_model->At(row); ++row)
+        if (m_model->At(row)->programPath == selected) {
+          SelectRow(row);
+          break;
+        }
+    }
     return true;
   }
   CModalBracket bracket(*m_ostra, this);
-  VAVARaraze(this).TmpErrorMessageBox(
-      Utf8ToCp932("アプリケーションリストを保存できませんでした。空き容量と書き込み権限を確認してください。"));
+  VAVARaraze(this).TmpErrorMessageBox(Utf8ToCp932(
+      saved == CAppListStore::SaveResult::kBusy
+          ? "アプリケーションリストを保存できませんでした。ほかのランチャーが保存を終えていません。しばらくしてからやり直してください。"
+          : "アプリケーションリストを保存できませんでした。空き容量と書き込み権限を確認してください。"));
   return false;
 }
 

@@ -9,8 +9,10 @@
 // (AppAddition), the starting (AppRunner) and MorvitRules.
 //
 // The lists are written at closing and when the settings end with OK, when
-// they changed since the file was read or written; the window's placement, mode, sort and column widths go to the application
-// profile (section "Application") at closing.
+// they changed since the file was read or written: the window's changes,
+// onto the list as the file holds it then (AppListStore.h); the window's
+// placement, mode, sort and column widths go to the application profile
+// (section "Application") at closing.
 #include "AppEntry.h"
 #include "HostEventSink.h"
 #include "WinTypes.h"
@@ -76,10 +78,15 @@ class CMorvitListView : public QWidget, public CHostEventSink {
   void ToggleSort();
   // The three lists as the file keeps them: each sorted by name, registered first.
   CAppList FileOrder() const;
-  // Writes the lists when they differ from what the file last held (the
-  // list as loaded or as last written): a window that changed nothing
-  // leaves the user's file as it is. False (and the user told) when the
-  // write failed.
+  // Takes all as the window's lists (each entry by its state) and as what
+  // the file last held.
+  void TakeLists(CAppList all);
+  // Writes the window's changes when its lists differ from what the file
+  // last held (the list as loaded or as last written): a window that
+  // changed nothing leaves the user's file as it is. The changes go onto
+  // the list as the file holds it then, and the window shows the list
+  // written, with what another suite saved meanwhile. False (and the user
+  // told) when the write failed.
   bool SaveLists();
   void WriteProfile();
 

@@ -35,6 +35,13 @@ int32_t CULDAEngine::FukuroOpen(int32_t db, int32_t folder) { return d->OpenFold
 
 int32_t CULDAEngine::FukuroLockOpen(int32_t db, int32_t folder) { return d->OpenFolderFor(db, folder, true); }
 
+int32_t CULDAEngine::FukuroTryLockOpen(int32_t db, int32_t folder) { return d->OpenFolderFor(db, folder, true, false); }
+
+uint64_t CULDAEngine::BatchSerial(int32_t db) const {
+  const auto it = d->batchSerial.find(db);
+  return it == d->batchSerial.end() ? 0 : it->second;
+}
+
 int32_t CULDAEngine::FukuroClose(int32_t db, int32_t folder) { return d->CloseFolder(db, folder); }
 
 int32_t CULDAEngine::AbandonBatch(int32_t db) {

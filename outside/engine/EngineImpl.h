@@ -32,6 +32,7 @@ struct ULDAENGINE_HIDDEN CULDAEngine::Impl {
   std::map<int32_t, int> creating;
   std::map<std::pair<int32_t, int32_t>, COpenFolder> openFolders;
   std::map<int32_t, int> batchDepth;  // lock-opens per database
+  std::map<int32_t, uint64_t> batchSerial;  // the open batch's serial per database
   std::unordered_map<TIPRECORD, CHandedRecord> handed;
   // Released records kept for the next ones handed out (map node and memory
   // together), so that reading a folder does not allocate for every record.
@@ -109,7 +110,9 @@ struct ULDAENGINE_HIDDEN CULDAEngine::Impl {
   bool OwnsLock(int32_t db, int32_t folder) const;
   bool LockedByOther(int32_t db, int32_t folder);
   COpenFolder* OpenFolder(int32_t db, int32_t folder);
-  int32_t OpenFolderFor(int32_t db, int32_t folder, bool lock);
+  // wait: a lock-open waits for another connection's batch (up to the busy
+  // time-out); without it, it answers busy at once.
+  int32_t OpenFolderFor(int32_t db, int32_t folder, bool lock, bool wait = true);
   int32_t CloseFolder(int32_t db, int32_t folder);
 
   // Records
@@ -124,6 +127,9 @@ struct ULDAENGINE_HIDDEN CULDAEngine::Impl {
   struct CRecordSource {
     TIPFIELD* const* fields = nullptr;
     std::string_view body;
+    // For a stored record: asked with the record as it is stored, in the
+    // write's own transaction; false refuses the write (ENGERR_CHANGED).
+    const std::function<bool(const TIPFIELD* const*)>* unchanged = nullptr;
     // The body to store, its LMTM (when it has one) stamped later than previousStamp.
     std::optional<std::string> Encode(std::optional<std::string_view> previousStamp) const;
   };

@@ -110,6 +110,12 @@ int32_t CULDAEngine::Impl::WriteRecord(CDatabaseFile& db, int32_t dbId, int32_t 
     NotePreference(dbId, *body);
     return ENG_OK;
   }
+  // The stored record is read in the write's own transaction (a savepoint
+  // of an open batch): what the write is decided on, and the keys it moves
+  // from, are what it replaces, whatever another connection or program
+  // commits meanwhile.
+  CDatabaseFile::CWriteScope scope(db);
+  if (!scope.Ok()) return db.Sql().FailureStatus();
   int32_t home = 0;
   const auto oldBody = db.Body(*id, &home);
   if (!oldBody) return db.BodyReadFailed() ? db.Sql().FailureStatus() : ENGERR_NOTIP;
@@ -118,13 +124,18 @@ int32_t CULDAEngine::Impl::WriteRecord(CDatabaseFile& db, int32_t dbId, int32_t 
     if (!member) return db.Sql().FailureStatus();
     if (!*member) return ENGERR_NOTIP;
   }
+  if (source.unchanged && *source.unchanged) {
+    const auto stored = CHandedRecord::FromBody(*oldBody);
+    if (!stored) return ENGERR_CORRUPT;
+    if (!(*source.unchanged)(stored->Record())) return ENGERR_CHANGED;
+  }
   const auto body = source.Encode(EncodedValue(*oldBody, "LMTM"));
   if (!body) return ENGERR_BADARG;
   // Read before the write: once it has landed, the call has nothing left
-  // that could fail.
+  // that could fail but its commit.
   const std::vector<int32_t> folders = db.FoldersOf(*id);
   if (db.Sql().LastError() != 0) return db.Sql().FailureStatus();
-  if (!db.UpdateRecord(*id, *oldBody, *body, folders)) return db.Sql().FailureStatus();
+  if (!db.UpdateRecord(*id, *oldBody, *body, folders) || !scope.Commit()) return db.Sql().FailureStatus();
   for (int32_t f : folders) Gather(ADVISE_CHANGED, dbId, f, *id);
   NotePreference(dbId, *body);
   NotePreference(dbId, *oldBody);
@@ -287,6 +298,18 @@ int32_t CULDAEngine::PutTip(int32_t db, int32_t folder, int32_t* id, TIPFIELD* c
   if (!call) return status;
   Impl::CRecordSource source;
   source.fields = fields;
+  return d->WriteRecord(*call.db, db, folder, id, source);
+}
+
+int32_t CULDAEngine::PutTipIfUnchanged(int32_t db, int32_t folder, int32_t* id, TIPFIELD* const* fields,
+                                       const std::function<bool(const TIPFIELD* const*)>& unchanged) {
+  if (!id || !fields || *id == 0 || !unchanged) return ENGERR_BADARG;
+  int32_t status = ENG_OK;
+  auto call = d->Call(db, folder, Impl::kFolderUnlocked, &status);
+  if (!call) return status;
+  Impl::CRecordSource source;
+  source.fields = fields;
+  source.unchanged = &unchanged;
   return d->WriteRecord(*call.db, db, folder, id, source);
 }
 

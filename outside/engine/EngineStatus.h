@@ -1,6 +1,6 @@
 #pragma once
 // Statuses of the record engine. 0 is done. The values collide with none of
-// the database kit's own codes (0, 101, 107, 301, 407, 701, 705, 706, 708,
+// the database kit's own codes (0, 101, 107, 301, 407, 408, 701, 705, 706, 708,
 // 710, 901, 3002, 3004, 3006), except the two that callers are meant to see
 // from the engine: 103 (busy) and 701 (a folder open that failed; the caller
 // does not close the folder).
@@ -23,4 +23,5 @@ enum EngineStatus : int32_t {
   ENGERR_NOBACKUP = 5011,    // DBRestore: the database has no backup
   ENGERR_ABANDONED = 5012,   // the batch was abandoned: nothing of it is written
   ENG_NOTYET = 5013,         // a read with a budget used it up first; read again from where it stopped
+  ENGERR_CHANGED = 5014,     // the stored record is not as its writer read it: nothing written
 };

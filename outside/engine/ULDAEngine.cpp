@@ -128,7 +128,20 @@
 #include "DataRoot.h"
 #include "DatabaseUpgrade.h"
 
+#include <atomic>
+
 #include <unistd.h>
+
+namespace {
+
+// Batch serials count up across every instance of the process, so that two
+// batches (of one instance or of two) never share one.
+uint64_t NextBatchSerial() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
+}
+
+}  // namespace
 
 CULDAEngine::CULDAEngine() : d(std::make_unique<Impl>()) {
   int32_t status = ENG_OK;
@@ -240,7 +253,7 @@ CULDAEngine::Impl::COpenFolder* CULDAEngine::Impl::OpenFolder(int32_t db, int32_
   return it == openFolders.end() ? nullptr : &it->second;
 }
 
-int32_t CULDAEngine::Impl::OpenFolderFor(int32_t db, int32_t folder, bool lock) {
+int32_t CULDAEngine::Impl::OpenFolderFor(int32_t db, int32_t folder, bool lock, bool wait) {
   int32_t status = ENG_OK;
   // An open keeps nothing of the folder yet: its first read asks.
   auto call = FreshDb(db, &status);
@@ -253,11 +266,16 @@ int32_t CULDAEngine::Impl::OpenFolderFor(int32_t db, int32_t folder, bool lock) 
       result = ENGERR_BUSY;
     } else {
       storeLock.unlock();
-      if (batchDepth[db] == 0 && !call->BeginBatch()) {
+      const bool begins = batchDepth[db] == 0;
+      if (begins && !wait) call->Sql().LimitBusyWait(0);
+      const bool begun = !begins || call->BeginBatch();
+      if (begins && !wait) call->Sql().LimitBusyWait(std::nullopt);
+      if (!begun) {
         storeLock.lock();
         store->UnlockFolder(db, folder, this);
         result = call->Sql().FailureStatus();
       } else {
+        if (begins) batchSerial[db] = NextBatchSerial();
         ++batchDepth[db];
       }
     }
@@ -284,7 +302,10 @@ int32_t CULDAEngine::Impl::CloseFolder(int32_t db, int32_t folder) {
     store->CountOpen(db, -1);
     if (wasLock) store->UnlockFolder(db, folder, this);
   }
-  if (wasLock && --batchDepth[db] == 0) status = EndBatch(db);
+  if (wasLock && --batchDepth[db] == 0) {
+    batchSerial.erase(db);
+    status = EndBatch(db);
+  }
   return status;
 }
 

@@ -77,6 +77,17 @@ class ULDAENGINE_EXPORT CULDAEngine {
   bool CancelAllSync(int32_t db);                                   // 28
   int32_t FukuroOpen(int32_t db, int32_t folder);                   // 29
   int32_t FukuroLockOpen(int32_t db, int32_t folder);               // 30
+  // FukuroLockOpen that does not wait: while another connection's batch
+  // holds the database, it answers ENGERR_BUSY at once (an open the caller
+  // closes, as after any busy lock-open). For work that may as well be left
+  // undone rather than keep its window waiting.
+  int32_t FukuroTryLockOpen(int32_t db, int32_t folder);
+  // The serial of this instance's open batch on db: a number that no other
+  // batch of the process had or will have, the same from the batch's
+  // outermost lock-open to its close; 0 while none is open. What was read
+  // under a batch is known by it, so that a write can tell whether its read
+  // was taken in the batch it writes in.
+  uint64_t BatchSerial(int32_t db) const;
   int32_t FukuroCreate(int32_t db, int32_t* newFolder, const char* name, int32_t mode);  // 31
   int32_t FukuroClose(int32_t db, int32_t folder);                  // 32
   // Throws away this instance's open batch on db whole: every write since
@@ -107,6 +118,14 @@ class ULDAENGINE_EXPORT CULDAEngine {
   int32_t ReleaseTip(int32_t db, TIPRECORD record);                 // 46
   int32_t GetTip(int32_t db, int32_t folder, int32_t id, TIPRECORD* record);   // 47
   int32_t PutTip(int32_t db, int32_t folder, int32_t* id, TIPFIELD* const* fields);  // 48
+  // PutTip of a stored record (*id nonzero) that lands only if unchanged,
+  // asked with the record as it is stored, answers true. The look and the
+  // write are one transaction (a savepoint of an open batch), so nothing
+  // another connection or program commits can fall between them: it is
+  // either seen, or held off until the write has committed.
+  // ENGERR_CHANGED (nothing written) when it answers false; else as PutTip.
+  int32_t PutTipIfUnchanged(int32_t db, int32_t folder, int32_t* id, TIPFIELD* const* fields,
+                            const std::function<bool(const TIPFIELD* const* stored)>& unchanged);
   // 49: the records whole, all or none: ENGERR_NOTIP when one of them is
   // not stored, or not held by folder (folder 0: wherever it is).
   int32_t RemoveTip(int32_t db, int32_t folder, const int32_t* ids);           // 49

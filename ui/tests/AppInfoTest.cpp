@@ -2,7 +2,9 @@
 #include "QuenbyTestDb.h"
 
 #include "CodePage.h"
+#include "FukuroScope.h"
 #include "QuenbyApp.h"
+#include "Sql.h"
 
 #include <algorithm>
 #include <cstring>
@@ -75,6 +77,57 @@ TEST_F(AppInfo, StoredBlockReadsBackThroughAnotherObjectAndNoticesReachSubscribe
   ASSERT_EQ(other.GetFukuroSize(m_db, FUKURO_PREFERENCE, &count), KIT_OK);
   EXPECT_EQ(count, 2);
   other.End();
+}
+
+// A read and a write of one batch of the caller's (the folder already open,
+// its read position past the block): the write replaces the block, never
+// adds another beside it. A write whose look for the block fails, at any of
+// its statements, answers 0 and leaves the block as it was; one that
+// answers nonzero replaced it.
+TEST_F(AppInfo, AWriteReplacesTheBlockWhereverItsLookStartsOrFails) {
+  CQuenbyApp* app = GetPartsApp();
+  // A block whose every name is the one letter; read back, the first name.
+  const auto block = [](char fill) {
+    std::string b(3200, '\0');
+    for (int i = 1; i < 100; ++i) b[32 * static_cast<size_t>(i) + 4] = fill;
+    return b;
+  };
+  const auto stored = [&]() -> std::string {
+    CULDAObj other;
+    EXPECT_TRUE(other.Init(nullptr));
+    std::string back(3200, '\0');
+    unsigned short size = 3200;
+    EXPECT_NE(app->GetApplicationInfo(m_db, &other, "Category", back.data(), &size), 0);
+    int32_t count = 0;
+    EXPECT_EQ(other.GetFukuroSize(m_db, FUKURO_PREFERENCE, &count), KIT_OK);
+    EXPECT_EQ(count, 2);  // the category and the free-item blocks, once each
+    other.End();
+    return NameOf(Entry(back, 1));
+  };
+  {
+    CFukuroScope batch(m_obj, m_db, FUKURO_PREFERENCE, CFukuroScope::kLock);
+    std::string read(3200, '\0');
+    unsigned short size = 3200;
+    ASSERT_NE(app->GetApplicationInfo(m_db, &m_obj, "Category", read.data(), &size), 0);
+    ASSERT_NE(app->SetApplicationInfo(m_db, &m_obj, "Category", block('a').data(), 3200), 0);
+    ASSERT_EQ(batch.Close(), KIT_OK);
+  }
+  EXPECT_EQ(stored(), "a");
+  std::string now = "a";
+  for (int64_t n = 1;; ++n) {
+    ASSERT_LT(n, 200) << "no end to the statements";
+    SCOPED_TRACE("statement " + std::to_string(n));
+    const char letter = static_cast<char>('b' + n % 20);
+    const std::string next = block(letter);
+    SqlFaults::Clear();
+    SqlFaults::FailStatement(n);
+    const int written = app->SetApplicationInfo(m_db, &m_obj, "Category", next.data(), 3200);
+    const int64_t ran = SqlFaults::Statements();
+    SqlFaults::Clear();
+    if (written) now = std::string(1, letter);
+    EXPECT_EQ(stored(), now);
+    if (ran < n || HasFailure()) break;
+  }
 }
 
 TEST_F(AppInfo, ANewNameAddsItsOwnBlock) {

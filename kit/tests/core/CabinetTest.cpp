@@ -1,10 +1,14 @@
 // Cabinets and file boxes through the database object, against a real engine.
 #include "CabinetData.h"
+#include "FukuroScope.h"
 #include "KitTestDb.h"
+#include "SecondSuite.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -76,6 +80,17 @@ inline CCabinetPicture Picture(CULDAObj& obj, int32_t db) {
   return pic;
 }
 
+// Stores the cabinet list's display position the way a caller must: the
+// list read and written back under one batch.
+inline void StoreCabinetDsp(CULDAObj& obj, int32_t db, int pos) {
+  CFukuroScope batch(obj, db, FUKURO_CABINETLIST, CFukuroScope::kLock);
+  ASSERT_TRUE(batch.IsOpen());
+  ASSERT_EQ(obj.LoadCabCData(db), KIT_OK);
+  obj.SetCabDspP(pos);
+  ASSERT_EQ(obj.ModifyCabCData(db), KIT_OK);
+  ASSERT_EQ(batch.Close(), KIT_OK);
+}
+
 // A seeded database (cabinet 0x3012 with six boxes) plus two more cabinets.
 class Cabinets : public KitDb {
  protected:
@@ -89,6 +104,8 @@ class Cabinets : public KitDb {
   // cabinet at cab (cab < 0: the cabinet list).
   void Fill(int cab, int count) {
     ASSERT_EQ(m_faulty.Init(nullptr), true);
+    CFukuroScope batch(m_faulty, m_db, FUKURO_CABINETLIST, CFukuroScope::kLock);
+    ASSERT_TRUE(batch.IsOpen());
     ASSERT_EQ(m_faulty.LoadCabCData(m_db), KIT_OK);
     if (cab >= 0) {
       ASSERT_EQ(m_faulty.LoadKFlCData(m_db, cab), KIT_OK);
@@ -101,6 +118,7 @@ class Cabinets : public KitDb {
     buffer.SetIDTable(ids);
     buffer.SetOrderTable(order);
     ASSERT_EQ(m_faulty.WriteRaw(m_db, buffer.GetFukuroID(), cab < 0 ? 1 : 2), KIT_OK);
+    ASSERT_EQ(batch.Close(), KIT_OK);
   }
 
   int32_t m_second = 0, m_third = 0;
@@ -155,9 +173,7 @@ TEST_F(Cabinets, NoMoveReadsNothing) {
 }
 
 TEST_F(Cabinets, MoveKeepsTheDisplayPosition) {
-  ASSERT_EQ(m_obj.LoadCabCData(m_db), KIT_OK);
-  m_obj.SetCabDspP(1);
-  ASSERT_EQ(m_obj.ModifyCabCData(m_db), KIT_OK);
+  StoreCabinetDsp(m_obj, m_db, 1);
   ASSERT_EQ(m_obj.MoveCab(m_db, 1, -1), KIT_OK);
   ASSERT_EQ(m_obj.LoadCabCData(m_db), KIT_OK);
   EXPECT_EQ(m_obj.GetCabDspP(), 1);
@@ -184,9 +200,7 @@ TEST_F(Cabinets, RemovingTheLastEntriesLeavesEmptyListsWithTheirPositions) {
   EXPECT_THAT(BoxIds(m_obj, m_db, 1), ::testing::IsEmpty());
   EXPECT_EQ(m_obj.GetKFlDspP(), 0);
   // Every cabinet: position -1; the folders stay.
-  ASSERT_EQ(m_obj.LoadCabCData(m_db), KIT_OK);
-  m_obj.SetCabDspP(2);
-  ASSERT_EQ(m_obj.ModifyCabCData(m_db), KIT_OK);
+  StoreCabinetDsp(m_obj, m_db, 2);
   for (int i = 0; i < 3; ++i) ASSERT_EQ(m_obj.DelCab(m_db, 0), KIT_OK);
   EXPECT_THAT(CabinetIds(m_obj, m_db), ::testing::IsEmpty());
   EXPECT_EQ(m_obj.GetCabDspP(), -1);
@@ -360,6 +374,163 @@ TEST_F(Cabinets, MultiWriteOperationsLandWholeOrNotAtAll) {
     // Unhindered, it lands.
     EXPECT_EQ(c.run(), KIT_OK);
     EXPECT_NE(Picture(m_obj, m_db), before);
+  }
+}
+
+// ---- two suites on one database
+
+// The names of the listed cabinets ("<gone>" for one whose folder is gone),
+// and of the boxes of the cabinet at cab.
+std::vector<std::string> CabinetNames(CULDAObj& obj, int32_t db) {
+  std::vector<std::string> names;
+  for (int32_t id : CabinetIds(obj, db)) {
+    std::string name;
+    names.push_back(obj.GetFukuroName(db, id, name) == KIT_OK ? name : "<gone>");
+  }
+  return names;
+}
+
+std::vector<std::string> BoxNames(CULDAObj& obj, int32_t db, int cab) {
+  std::vector<std::string> names;
+  for (int32_t id : BoxIds(obj, db, cab)) {
+    std::string name;
+    names.push_back(obj.GetFukuroName(db, id, name) == KIT_OK ? name : "<gone>");
+  }
+  return names;
+}
+
+// The position of the cabinet named name, read under the caller's batch.
+int CabinetAt(CULDAObj& obj, int32_t db, const std::string& name) {
+  const std::vector<std::string> names = CabinetNames(obj, db);
+  return static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
+}
+
+// A list is written back only from a read taken under the batch it is
+// written in; any other write is refused (408) and writes nothing.
+TEST_F(Cabinets, AListReadOutsideTheBatchItIsWrittenInIsRefused) {
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  const CCabinetPicture before = Picture(m_obj, m_db);
+  struct Case {
+    const char* name;
+    std::function<int32_t()> write;
+  } cases[] = {
+      {"read and written outside any batch",
+       [&] {
+         EXPECT_EQ(m_obj.LoadCabCData(m_db), KIT_OK);
+         m_obj.SetCabDspP(2);
+         return m_obj.ModifyCabCData(m_db);
+       }},
+      {"read outside the batch it is written in",
+       [&] {
+         EXPECT_EQ(m_obj.LoadCabCData(m_db), KIT_OK);
+         m_obj.SetCabDspP(2);
+         CFukuroScope batch(m_obj, m_db, FUKURO_CABINETLIST, CFukuroScope::kLock);
+         return m_obj.ModifyCabCData(m_db);
+       }},
+      {"read under an earlier batch",
+       [&] {
+         {
+           CFukuroScope earlier(m_obj, m_db, FUKURO_CABINETLIST, CFukuroScope::kLock);
+           EXPECT_EQ(m_obj.LoadCabCData(m_db), KIT_OK);
+         }
+         m_obj.SetCabDspP(2);
+         CFukuroScope batch(m_obj, m_db, FUKURO_CABINETLIST, CFukuroScope::kLock);
+         return m_obj.ModifyCabCData(m_db);
+       }},
+      {"read into the thread's buffer by another object under its batch",
+       [&] {
+         EXPECT_EQ(m_obj.LoadCabCData(m_db), KIT_OK);
+         {
+           CFukuroScope theirs(other, m_db, FUKURO_CABINETLIST, CFukuroScope::kLock);
+           EXPECT_EQ(other.LoadCabCData(m_db), KIT_OK);
+         }
+         m_obj.SetCabDspP(2);
+         CFukuroScope batch(m_obj, m_db, FUKURO_CABINETLIST, CFukuroScope::kLock);
+         return m_obj.ModifyCabCData(m_db);
+       }},
+      {"a box list read outside the batch",
+       [&] {
+         EXPECT_EQ(m_obj.LoadCabCData(m_db), KIT_OK);
+         EXPECT_EQ(m_obj.LoadKFlCData(m_db, 0), KIT_OK);
+         m_obj.SetKFlDspP(3);
+         CFukuroScope batch(m_obj, m_db, FUKURO_CABINETLIST, CFukuroScope::kLock);
+         return m_obj.ModifyKFlCData(m_db, 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.write(), KITERR_UNHELDREAD);
+    EXPECT_EQ(Picture(m_obj, m_db), before);
+  }
+  // Read and written under one batch, it lands.
+  StoreCabinetDsp(m_obj, m_db, 2);
+  ASSERT_EQ(m_obj.LoadCabCData(m_db), KIT_OK);
+  EXPECT_EQ(m_obj.GetCabDspP(), 2);
+}
+
+// This suite changes a list and is held between its read and its write
+// while a second suite changes the same list: neither change is lost, and
+// a cabinet the second suite deleted is not listed again.
+TEST_F(Cabinets, AListChangedWhileASecondSuiteChangesItLosesNeitherChange) {
+  using Names = std::vector<std::string>;
+  const Names boxes = {"b0", "b1", "b2", "b3", "b4", "b5"};
+  struct Case {
+    const char* name;
+    std::function<int32_t(CULDAObj&, int32_t db)> change;  // this suite's
+    std::function<bool(CULDAObj&, int32_t db)> second;
+    int box;  // the cabinet whose boxes are compared; -1: the cabinets
+    Names expected;
+  } cases[] = {
+      {"a cabinet moved while one is added", [](CULDAObj& o, int32_t db) { return o.MoveCab(db, 0, -1); },
+       [](CULDAObj& o, int32_t db) { return o.PutCab(db, "new", nullptr) == KIT_OK; }, -1,
+       {"second", "third", "first", "new"}},
+      {"a cabinet removed while one is added", [](CULDAObj& o, int32_t db) { return o.DelCab(db, 1); },
+       [](CULDAObj& o, int32_t db) { return o.PutCab(db, "new", nullptr) == KIT_OK; }, -1,
+       {"first", "third", "new"}},
+      {"a cabinet moved while another is deleted in a batch",
+       [](CULDAObj& o, int32_t db) { return o.MoveCab(db, 0, -1); },
+       [](CULDAObj& o, int32_t db) {
+         CFukuroScope batch(o, db, FUKURO_CABINETLIST, CFukuroScope::kLock);
+         int32_t id = 0;
+         const int at = CabinetAt(o, db, "third");
+         return batch.IsOpen() && (id = o.GetCabFID(at)) > 0 && o.DelCab(db, at) == KIT_OK &&
+                o.FukuroDelete(db, id) == KIT_OK && batch.Close() == KIT_OK;
+       },
+       -1, {"second", "first"}},
+      {"a box moved within its cabinet while one is added",
+       [](CULDAObj& o, int32_t db) {
+         int32_t id = 0;
+         return o.MoveKFl(db, 0, 0, 0, -1, &id);
+       },
+       [](CULDAObj& o, int32_t db) { return o.LoadCabCData(db) == KIT_OK && o.PutKFl(db, 0, "new", nullptr) == KIT_OK; },
+       0, {"b1", "b2", "b3", "b4", "b5", "b0", "new"}},
+      {"a box removed while one is added", [](CULDAObj& o, int32_t db) { return o.DelKFl(db, 0, 0); },
+       [](CULDAObj& o, int32_t db) { return o.LoadCabCData(db) == KIT_OK && o.PutKFl(db, 0, "new", nullptr) == KIT_OK; },
+       0, {"b1", "b2", "b3", "b4", "b5", "new"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int32_t db = MakeDatabase(c.name);
+    ASSERT_EQ(m_obj.PutCab(db, "second", nullptr), KIT_OK);
+    ASSERT_EQ(m_obj.PutCab(db, "third", nullptr), KIT_OK);
+    ASSERT_EQ(m_obj.SetFukuroName(db, FUKURO_DEFAULTCABINET, "first"), KIT_OK);
+    const std::vector<int32_t> seeded = BoxIds(m_obj, db, 0);
+    ASSERT_EQ(seeded.size(), boxes.size());
+    for (size_t i = 0; i < seeded.size(); ++i) ASSERT_EQ(m_obj.SetFukuroName(db, seeded[i], boxes[i]), KIT_OK);
+
+    korvtest::CSecondSuite second([&c, db](CULDAObj& obj, korvtest::CChildProcess&) { return c.second(obj, db); });
+    ASSERT_TRUE(second.Started());
+    ASSERT_EQ(m_obj.LoadCabCData(db), KIT_OK);  // the tables the box operations start from
+    {
+      // Held after its read of the list it changes.
+      korvtest::CAtListRead held([&] { EXPECT_NE(second.Start(), 'f'); },
+                                 c.box < 0 ? FUKURO_CABINETLIST : FUKURO_DEFAULTCABINET);
+      EXPECT_EQ(c.change(m_obj, db), KIT_OK);
+      EXPECT_TRUE(held.Reached());
+    }
+    EXPECT_TRUE(second.Done());
+    EXPECT_EQ(c.box < 0 ? CabinetNames(m_obj, db) : BoxNames(m_obj, db, c.box), c.expected);
   }
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cstring>
 
 namespace {
@@ -64,10 +66,64 @@ TEST(CategoryEdit, ADeletedIndexGoesToTheNextNewName) {
   EXPECT_EQ(s.DeletedIndexes(), std::vector<unsigned>{2});
   EXPECT_EQ(s.Add("Golf"), 0);
   EXPECT_EQ(s.IndexAt(3), 4);  // no free index left: a new one
-  const auto saved = s.NamesToSave(Defaults());
+  std::vector<std::string> saved = Defaults();
+  const CCategoryMerge merge = s.MergeOnto(saved);
   EXPECT_EQ(saved[2], Sj("取引先"));
   EXPECT_EQ(saved[4], "Golf");
+  EXPECT_EQ(merge.swept, std::vector<unsigned>{2});
+  EXPECT_TRUE(merge.refused.empty());
   EXPECT_TRUE(s.Modified());
+}
+
+// A run's changes onto a list another suite changed since the run loaded it.
+TEST(CategoryEdit, ChangesGoOntoTheListAsStoredOrAreRefused) {
+  const auto with = [](std::vector<std::pair<size_t, const char*>> names) {
+    std::vector<std::string> out = Defaults();
+    for (const auto& [i, name] : names) out[i] = Sj(name);
+    return out;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(CCategoryEditState&)> edit;
+    std::vector<std::string> stored;  // as another suite left it
+    std::vector<std::pair<size_t, const char*>> expected;  // changed entries of stored
+    std::vector<unsigned> swept;
+    std::vector<CCategoryRefusal::Kind> refused;
+  } cases[] = {
+      {"an add beside the other's add", [](CCategoryEditState& s) { s.Add("Golf"); }, with({{4, "Tennis"}}),
+       {{4, "Tennis"}, {5, "Golf"}}, {}, {}},
+      {"an add the other made too", [](CCategoryEditState& s) { s.Add("Golf"); }, with({{4, "GOLF"}}),
+       {{4, "GOLF"}}, {}, {}},
+      {"a delete the other made too", [](CCategoryEditState& s) { s.Delete(1); }, with({{2, ""}}), {{2, ""}}, {},
+       {}},
+      {"a delete of what the other renamed", [](CCategoryEditState& s) { s.Delete(1); }, with({{2, "Pals"}}),
+       {{2, "Pals"}}, {}, {CCategoryRefusal::kDeleteRenamed}},
+      {"a rename to what the other added", [](CCategoryEditState& s) { s.Rename(0, "Golf"); },
+       with({{4, "golf"}}), {{4, "golf"}}, {}, {CCategoryRefusal::kRenameTaken}},
+      {"an add with no index left",
+       [](CCategoryEditState& s) { s.Add("Golf"); },
+       [] {
+         std::vector<std::string> full(kCategoryEntries);
+         for (size_t i = 1; i < full.size(); ++i) full[i] = "c" + std::to_string(i);
+         return full;
+       }(),
+       {}, {}, {CCategoryRefusal::kAddFull}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CCategoryEditState s;
+    s.Load(Defaults(), 3);
+    c.edit(s);
+    std::vector<std::string> stored = c.stored;
+    std::vector<std::string> expected = c.stored;
+    for (const auto& [i, name] : c.expected) expected[i] = Sj(name);
+    const CCategoryMerge merge = s.MergeOnto(stored);
+    EXPECT_EQ(stored, expected);
+    EXPECT_EQ(merge.swept, c.swept);
+    std::vector<CCategoryRefusal::Kind> kinds;
+    for (const CCategoryRefusal& r : merge.refused) kinds.push_back(r.kind);
+    EXPECT_EQ(kinds, c.refused);
+  }
 }
 
 TEST(CategoryEdit, RefusalsGiveTheirMessages) {

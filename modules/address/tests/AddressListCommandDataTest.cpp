@@ -2,7 +2,10 @@
 // fail in turn: what is left is whole, and what is reported is what landed.
 #include "AddressListCommandData.h"
 #include "AddressListRules.h"
+#include "BufferSeam.h"
+#include "ChildProcess.h"
 #include "CodePage.h"
+#include "EngineSeams.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "KitStatus.h"
@@ -188,6 +191,79 @@ TEST_F(AddressListCommandDataTest, ResetAndSendLeaveSecretRecordsToSecretModeOne
     data.ResetChecks(0);
     SqlFaults::Clear();
     EXPECT_LE(reports, 1) << n;
+  }
+}
+
+// Another suite's change of the card that comes while a check command
+// holds the card between its read and its write (its n-th read: the reset
+// walks the list first). The command reads and writes under one batch, so
+// the other suite waits for it and then writes its change onto the checked
+// card: both stay, and neither is refused.
+korvtest::CChildProcess* g_otherSuite = nullptr;
+void TellWaiting(EngineSeams::CPoint point) {
+  if (point == EngineSeams::CPoint::kLockWait && g_otherSuite) g_otherSuite->Tell('w');
+}
+
+TEST_F(AddressListCommandDataTest, ACheckHeldBetweenItsReadAndWriteKeepsAnotherSuitesChange) {
+  struct Case {
+    const char* what;
+    int before, after, heldRead;
+    std::function<bool(CAddressListCommandData&, int32_t id)> run;
+  } cases[] = {
+      {"check on", 0, 1, 1, [](CAddressListCommandData& d, int32_t id) { return d.SetChecks({uint32_t(id)}, 1); }},
+      {"check off", 1, 0, 1, [](CAddressListCommandData& d, int32_t id) { return d.SetChecks({uint32_t(id)}, 0); }},
+      {"the row's check box", 0, 1, 1, [](CAddressListCommandData& d, int32_t id) { return d.WriteCheck(id, 1); }},
+      {"reset", 1, 0, 2, [](CAddressListCommandData& d, int32_t) { return d.ResetChecks(0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int32_t id = Put("阿部", c.before);
+    ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_ADDRESS, id), KIT_OK);
+    m_obj.SetCategory1(1);
+    int32_t same = id;
+    ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_ADDRESS, &same), KIT_OK);
+    korvtest::CChildProcess other([&](korvtest::CChildProcess& self) {
+      self.AwaitGo();
+      CSqlConnection::SetBusyTimeout(10 * 60 * 1000);  // the test's order comes from the pipes
+      g_otherSuite = &self;
+      EngineSeams::SetHook(TellWaiting);
+      CULDAObj obj;
+      if (!obj.Init(nullptr)) return false;
+      CFukuroScope lock(obj, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
+      int32_t written = id;
+      if (!lock.IsOpen() || obj.GetTip(m_db, FUKURO_ADDRESS, id) != KIT_OK || !obj.SetCategory1(2) ||
+          obj.PutTip(m_db, FUKURO_ADDRESS, &written) != KIT_OK || lock.Close() != KIT_OK)
+        return false;
+      self.Tell('d');
+      return true;
+    });
+    ASSERT_TRUE(other.Started());
+    int reads = 0;
+    char heard = 0;
+    SetBufferSeam([&](EBufferStep step) {
+      if (step != EBufferStep::kLoaded || ++reads != c.heldRead) return;
+      other.Go();
+      heard = other.Heard();
+    });
+    CAddressListCommandData data(m_obj, m_db);
+    std::vector<int32_t> errors;
+    data.SetErrorSink([&](int, int, int32_t status) { errors.push_back(status); });
+    const bool done = c.run(data, id);
+    SetBufferSeam({});
+    ASSERT_EQ(other.Wait(), 0);
+    EXPECT_EQ(heard, 'w');  // the other suite waited for the command's batch
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(errors.empty());
+    CULDAObj reader;
+    ASSERT_TRUE(reader.Init(nullptr));
+    ASSERT_EQ(reader.GetTip(m_db, FUKURO_ADDRESS, id), KIT_OK);
+    int check = -1, category = -1;
+    reader.GetCheck(&check);
+    reader.GetCategory1(&category);
+    EXPECT_EQ(check, c.after);
+    EXPECT_EQ(category, 2);
+    CSelectTips all{uint32_t(id)};
+    ASSERT_EQ(m_obj.RemoveTip(m_db, FUKURO_ADDRESS, all), KIT_OK);
   }
 }
 

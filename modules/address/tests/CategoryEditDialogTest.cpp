@@ -1,3 +1,4 @@
+#include "AddressAppInfo.h"
 #include "BoxRequest.h"
 #include "CategoryEditDialog.h"
 #include "CodePage.h"
@@ -8,11 +9,14 @@
 #include "QuenbyApp.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
+#include "UserHands.h"
 
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace {
@@ -37,6 +41,7 @@ class CategoryEditDialogTest : public ::testing::Test {
     ASSERT_EQ(lock.Close(), KIT_OK);
     m_previous = SetBoxAnswerer([this](const CBoxRequest& r) {
       m_boxes.push_back(r.number);
+      m_texts.push_back(Cp932ToUtf8(r.text));
       return r.number == 853 ? IDYES : IDOK;
     });
   }
@@ -49,9 +54,121 @@ class CategoryEditDialogTest : public ::testing::Test {
   CULDAObj m_other;
   int32_t m_db = 0;
   int32_t m_id = 0;
+  // The category names as stored now, by index (UTF-8), read by a third object.
+  std::vector<std::string> Stored() {
+    CULDAObj reader;
+    EXPECT_TRUE(reader.Init(nullptr));
+    CAddressAppInfo info(&reader, m_db, GetPartsApp());
+    info.LoadCategories();
+    std::vector<std::string> names;
+    for (const std::string& n : info.Categories()) names.push_back(Cp932ToUtf8(n));
+    reader.End();
+    return names;
+  }
   std::vector<int> m_boxes;
+  std::vector<std::string> m_texts;  // UTF-8
   BoxAnswerer m_previous;
 };
+
+// A category box of each of two suites (a database object each), open at
+// once, side by side; each is driven through the window system.
+class TwoCategoryBoxes : public CategoryEditDialogTest {
+ protected:
+  void SetUp() override {
+    CategoryEditDialogTest::SetUp();
+    m_a = std::make_unique<CCategoryEditDialog>(nullptr, 0, m_db, &m_obj, GetPartsApp(), nullptr);
+    m_b = std::make_unique<CCategoryEditDialog>(nullptr, 0, m_db, &m_other, GetPartsApp(), nullptr);
+    m_a->move(0, 0);
+    m_b->move(m_a->frameGeometry().width() + 40, 0);
+    m_a->show();
+    m_b->show();
+  }
+  void TearDown() override {
+    m_a.reset();
+    m_b.reset();
+    CategoryEditDialogTest::TearDown();
+  }
+  void Add(CCategoryEditDialog& d, const char* name) {
+    ASSERT_TRUE(addresstest::ClickOn(d.NameEdit()));
+    ASSERT_TRUE(userway::TypeText(&d, Q(name)));
+    ASSERT_TRUE(addresstest::ClickOn(d.AddButton()));
+  }
+  void Rename(CCategoryEditDialog& d, int row, const char* name) {
+    QListWidget* list = d.List();
+    ASSERT_TRUE(addresstest::ClickOn(list->viewport(), list->visualItemRect(list->item(row)).center()));
+    ASSERT_TRUE(addresstest::ClickOn(d.NameEdit()));
+    ASSERT_TRUE(userway::PressKeys(&d, QKeySequence::SelectAll));
+    ASSERT_TRUE(userway::TypeText(&d, Q(name)));
+    ASSERT_TRUE(addresstest::ClickOn(d.ChangeButton()));
+  }
+  void Ok(CCategoryEditDialog& d) {
+    ASSERT_TRUE(addresstest::ClickOn(d.OkButton()));
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+  }
+  std::unique_ptr<CCategoryEditDialog> m_a, m_b;
+};
+
+// Each adds a category; one renames another: both names are stored, each
+// at an index of its own, a card filed under the first keeps its name, and
+// the rename stands after the other's OK.
+TEST_F(TwoCategoryBoxes, EachKeepsWhatItAddedAndTheRenameStands) {
+  Add(*m_a, "Golf");
+  Rename(*m_a, 2, "家族");  // 親類, index 3
+  Add(*m_b, "Tennis");
+  Ok(*m_a);
+  std::vector<std::string> names = Stored();
+  ASSERT_EQ(names[4], "Golf");
+  // Suite A files the card under its new category.
+  {
+    CFukuroScope lock(m_obj, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
+    ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_ADDRESS, m_id), KIT_OK);
+    m_obj.SetCategory1(4);
+    int32_t same = m_id;
+    ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_ADDRESS, &same), KIT_OK);
+    ASSERT_EQ(lock.Close(), KIT_OK);
+  }
+  Ok(*m_b);
+  EXPECT_TRUE(m_texts.empty());  // nothing refused, nothing to tell
+  names = Stored();
+  EXPECT_EQ(names[1], "仕事");
+  EXPECT_EQ(names[2], "友人");
+  EXPECT_EQ(names[3], "家族");
+  EXPECT_EQ(names[4], "Golf");
+  EXPECT_EQ(names[5], "Tennis");
+  ASSERT_EQ(m_other.GetTip(m_db, FUKURO_ADDRESS, m_id), KIT_OK);
+  int c1 = -1, c2 = -1;
+  m_other.GetCategory1(&c1);
+  m_other.GetCategory2(&c2);
+  EXPECT_EQ(names[static_cast<size_t>(c1)], "Golf");
+  EXPECT_EQ(names[static_cast<size_t>(c2)], "家族");
+}
+
+// Both change the same category, each its own way: the later OK keeps the
+// earlier's change, says in words which of its own it did not make, and
+// makes the rest.
+TEST_F(TwoCategoryBoxes, TheSecondOfTwoChangesToOneCategoryIsToldAndNotMade) {
+  Rename(*m_a, 1, "Friends");  // 友人, index 2
+  ASSERT_TRUE(addresstest::ClickOn(m_a->List()->viewport(),
+                                   m_a->List()->visualItemRect(m_a->List()->item(2)).center()));
+  ASSERT_TRUE(addresstest::ClickOn(m_a->DeleteButton()));  // 親類, index 3
+  Rename(*m_b, 1, "Pals");
+  Rename(*m_b, 2, "Kin");
+  Add(*m_b, "Golf");
+  Ok(*m_a);
+  m_texts.clear();
+  Ok(*m_b);
+  ASSERT_EQ(m_texts.size(), 1u);
+  EXPECT_EQ(m_texts[0], "次の変更は保存しませんでした。\n"
+                        "「友人」から「Pals」への変更（ほかのウィンドウで変更または削除されています）\n"
+                        "「親類」から「Kin」への変更（ほかのウィンドウで変更または削除されています）");
+  const std::vector<std::string> names = Stored();
+  EXPECT_EQ(names[2], "Friends");
+  EXPECT_EQ(names[3], "Golf");  // the index suite A freed (its records swept then)
+  ASSERT_EQ(m_other.GetTip(m_db, FUKURO_ADDRESS, m_id), KIT_OK);
+  int c2 = -1;
+  m_other.GetCategory2(&c2);
+  EXPECT_EQ(c2, 0);
+}
 
 TEST_F(CategoryEditDialogTest, ClicksAddRenameDeleteAndOkSweepsTheRecords) {
   CCategoryEditDialog dlg(nullptr, 0, m_db, &m_obj, GetPartsApp(), nullptr);

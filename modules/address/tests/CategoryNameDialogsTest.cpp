@@ -7,6 +7,7 @@
 #include "MessageBoxFlags.h"
 #include "QuenbyApp.h"
 #include "ULDAObj.h"
+#include "UserHands.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -31,6 +32,7 @@ class NameDialogsTest : public ::testing::Test {
     ASSERT_NE(info.SaveCategories(), 0);
     m_previous = SetBoxAnswerer([this](const CBoxRequest& r) {
       m_boxes.push_back(r.number);
+      m_texts.push_back(Cp932ToUtf8(r.text));
       return m_answer;
     });
   }
@@ -43,6 +45,7 @@ class NameDialogsTest : public ::testing::Test {
   CULDAObj m_other;
   int32_t m_db = 0;
   std::vector<int> m_boxes;
+  std::vector<std::string> m_texts;  // UTF-8
   int m_answer = IDCANCEL;
   BoxAnswerer m_previous;
 };
@@ -84,6 +87,42 @@ TEST_F(NameDialogsTest, FreeNamesNeedAllFiveAndAreWrittenWhole) {
   EXPECT_EQ(back.FreeNames()[1], "Blood");
   EXPECT_EQ(back.FreeNames()[4], std::string(27, 'x'));
   EXPECT_EQ(back.FreeNames()[0], Sj("ﾌﾘｰ1"));
+}
+
+// The free-item names of two suites' dialogs, open at once: each OK writes
+// the names it changed, so neither reverts the other's; a name both changed
+// keeps the first OK's, and the second is told.
+TEST_F(NameDialogsTest, TwoSuitesFreeNameDialogsKeepEachOthersNames) {
+  CFreeItemNameDialog a(m_db, &m_obj, nullptr, GetPartsApp());
+  CFreeItemNameDialog b(m_db, &m_other, nullptr, GetPartsApp());
+  a.move(0, 0);
+  b.move(a.frameGeometry().width() + 40, 0);
+  a.show();
+  b.show();
+  const auto rename = [](CFreeItemNameDialog& d, int n, const char* text) {
+    ASSERT_TRUE(addresstest::ClickOn(d.Combo(n)->lineEdit()));
+    ASSERT_TRUE(userway::PressKeys(&d, QKeySequence::SelectAll));
+    ASSERT_TRUE(userway::TypeText(&d, QString::fromUtf8(text)));
+  };
+  rename(a, 0, "Blood");
+  rename(a, 3, "Family");
+  rename(b, 2, "Nick");
+  rename(b, 3, "Kin");
+  m_answer = IDOK;
+  ASSERT_TRUE(addresstest::ClickOn(a.OkButton()));
+  EXPECT_EQ(a.result(), QDialog::Accepted);
+  EXPECT_TRUE(m_texts.empty());
+  ASSERT_TRUE(addresstest::ClickOn(b.OkButton()));
+  EXPECT_EQ(b.result(), QDialog::Accepted);
+  ASSERT_EQ(m_texts.size(), 1u);
+  EXPECT_EQ(m_texts[0], "次のフリー項目名は、ほかのウィンドウで変更されていたため保存しませんでした。\n"
+                        "フリー４：「Family」のままです");
+  CAddressAppInfo back(&m_other, m_db, GetPartsApp());
+  back.LoadFreeNames();
+  EXPECT_EQ(back.FreeNames()[0], "Blood");
+  EXPECT_EQ(back.FreeNames()[1], Sj("ﾌﾘｰ2"));
+  EXPECT_EQ(back.FreeNames()[2], "Nick");
+  EXPECT_EQ(back.FreeNames()[3], "Family");
 }
 
 TEST_F(NameDialogsTest, CancelAfterAChangeAsks) {

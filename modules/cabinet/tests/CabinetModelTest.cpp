@@ -1,8 +1,12 @@
 // The cabinet model against a real database: what it writes is read back
 // through another database object, what it announces is recorded in order.
 #include "CabinetTestDb.h"
+#include "SecondSuite.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
 
 namespace sarnettest {
 namespace {
@@ -274,6 +278,8 @@ TEST_F(CabinetModelTest, DeletingABoxOrAShelfFailingAtAnyStepLeavesNoListedBoxWi
     const Shelves stored = Stored();  // fails on a listed box without a folder
     EXPECT_EQ(Shown(model), stored) << "fault at " << n;
     if (box == CabDeleteOutcome::Done && shelf == CabDeleteOutcome::Done && n > 60) break;
+    // A failed deletion leaves its shelf whole: cleared, so the list never fills up.
+    for (int k = model.GetShelfCount() - 1; k >= 0; --k) ASSERT_EQ(model.DeleteShelf(k, 0, 1), CabDeleteOutcome::Done);
   }
   EXPECT_TRUE(Exists(PutRecord(m_db, FUKURO_MEMO, TIPFLAG_MEMO, "after")));
 }
@@ -390,6 +396,97 @@ TEST_F(CabinetModelTest, AShelfRemovedByAnotherProgramFailsTheRenameAndIsReloade
   EXPECT_EQ(model.GetShelfCount(), 1);
   EXPECT_EQ(Shown(model), Stored());
   EXPECT_EQ(m_sink.notices.back(), (Notice{WM_CAB_RELOAD, 0, 0}));
+}
+
+// A scroll stores its display position in the list it belongs to. Held
+// between its read of that list and its write while a second suite adds
+// to the list, it loses nothing of the addition, and its position lands.
+TEST_F(CabinetModelTest, AScrollHeldBetweenItsReadAndItsWriteLosesNothingASecondSuiteAdds) {
+  struct Case {
+    const char* name;
+    bool boxes;  // the boxes of shelf 一 scroll, else the shelves
+  } cases[] = {{"the shelves", false}, {"the boxes", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int32_t db = NewDatabase(c.name);
+    Seed(db, {{"一", {"a", "b", "c"}}, {"二", {}}});
+    CCabinetModel& model = Model(db);
+    const int32_t shelf = model.GetShelfId(0);
+    const bool boxes = c.boxes;
+    korvtest::CSecondSuite second([db, boxes](CULDAObj& obj, korvtest::CChildProcess&) {
+      if (!boxes) return obj.PutCab(db, Utf8ToCp932("新"), nullptr) == KIT_OK;
+      return obj.LoadCabCData(db) == KIT_OK && obj.PutKFl(db, 1, "d", nullptr) == KIT_OK;
+    });
+    {
+      korvtest::CAtListRead held([&] { EXPECT_NE(second.Start(), 'f'); }, boxes ? shelf : FUKURO_CABINETLIST);
+      EXPECT_EQ(boxes ? model.SetBoxDisplayPos(0, 2, 1) : model.SetShelfDisplayPos(1, 1), KIT_OK);
+      EXPECT_TRUE(held.Reached());
+    }
+    EXPECT_TRUE(second.Done());
+    EXPECT_EQ(Stored(db), boxes ? (Shelves{{"一", {"a", "b", "c", "d"}}, {"二", {}}})
+                                : (Shelves{{"一", {"a", "b", "c"}}, {"二", {}}, {"新", {}}}));
+    CCabinetModel& again = Model(db);
+    EXPECT_EQ(boxes ? again.GetBoxDisplayPos(0) : again.GetShelfDisplayPos(), boxes ? 2 : 1);
+  }
+}
+
+// Another program moves the shelves after this window read them: an
+// operation on a shelf or box the window shows is refused, rather than done
+// on whatever now stands at its old place, and the window shows what is
+// stored.
+TEST_F(CabinetModelTest, AnOperationOnAShelfAnotherProgramMovedMeanwhileIsRefused) {
+  struct Case {
+    const char* name;
+    std::function<bool(CCabinetModel&, int32_t db)> run;
+  } cases[] = {
+      {"moving the shelf", [](CCabinetModel& m, int32_t db) { return m.MoveShelf(2, db, m.GetShelfId(0)); }},
+      {"copying a box onto it", [](CCabinetModel& m, int32_t db) { return m.CopyBox(0, -1, db, m.GetBoxId(1, 0)); }},
+      {"moving a box onto another", [](CCabinetModel& m, int32_t db) { return m.MoveBox(2, -1, db, m.GetBoxId(0, 0)); }},
+      {"merging a shelf into it", [](CCabinetModel& m, int32_t db) { return m.MergeShelf(0, db, m.GetShelfId(1), 1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int32_t db = NewDatabase(c.name);
+    Seed(db, {{"一", {"a"}}, {"二", {"b"}}, {"三", {}}});
+    CCabinetModel& model = Model(db);
+    ASSERT_EQ(Shown(model), Stored(db));
+    CULDAObj other;
+    ASSERT_TRUE(other.Init(nullptr));
+    ASSERT_EQ(other.MoveCab(db, 1, -1), KIT_OK);
+    const Shelves moved = {{"二", {"b"}}, {"三", {}}, {"一", {"a"}}};
+    ASSERT_EQ(Stored(db), moved);
+    EXPECT_FALSE(c.run(model, db));
+    EXPECT_EQ(Stored(db), moved);
+    EXPECT_EQ(Shown(model), moved);
+  }
+}
+
+// A shelf copied in lands where it was dropped, counted among the shelves
+// as stored: one another program added since the window read the list
+// keeps its place and gets none of the copy's boxes.
+TEST_F(CabinetModelTest, AShelfCopiedInAfterAnotherProgramAddedOneLandsWhereDropped) {
+  const int32_t source = NewDatabase("source");
+  Seed(source, {{"外", {"x"}}});
+  CCabinetModel from;
+  int32_t error = 0;
+  ASSERT_TRUE(from.Init(nullptr, source, &error));
+  struct Case {
+    int to;
+    Shelves expected;
+  } cases[] = {
+      {-1, {{"一", {}}, {"他", {}}, {"外", {"x"}}}},
+      {0, {{"外", {"x"}}, {"一", {}}, {"他", {}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    const int32_t db = NewDatabase("copy" + std::to_string(c.to));
+    Seed(db, {{"一", {}}});
+    CCabinetModel& model = Model(db);
+    ASSERT_EQ(model.GetShelfCount(), 1);
+    Seed(db, {{"他", {}}});
+    ASSERT_TRUE(model.CopyShelf(c.to, source, from.GetShelfId(0)));
+    EXPECT_EQ(Stored(db), c.expected);
+  }
 }
 
 }  // namespace

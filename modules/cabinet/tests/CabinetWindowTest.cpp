@@ -11,6 +11,8 @@
 #include "DBSelect.h"
 #include "DBSelectModel.h"
 #include "DragTempFiles.h"
+#include "EngineSeams.h"
+#include "FukuroScope.h"
 #include "HostIds.h"
 #include "ModuleWindows.h"
 #include "PIMListWaitBox.h"
@@ -22,6 +24,7 @@
 #include "SarnetCommands.h"
 #include "SarnetFrame.h"
 #include "SarnetView.h"
+#include "SecondSuite.h"
 #include "ShelfListWnd.h"
 #include "SystemShelfWnd.h"
 #include "ULDAObj.h"
@@ -647,6 +650,56 @@ TEST_F(CabinetWindow, EveryKeyOfTheWindowWorks) {
     QApplication::processEvents();
     EXPECT_TRUE(c.happened());
   }
+}
+
+// The other program of the next test, let go the moment this one begins
+// to wait for its lock (the engine's seam hook is a plain function).
+korvtest::CSecondSuite* g_goOnWait = nullptr;
+bool g_waitMet = false;
+
+// The shelf list scrolled by its key while another program's long batch
+// (a copy) adds shelves: the window moves at once, waiting for nothing (the
+// position is not stored for that scroll), and every shelf stays listed.
+TEST_F(CabinetWindow, ScrollingWhileAnotherProgramsBatchAddsShelvesWaitsForNothingAndLosesNoShelf) {
+  Seed(m_db, {{"一", {}}, {"二", {}}, {"三", {}}});
+  CSarnetView* view = Open();
+  ASSERT_NE(view, nullptr);
+  const int32_t db = m_db;
+  korvtest::CSecondSuite second([db](CULDAObj& obj, korvtest::CChildProcess& self) {
+    CFukuroScope batch(obj, db, FUKURO_CABINETLIST, CFukuroScope::kLock);
+    if (!batch.IsOpen()) return false;
+    self.Tell('b');
+    self.AwaitGo();
+    for (const char* name : {"四", "五"})
+      if (obj.PutCab(db, Utf8ToCp932(name), nullptr) != KIT_OK) return false;
+    return batch.Close() == KIT_OK;
+  });
+  ASSERT_EQ(second.Start(), 'b');
+  // Once the scroll meets the batch, the other program goes on and commits:
+  // a scroll that waited for it would write after that commit.
+  g_goOnWait = &second;
+  g_waitMet = false;
+  EngineSeams::SetHook([](EngineSeams::CPoint point) {
+    if (point != EngineSeams::CPoint::kLockWait || !g_goOnWait) return;
+    g_waitMet = true;
+    std::exchange(g_goOnWait, nullptr)->Go();
+  });
+  Press(view, QKeySequence(Qt::Key_Down));
+  EngineSeams::SetHook(nullptr);
+  if (g_goOnWait) std::exchange(g_goOnWait, nullptr)->Go();
+  EXPECT_TRUE(g_waitMet);
+  ASSERT_TRUE(second.Done());
+
+  EXPECT_EQ(view->Model()->GetShelfDisplayPos(), 1);
+  EXPECT_EQ(view->ShelfList()->RowOf(0), nullptr);
+  EXPECT_NE(view->ShelfList()->RowOf(1), nullptr);
+  EXPECT_EQ(Stored(), (std::vector<StoredShelf>{{"一", {}}, {"二", {}}, {"三", {}}, {"四", {}}, {"五", {}}}));
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  ASSERT_EQ(other.LoadCabCData(m_db), KIT_OK);
+  EXPECT_EQ(other.GetCabDspP(), 0);  // not stored while the other batch held the database
+  Choose(view, SarnetCmd_Refresh);
+  EXPECT_EQ(Shown(*view->Model()), Stored());
 }
 
 // Records dragged out of a list onto a box's spine: the drag comes into the

@@ -4,11 +4,14 @@
 #include "AppAddition.h"
 #include "AppFiles.h"
 #include "AppListCodec.h"
+#include "AppListLock.h"
 #include "AppListStore.h"
 #include "AppNames.h"
 #include "AppRunner.h"
 #include "ShellLinkBuilder.h"
 #include "ShellLinkWriter.h"
+
+#include "ChildProcess.h"
 
 #include "TestBytes.h"
 
@@ -210,6 +213,94 @@ TEST_F(AppStore, ALoadNeverWritesAndTheFirstSaveKeepsAFileThatHeldWhatWasNotRead
   EXPECT_TRUE(list.empty());
   ASSERT_TRUE(store->Save({CAppEntry{0, 0, "new", "", program, ""}}));
   EXPECT_EQ(std::filesystem::file_size(DataFile("APPDATA.DAT.bak")), uint64_t{1} << 36);
+}
+
+// Two suites' launchers on one data folder, each loaded before either
+// saved: each save writes its own change onto the list the other saved.
+TEST_F(AppStore, TwoSuitesSavesEachKeepTheOthersChange) {
+  const CAppEntry alpha{0, 0, "alpha", "", MakeProgram(Under("bin/alpha")), ""};
+  ASSERT_TRUE(Store()->Save({alpha}));
+  auto first = Store(), second = Store();
+  CAppList one, two;
+  ASSERT_TRUE(first->Load(one));
+  ASSERT_TRUE(second->Load(two));
+  one.push_back(CAppEntry{0, 0, "one", "", MakeProgram(Under("bin/one")), ""});
+  two[0].name = "Alpha";
+  two.push_back(CAppEntry{1, 0, "two", "", MakeProgram(Under("bin/two")), ""});
+  CAppList now;
+  ASSERT_EQ(first->SaveChanges(one, &now), CAppListStore::SaveResult::kSaved);
+  EXPECT_EQ(Names(now), (std::vector<std::string>{"alpha/0", "one/0"}));
+  ASSERT_EQ(second->SaveChanges(two, &now), CAppListStore::SaveResult::kSaved);
+  EXPECT_EQ(Names(now), (std::vector<std::string>{"Alpha/0", "one/0", "two/1"}));
+  EXPECT_EQ(ReadBytes(DataFile("APPDATA.DAT")), EncodeAppList(now));
+  // The first, saving again, writes onto the list as it stands now.
+  one.erase(one.begin());
+  ASSERT_EQ(first->SaveChanges(one, &now), CAppListStore::SaveResult::kSaved);
+  EXPECT_EQ(Names(now), (std::vector<std::string>{"one/0", "two/1"}));
+}
+
+// A save of another suite that comes while this one holds its turn (the
+// list read, the write not yet made) waits for it, then reads what it
+// wrote: both changes are in the file. A turn held past the bound (a suite
+// stopped in its save) makes the save fail and write nothing.
+TEST_F(AppStore, ASaveWaitsForAnotherSuitesSaveBetweenItsReadAndWrite) {
+  ASSERT_TRUE(Store()->Save({CAppEntry{0, 0, "alpha", "", MakeProgram(Under("bin/alpha")), ""}}));
+  const std::string zulu = MakeProgram(Under("bin/zulu"));
+  korvtest::CChildProcess other([&](korvtest::CChildProcess& self) {
+    SetAppListLockWait(std::chrono::minutes(10));  // the test's order comes from the pipes
+    SetAppSaveSeam([&self](EAppSaveStep step) {
+      if (step == EAppSaveStep::kLockBusy) self.Tell('w');
+    });
+    auto store = Store();
+    CAppList list;
+    if (!store->Load(list)) return false;
+    self.AwaitGo();
+    list.push_back(CAppEntry{0, 0, "zulu", "", zulu, ""});
+    CAppList now;
+    return store->SaveChanges(list, &now) == CAppListStore::SaveResult::kSaved;
+  });
+  ASSERT_TRUE(other.Started());
+  auto store = Store();
+  CAppList list;
+  ASSERT_TRUE(store->Load(list));
+  list.push_back(CAppEntry{0, 0, "mine", "", MakeProgram(Under("bin/mine")), ""});
+  char heard = 0;
+  SetAppSaveSeam([&](EAppSaveStep step) {
+    if (step != EAppSaveStep::kListRead || heard) return;
+    other.Go();
+    heard = other.Heard();
+  });
+  CAppList now;
+  EXPECT_EQ(store->SaveChanges(list, &now), CAppListStore::SaveResult::kSaved);
+  SetAppSaveSeam({});
+  ASSERT_EQ(other.Wait(), 0);
+  EXPECT_EQ(heard, 'w');
+  CAppList stored;
+  ASSERT_TRUE(Store()->Load(stored));
+  EXPECT_EQ(Names(stored), (std::vector<std::string>{"alpha/0", "mine/0", "zulu/0"}));
+
+  // A turn that stays held.
+  const std::string before = ReadBytes(DataFile("APPDATA.DAT"));
+  korvtest::CChildProcess stopped([&](korvtest::CChildProcess& self) {
+    auto holder = Store();
+    CAppList held;
+    if (!holder->Load(held)) return false;
+    SetAppSaveSeam([&self](EAppSaveStep step) {
+      if (step != EAppSaveStep::kListRead) return;
+      self.Tell('h');
+      self.StopHere();
+    });
+    return holder->SaveChanges(held, nullptr) == CAppListStore::SaveResult::kSaved;
+  });
+  ASSERT_EQ(stopped.Heard(), 'h');
+  ASSERT_TRUE(stopped.AwaitStopped());
+  SetAppListLockWait(std::chrono::milliseconds(1));
+  list.push_back(CAppEntry{0, 0, "more", "", MakeProgram(Under("bin/more")), ""});
+  EXPECT_EQ(store->SaveChanges(list, &now), CAppListStore::SaveResult::kBusy);
+  SetAppListLockWait(kAppListLockWait);
+  EXPECT_EQ(ReadBytes(DataFile("APPDATA.DAT")), before);
+  stopped.Continue();
+  EXPECT_EQ(stopped.Wait(), 0);
 }
 
 TEST_F(AppStore, APathWithANulInsideIsMissingAndNeverStarts) {

@@ -1,5 +1,6 @@
 // The launcher window driven as a person would: what it shows, what it
 // starts, what it asks, and what reached APPDATA.DAT and the profile.
+#include "AppListStore.h"
 #include "AppNameDelegate.h"
 #include "BmpBytes.h"
 #include "AppNames.h"
@@ -408,6 +409,41 @@ TEST_F(MorvitWindow, TheSettingsMoveProgramsAskBeforeCancellingAndWriteOnOk) {
                 line("golf", "bin/golf", 1));
 }
 
+QMainWindow* FrameOf(CMorvitListView* v) { return static_cast<QMainWindow*>(v->window()); }
+
+// Another suite on the same data folder saves its launcher's change while
+// this window is open: this window's save (the settings' OK, then the
+// close) writes its own change onto it, shows what the other added, and
+// both programs are in the file.
+TEST_F(MorvitWindow, AnotherSuitesSaveMeanwhileStaysAndIsShown) {
+  Seed({Program("alpha")});
+  CMorvitListView* v = Open();
+  ASSERT_TRUE(v);
+  {
+    CAppListStore other(GetPartsApp()->GetProfileString("", "ROOTDIR", ""));
+    CAppList list;
+    ASSERT_TRUE(other.Load(list));
+    list.push_back(Program("zulu"));
+    ASSERT_TRUE(other.Save(list));
+  }
+  const std::string painter = MakeProgram(Under("tools/Painter"));
+  DropFiles(v, {painter});
+  ASSERT_TRUE(WaitFor([&] { return Rows(v).size() == 2; }));
+  WithSettingsDialog([&](CAppSettingsDlg* d) { QTest::mouseClick(Button(d, QStringLiteral("OK")), Qt::LeftButton); });
+  QString why;
+  ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(v), kCmdSettings, &why)) << why.toStdString();
+  EXPECT_EQ(Rows(v), (Names{"alpha", "Painter", "zulu"}));
+  ASSERT_TRUE(userway::PressKeys(FrameOf(v), QKeySequence(Qt::ControlModifier | Qt::Key_W), &why)) << why.toStdString();
+  EXPECT_EQ(m_log.closed, 1);
+  EXPECT_TRUE(m_boxes.empty());
+  const auto line = [](const std::string& name, const std::string& path) {
+    return "\"" + name + "\",\"" + path + "\",\"\",\"\",\"0\",\"0\"";
+  };
+  EXPECT_EQ(testbytes::ReadBytes(AppData()), std::string(kAppListHeader) + "\r\n" + line("alpha", Under("bin/alpha")) +
+                                                 "\r\n" + line("Painter", painter) + "\r\n" +
+                                                 line("zulu", Under("bin/zulu")));
+}
+
 TEST_F(MorvitWindow, AListThatCannotBeWrittenIsToldAndThePreviousFileStays) {
   Seed({Program("alpha")});
   CMorvitListView* v = Open();
@@ -424,7 +460,6 @@ TEST_F(MorvitWindow, AListThatCannotBeWrittenIsToldAndThePreviousFileStays) {
 }
 
 
-QMainWindow* FrameOf(CMorvitListView* v) { return static_cast<QMainWindow*>(v->window()); }
 
 // Types text (ASCII) into whatever has the focus in the frame, key by key.
 void TypeKeys(CMorvitListView* v, const char* text) {

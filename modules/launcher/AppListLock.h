@@ -1,0 +1,45 @@
+#pragma once
+// The turn of one launcher's save of the list, among every launcher of
+// every suite on the data folder: an exclusive flock on "APPDATA.DAT.lock"
+// beside the list (made 0600 by the first save, and left there: another
+// suite may be opening it), held from the save's reading of the list as
+// the file holds it to the replacing of the file. The kernel lets go of
+// it when the process ends, however it ends.
+//
+// A save takes milliseconds, so a turn held far longer belongs to a suite
+// that stopped in the middle of one (Ctrl+Z, a debugger): the wait has a
+// bound (kAppListLockWait), past which the save fails and says so rather
+// than freeze the window. A file system without flock gives no turns; the
+// save then goes on as it did before there were any.
+#include <chrono>
+#include <functional>
+#include <string>
+
+inline constexpr std::chrono::milliseconds kAppListLockWait{5000};
+
+// Test seam: the points of a save where another suite's save meets it.
+enum class EAppSaveStep {
+  kLockBusy,  // another save holds the turn: this one is about to wait for it
+  kListRead,  // this save holds the turn and has read the list; it writes next
+};
+// An empty hook disarms the seam; set while no save runs.
+void SetAppSaveSeam(std::function<void(EAppSaveStep)> hook);
+void AppSaveSeamAt(EAppSaveStep step);
+// For tests: the bound of the wait (kAppListLockWait when not set).
+void SetAppListLockWait(std::chrono::milliseconds bound);
+
+class CAppListLock {
+ public:
+  // Waits for the turn on lockPath (a local path).
+  explicit CAppListLock(const std::string& lockPath);
+  ~CAppListLock();
+  CAppListLock(const CAppListLock&) = delete;
+  CAppListLock& operator=(const CAppListLock&) = delete;
+
+  // False when another save held the turn past the bound: nothing may be written.
+  bool Held() const { return !m_busy; }
+
+ private:
+  int m_fd = -1;
+  bool m_busy = false;
+};
