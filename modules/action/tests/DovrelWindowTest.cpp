@@ -1,6 +1,9 @@
 // The action list and item windows driven as a person would, with what they
 // show and what reached the database checked from outside.
 #include "CloseDuringBox.h"
+#include "ListWork.h"
+#include "RecordFill.h"
+#include "WholeSelection.h"
 #include "CommandFrame.h"
 #include "DovrelCommands.h"
 #include "DovrelFrames.h"
@@ -92,6 +95,45 @@ TEST_F(DovrelWindow, EachFrameTellsTheHostWhenItBecomesActive) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
     EXPECT_GT(activations(), before) << frame->windowTitle().toStdString();
   }
+}
+
+// The commands over a whole selection of many items run behind the wait
+// box, which answers from the first item on and all along (the copies, the
+// checks, the board and the send's read of every item ran with the wait
+// cursor alone). 中止 leaves the items as they were and sends nothing;
+// left alone, each command lands whole.
+TEST_F(DovrelWindow, CommandsOverAWholeSelectionRunBehindTheWaitBox) {
+  constexpr int kMany = 20000;
+  korvfill::CActionFields item;
+  item.memo = "a";
+  item.doneDate = CPIMTime(2030, 12, 31, 0, 0, 0);
+  ASSERT_EQ(korvfill::FillActions(m_obj, m_db, kMany, korvfill::Same(item)), KIT_OK);
+  CDovrelListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  // The copies are not opened in twenty thousand windows.
+  m_answer = [](const CBoxRequest& r) {
+    return Cp932ToUtf8(r.text).find("個のウィンドウを開きます") != std::string::npos ? IDNO : IDYES;
+  };
+  const auto items = [&] { return Folder(FUKURO_ACTION).size(); };
+  const auto done = [&] { return korvtest::CheckedIn(m_db, FUKURO_ACTION); };
+  const auto line = [](EListWork w) { return QString::fromUtf8(ListWorkLine(w)); };
+  korvtest::RunOverWholeSelection(FrameOf(list), {
+      {"done", ListCmd_CheckOn, line(EListWork::kCheckOn), [&] { EXPECT_EQ(done(), 0); },
+       [&] { EXPECT_EQ(done(), kMany); }},
+      {"not done", ListCmd_CheckOff, line(EListWork::kCheckOff), [&] { EXPECT_EQ(done(), kMany); },
+       [&] { EXPECT_EQ(done(), 0); }},
+      // The board takes ninety, and says it is full.
+      {"board", ListCmd_PutOnBoard, line(EListWork::kBoard), [&] { EXPECT_TRUE(BoardLinks().empty()); },
+       [&] {
+         EXPECT_EQ(BoardLinks().size(), 90u);
+         EXPECT_EQ(m_boxes, std::vector<std::string>{"761"});
+       }},
+      {"copy", ListCmd_Duplicate, line(EListWork::kCopy), [&] { EXPECT_EQ(items(), static_cast<size_t>(kMany)); },
+       [&] { EXPECT_EQ(items(), static_cast<size_t>(2 * kMany)); }},
+      {"send all", ListCmd_SendAll, line(EListWork::kRead), [&] { EXPECT_TRUE(m_log.sent.empty()); },
+       [&] { EXPECT_EQ(SentOnce().size(), static_cast<size_t>(2 * kMany)); }},
+  }, [&] { m_boxes.clear(); });
+  m_answer = nullptr;
 }
 
 TEST_F(DovrelWindow, ANewItemTypedAndSavedHasItsStartAndNoDueDate) {

@@ -26,6 +26,9 @@
 #include "FukuroScope.h"
 #include "HostIds.h"
 #include "KitStatus.h"
+#include "ListWork.h"
+#include "RecordFill.h"
+#include "WholeSelection.h"
 #include "ModuleTestHost.h"
 #include "Sql.h"
 #include "MsgId.h"
@@ -320,6 +323,47 @@ TEST_F(AddressListWindow, AddressesOfTwoKindsAreNotExportedAsPlainCsv) {
                                                  "CSV 形式のﾃｷｽﾄﾃﾞｰﾀに変換することはできません。"}));
     EXPECT_FALSE(std::filesystem::exists(target.toStdString()));
   }
+}
+
+// The commands over a whole selection of many cards run behind the wait
+// box, which answers from the first card on and all along (the copies were
+// a commit a card with the wait cursor alone, the marks and the board a
+// write a card, the send's read of every card under secret mode 1 none
+// better). 中止 leaves the cards as they were and sends nothing; left
+// alone, each command lands whole.
+TEST_F(AddressListWindow, CommandsOverAWholeSelectionRunBehindTheWaitBox) {
+  constexpr int kMany = 20000;
+  korvfill::CAddressFields card;
+  card.name = Sj(u8"山田");
+  card.reading = Sj(u8"やまだ");
+  ASSERT_EQ(korvfill::FillAddresses(m_obj, m_db, kMany, korvfill::Same(card)), KIT_OK);
+  m_log.secretModes[m_db] = 1;
+  CAddressListView* v = OpenList();
+  ASSERT_NE(v, nullptr);
+  // The copies are not opened in twenty thousand windows.
+  m_answer = [](const CBoxRequest& r) {
+    return Cp932ToUtf8(r.text).find("個のウィンドウを開きます") != std::string::npos ? IDNO : IDYES;
+  };
+  const auto cards = [&] { return Folder(FUKURO_ADDRESS).size(); };
+  const auto checked = [&] { return korvtest::CheckedIn(m_db, FUKURO_ADDRESS); };
+  const auto line = [](EListWork w) { return QString::fromUtf8(ListWorkLine(w)); };
+  korvtest::RunOverWholeSelection(FrameOf(v), {
+      {"check", AddrListCmd_CheckOn, line(EListWork::kCheckOn), [&] { EXPECT_EQ(checked(), 0); },
+       [&] { EXPECT_EQ(checked(), kMany); }},
+      {"uncheck", AddrListCmd_CheckOff, line(EListWork::kCheckOff), [&] { EXPECT_EQ(checked(), kMany); },
+       [&] { EXPECT_EQ(checked(), 0); }},
+      // The board takes ninety, and says it is full.
+      {"board", AddrListCmd_Board, line(EListWork::kBoard), [&] { EXPECT_TRUE(BoardLinks().empty()); },
+       [&] {
+         EXPECT_EQ(BoardLinks().size(), 90u);
+         EXPECT_EQ(m_boxes, std::vector<std::string>{"758"});
+       }},
+      {"copy", AddrListCmd_Duplicate, line(EListWork::kCopy), [&] { EXPECT_EQ(cards(), static_cast<size_t>(kMany)); },
+       [&] { EXPECT_EQ(cards(), static_cast<size_t>(2 * kMany)); }},
+      {"send all", AddrListCmd_SendAll, line(EListWork::kRead), [&] { EXPECT_TRUE(m_log.sent.empty()); },
+       [&] { EXPECT_EQ(SentOnce().size(), static_cast<size_t>(2 * kMany)); }},
+  }, [&] { m_boxes.clear(); });
+  m_answer = nullptr;
 }
 
 TEST_F(AddressListWindow, DuplicateDeleteAndTheCheckBoxWrite) {

@@ -11,6 +11,7 @@
 #include "HarnelFrames.h"
 #include "HarnelListView.h"
 #include "HarnelTestDb.h"
+#include "ListWork.h"
 #include "BoxListCtrl.h"
 #include "ModuleWindows.h"
 #include "PIMDropSource.h"
@@ -18,6 +19,7 @@
 #include "TempFiles.h"
 #include "TipFieldTable.h"
 #include "UserWay.h"
+#include "WholeSelection.h"
 #include "WorkSteps.h"
 
 #include <QAbstractItemView>
@@ -216,6 +218,35 @@ TEST_F(HarnelManyDrag, RemovingTheWholeSelectionGoesBehindTheBoxWhoseStopTakesNo
     }
   }
   m_answer = nullptr;
+}
+
+// The commands over the box's whole selection run behind the wait box,
+// which answers from the first record on and all along (the marks and the
+// board were a write a record with the wait cursor alone, and a full board
+// said so once a record); 中止 leaves the records and the box as they were.
+// 全ﾃﾞｰﾀ delete under secret mode 1 reads the box's records behind it
+// first, and its 中止 takes no reference out.
+TEST_F(HarnelManyDrag, CommandsOverTheWholeSelectionRunBehindTheWaitBox) {
+  m_log.secretModes[m_db] = 1;
+  CHarnellistView* source = Open(m_source);
+  ASSERT_NE(source, nullptr);
+  ASSERT_EQ(source->RowIds().size(), static_cast<size_t>(kMany));
+  const auto checked = [&] { return korvtest::CheckedIn(m_db, FUKURO_MEMO); };
+  const auto line = [](EListWork w) { return QString::fromUtf8(ListWorkLine(w)); };
+  korvtest::RunOverWholeSelection(FrameOf(source), {
+      {"check", HarnelCmd_CheckOn, line(EListWork::kCheckOn), [&] { EXPECT_EQ(checked(), 0); },
+       [&] { EXPECT_EQ(checked(), kMany); }},
+      {"uncheck", HarnelCmd_CheckOff, line(EListWork::kCheckOff), [&] { EXPECT_EQ(checked(), kMany); },
+       [&] { EXPECT_EQ(checked(), 0); }},
+      // The board takes ninety, and says it is full, once.
+      {"board", HarnelCmd_Board, line(EListWork::kBoard), [&] { EXPECT_TRUE(BoardLinks().empty()); },
+       [&] {
+         EXPECT_EQ(BoardLinks().size(), 90u);
+         EXPECT_EQ(m_boxes, std::vector<std::string>{"758"});
+       }},
+      {"delete all", HarnelCmd_DeleteAll, line(EListWork::kRead),
+       [&] { EXPECT_EQ(Held(m_source), static_cast<size_t>(kMany)); }, [&] { EXPECT_EQ(Held(m_source), 0u); }},
+  }, [&] { m_boxes.clear(); });
 }
 
 }  // namespace

@@ -18,9 +18,11 @@
 #include "PIMDataObject.h"
 #include "PIMDropData.h"
 #include "PIMDropSource.h"
+#include "PIMListWaitBox.h"
 #include "PrintServices.h"
 #include "PrintTestSupport.h"
 #include "ScannedPage.h"
+#include "Sql.h"
 #include "ShellLinkWriter.h"
 #include "TestBytes.h"
 #include "TestEnv.h"
@@ -29,12 +31,14 @@
 #include "WhenShown.h"
 #include "WindowMessages.h"
 #include "WizardSteps.h"
+#include "WorkSteps.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
 #include <QMenuBar>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -437,6 +441,61 @@ TEST_F(HarnelWindow, DragsOutOfferTheRecordsAndAMoveTakesOnlyTheReferences) {
   EXPECT_EQ(BoxHolds(box), (std::vector<int32_t>{b}));
   EXPECT_TRUE(Exists(a));
   EXPECT_EQ(v->RowIds(), (std::vector<int32_t>{b}));
+}
+
+// A move of references onto another box, dragged as a person drags (Shift
+// held for a move), whose take the storage refuses: the source keeps its
+// references and says so, after the target said its failure. They used to
+// leave the source as the drag returned, before the take ran, and were then
+// in neither box. Once the storage takes the write, the same move lands.
+TEST_F(HarnelWindow, AMoveWhoseTakeFailsLeavesTheReferencesInTheSource) {
+  const int32_t a = Put(FUKURO_MEMO, TIPFLAG_MEMO, "一");
+  const int32_t b = Put(FUKURO_MEMO, TIPFLAG_MEMO, "二");
+  const int32_t from = NewBox(m_db, "元"), to = NewBox(m_db, "先");
+  Refer(m_db, from, {a, b});
+  CHarnellistView* source = Open(from);
+  CHarnellistView* target = Open(to);
+  ASSERT_NE(source, nullptr);
+  ASSERT_NE(target, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(FrameOf(source)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(FrameOf(target)));
+  QAbstractItemView* rows = source->List()->GetView();
+  const int row = std::find(source->RowIds().begin(), source->RowIds().end(), a) - source->RowIds().begin();
+  const QPoint at = rows->visualRect(rows->model()->index(row, rows->model()->columnCount() - 1)).center();
+  // The take's box comes at its first step, and the fault is armed there:
+  // the take's own batch is the next to commit.
+  SetWorkBoxMoment(0);
+  for (const bool fails : {true, false}) {
+    SCOPED_TRACE(fails ? "the take fails" : "the take lands");
+    m_boxes.clear();
+    bool armed = false;
+    SetWorkStepHook([&](CPIMListWaitBox* box) {
+      if (!fails || armed || !box->Text()->text().startsWith(QStringLiteral("ファイルボックスに追加しています。"))) return;
+      armed = true;
+      SqlFaults::FailCommit(1);
+    });
+    QString why;
+    ASSERT_TRUE(userway::Click(rows->viewport(), at, Qt::LeftButton, {}, &why)) << why.toStdString();
+    ASSERT_TRUE(userway::Drag(rows->viewport(), at, target->List()->GetView()->viewport(), QPoint(20, 20),
+                              Qt::LeftButton, Qt::ShiftModifier, &why))
+        << why.toStdString();
+    const std::vector<std::string> said = fails ? std::vector<std::string>{"758", "891"} : std::vector<std::string>{};
+    ASSERT_TRUE(WaitFor([&] { return m_boxes == said && BoxHolds(to).size() == (fails ? 0u : 1u); }));
+    QApplication::processEvents();
+    SetWorkStepHook(nullptr);
+    SqlFaults::Clear();
+    EXPECT_EQ(armed, fails);
+    if (fails) {
+      EXPECT_EQ(BoxHolds(from), Sorted({a, b}));
+      EXPECT_TRUE(BoxHolds(to).empty());
+      EXPECT_EQ(Sorted(source->RowIds()), Sorted({a, b}));
+    } else {
+      EXPECT_TRUE(WaitFor([&] { return BoxHolds(from) == std::vector<int32_t>{b}; }));
+      EXPECT_EQ(BoxHolds(to), std::vector<int32_t>{a});
+      EXPECT_EQ(source->RowIds(), std::vector<int32_t>{b});
+    }
+  }
+  SetWorkBoxMoment(-1);
 }
 
 TEST_F(HarnelWindow, ClosesOnlyWhenTheBoxItselfIsGone) {

@@ -18,6 +18,7 @@
 #include "Ostra.h"
 #include "PIMDataObject.h"
 #include "PIMDropData.h"
+#include "ListWork.h"
 #include "PIMDropSource.h"
 #include "PIMList.h"
 #include "PIMListCtrl.h"
@@ -40,6 +41,7 @@
 #include "WhenShown.h"
 #include "WindowMessages.h"
 #include "WizardSteps.h"
+#include "WholeSelection.h"
 #include "WorkSteps.h"
 
 #include <QApplication>
@@ -637,6 +639,83 @@ TEST_F(MemoWindow, APrintOfManyMemosReadsThemBehindTheWaitBox) {
     EXPECT_TRUE(m_boxes.empty());
   }
   SetWorkBoxMoment(-1);
+}
+
+// An opening of more windows than a screen holds is asked about before the
+// memos are looked for: いいえ leaves everything as it was, memos another
+// program removed meanwhile still listed; after はい the look-up finds them
+// gone, says so, and the others open. The look-up came first, so that a
+// selection of two hundred thousand was looked through before the question.
+TEST_F(MemoWindow, OpeningManyMemosAsksBeforeLookingThemUp) {
+  std::vector<int32_t> ids;
+  for (int i = 0; i < 30; ++i) ids.push_back(PutText("メモ" + std::to_string(i)));
+  CMemoListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  {
+    // Another program's delete, which sends this one no notice.
+    CULDAObj other;
+    ASSERT_TRUE(other.Init(nullptr));
+    ASSERT_EQ(other.RemoveTip(m_db, FUKURO_MEMO, CSelectTips{uint32_t(ids[3]), uint32_t(ids[7]), uint32_t(ids[9])}),
+              KIT_OK);
+  }
+  const std::string question = "30個のウィンドウを開きます。\nよろしいですか？";
+  for (const int answer : {IDNO, IDYES}) {
+    SCOPED_TRACE(answer == IDYES ? "はい" : "いいえ");
+    m_boxes.clear();
+    m_log.opened.clear();
+    m_answer = [answer](const CBoxRequest& r) { return r.type & MB_YESNO ? answer : r.defaultButton; };
+    QString why;
+    ASSERT_TRUE(userway::PressKeys(FrameOf(list), QKeySequence(Qt::CTRL | Qt::Key_A), &why)) << why.toStdString();
+    ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(list), MemoListCmd_Open, &why)) << why.toStdString();
+    if (answer == IDNO) {
+      EXPECT_EQ(m_boxes, std::vector<std::string>{question});
+      EXPECT_TRUE(m_log.opened.empty());
+      EXPECT_EQ(list->List()->GetItemCount(), 30);
+    } else {
+      EXPECT_EQ(m_boxes, (std::vector<std::string>{question, "785"}));
+      EXPECT_EQ(m_log.opened.size(), 27u);
+      EXPECT_TRUE(WaitFor([&] { return list->List()->GetItemCount() == 27; }));
+    }
+  }
+  m_answer = nullptr;
+}
+
+// The commands over a whole selection of many memos run behind the wait
+// box, which answers from the first memo on and all along (they ran with
+// the wait cursor alone: the checks, the copies and the board a commit a
+// memo, the delete's read of every memo under secret mode 1). 中止 leaves
+// the memos as they were; left alone, each command lands whole.
+TEST_F(MemoWindow, CommandsOverAWholeSelectionRunBehindTheWaitBox) {
+  constexpr int kMany = 20000;
+  const auto memo = [](CULDAObj& o, int) { return o.SetTipFlag(TIPFLAG_MEMO) && o.SetMemo("m"); };
+  ASSERT_EQ(korvfill::FillRecords(m_obj, m_db, FUKURO_MEMO, kMany, memo), KIT_OK);
+  m_log.secretModes[m_db] = 1;
+  CMemoListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  // The copies are not opened in twenty thousand windows.
+  m_answer = [](const CBoxRequest& r) {
+    return Cp932ToUtf8(r.text).find("個のウィンドウを開きます") != std::string::npos ? IDNO : IDYES;
+  };
+  const auto memos = [&] { return Folder(FUKURO_MEMO).size(); };
+  const auto checked = [&] { return korvtest::CheckedIn(m_db, FUKURO_MEMO); };
+  const auto line = [](EListWork w) { return QString::fromUtf8(ListWorkLine(w)); };
+  korvtest::RunOverWholeSelection(FrameOf(list), {
+      {"check", MemoListCmd_CheckOn, line(EListWork::kCheckOn), [&] { EXPECT_EQ(checked(), 0); },
+       [&] { EXPECT_EQ(checked(), kMany); }},
+      {"uncheck", MemoListCmd_CheckOff, line(EListWork::kCheckOff), [&] { EXPECT_EQ(checked(), kMany); },
+       [&] { EXPECT_EQ(checked(), 0); }},
+      // The board takes ninety, and says it is full.
+      {"board", MemoListCmd_Board, line(EListWork::kBoard), [&] { EXPECT_TRUE(BoardLinks().empty()); },
+       [&] {
+         EXPECT_EQ(BoardLinks().size(), 90u);
+         EXPECT_EQ(m_boxes, std::vector<std::string>{"758"});
+       }},
+      {"copy", MemoListCmd_Duplicate, line(EListWork::kCopy), [&] { EXPECT_EQ(memos(), static_cast<size_t>(kMany)); },
+       [&] { EXPECT_EQ(memos(), static_cast<size_t>(2 * kMany)); }},
+      {"delete all", MemoListCmd_DeleteAll, line(EListWork::kRead),
+       [&] { EXPECT_EQ(memos(), static_cast<size_t>(2 * kMany)); }, [&] { EXPECT_EQ(memos(), 0u); }},
+  }, [&] { m_boxes.clear(); });
+  m_answer = nullptr;
 }
 
 // A detail print of many memos shows, over the list, the page it has come

@@ -1,6 +1,9 @@
 // The schedule list and entry windows driven as a person would, with what
 // they show and what reached the database checked from outside.
 #include "CloseDuringBox.h"
+#include "ListWork.h"
+#include "RecordFill.h"
+#include "WholeSelection.h"
 #include "CommandFrame.h"
 #include "DocTipTreat.h"
 #include "FailedDelete.h"
@@ -193,6 +196,50 @@ TEST_F(TamrelWindow, MissingFilterTextBecomesAllAndIsStored) {
   std::string stored;
   ASSERT_TRUE(m_obj.EstFileReadStr(m_db, "ScheduleList", "DispStatus", "", stored));
   EXPECT_EQ(Cp932ToUtf8(stored), "すべて");
+}
+
+// The commands over a whole selection of many entries run behind the wait
+// box, which answers from the first entry on and all along (the copies were
+// a commit an entry with the wait cursor alone, the checks and the board
+// one write an entry, the send's read of every entry none better). 中止
+// leaves the entries as they were and sends nothing; left alone, each
+// command lands whole.
+TEST_F(TamrelWindow, CommandsOverAWholeSelectionRunBehindTheWaitBox) {
+  constexpr int kMany = 20000;
+  ASSERT_EQ(korvfill::FillSchedules(m_obj, m_db, FUKURO_DAYSCHEDULE, kMany, [](int i) {
+              korvfill::CScheduleFields f;
+              f.start = CPIMTime(2030, 8, 1 + i % 28, 9, 0, 0);
+              f.end = f.start;
+              f.memo = "e";
+              return f;
+            }),
+            KIT_OK);
+  CTamrelListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  // The copies are not opened in twenty thousand windows.
+  m_answer = [](const CBoxRequest& r) {
+    return Cp932ToUtf8(r.text).find("個のウィンドウを開きます") != std::string::npos ? IDNO : IDYES;
+  };
+  const auto entries = [&] { return Folder(FUKURO_SCHEDULE).size(); };
+  const auto checked = [&] { return korvtest::CheckedIn(m_db, FUKURO_SCHEDULE); };
+  const auto line = [](EListWork w) { return QString::fromUtf8(ListWorkLine(w)); };
+  korvtest::RunOverWholeSelection(FrameOf(list), {
+      {"check", ListCmd_CheckOn, line(EListWork::kCheckOn), [&] { EXPECT_EQ(checked(), 0); },
+       [&] { EXPECT_EQ(checked(), kMany); }},
+      {"uncheck", ListCmd_CheckOff, line(EListWork::kCheckOff), [&] { EXPECT_EQ(checked(), kMany); },
+       [&] { EXPECT_EQ(checked(), 0); }},
+      // The board takes ninety, and says it is full.
+      {"board", ListCmd_PutOnBoard, line(EListWork::kBoard), [&] { EXPECT_TRUE(BoardLinks().empty()); },
+       [&] {
+         EXPECT_EQ(BoardLinks().size(), 90u);
+         EXPECT_EQ(m_boxes, std::vector<std::string>{"761"});
+       }},
+      {"copy", ListCmd_Duplicate, line(EListWork::kCopy), [&] { EXPECT_EQ(entries(), static_cast<size_t>(kMany)); },
+       [&] { EXPECT_EQ(entries(), static_cast<size_t>(2 * kMany)); }},
+      {"send all", ListCmd_SendAll, line(EListWork::kRead), [&] { EXPECT_TRUE(m_log.sent.empty()); },
+       [&] { EXPECT_EQ(SentOnce().size(), static_cast<size_t>(2 * kMany)); }},
+  }, [&] { m_boxes.clear(); });
+  m_answer = nullptr;
 }
 
 TEST_F(TamrelWindow, CheckFromTheListWritesAndLeavesTheUncheckedFilter) {

@@ -1,0 +1,136 @@
+#pragma once
+// Commands over a list window's whole selection, as a person gives them, and
+// the wait box they run behind (ListWork.h), as the tests of every record
+// list window check them alike.
+//
+// CWorkTurns counts the turns of the wait box whose line starts with a given
+// line: the box is set to come at the work's first step (its moment 0), and
+// at each turn (where the events are let through) the records the kit's
+// buffers took in since the turn before are counted
+// (CTipFieldTable::LoadCount), never a time. At turn stopAt (0: never) it
+// presses the box's 中止 as a person does (Esc, through the window system).
+//
+// RunOverWholeSelection gives each command of a table twice in turn,
+// Ctrl+A first: stopped at the third turn of its box, the database must be
+// as it was (unchanged, looked at from outside); left alone, the box must
+// have turned from its first records on and all along, a bounded number of
+// records apart, and the command must have done its work (done). The next
+// command starts from there.
+//
+// CheckedIn counts the records of a folder that bear a check mark, as
+// another program reads them.
+#include "FukuroScope.h"
+#include "KitStatus.h"
+#include "PIMListWaitBox.h"
+#include "TipFieldTable.h"
+#include "ULDAObj.h"
+#include "UserWay.h"
+#include "WorkSteps.h"
+
+#include <gtest/gtest.h>
+
+#include <QKeySequence>
+#include <QLabel>
+#include <QMainWindow>
+#include <QString>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace korvtest {
+
+class CWorkTurns {
+ public:
+  explicit CWorkTurns(QString line, int stopAt = 0) : m_line(std::move(line)), m_stopAt(stopAt) {
+    SetWorkBoxMoment(0);
+    m_last = CTipFieldTable::LoadCount();
+    SetWorkStepHook([this](CPIMListWaitBox* box) { Turn(box); });
+  }
+  ~CWorkTurns() {
+    SetWorkStepHook(nullptr);
+    SetWorkBoxMoment(-1);
+  }
+  CWorkTurns(const CWorkTurns&) = delete;
+  CWorkTurns& operator=(const CWorkTurns&) = delete;
+
+  int turns = 0;
+  uint64_t first = 0;    // records read before the first turn
+  uint64_t longest = 0;  // the most read between two turns
+
+ private:
+  void Turn(CPIMListWaitBox* box) {
+    const uint64_t now = CTipFieldTable::LoadCount();
+    const uint64_t read = now - m_last;
+    m_last = now;
+    if (!box->Text()->text().startsWith(m_line)) return;
+    if (turns++ == 0)
+      first = read;
+    else
+      longest = std::max(longest, read);
+    if (turns != m_stopAt) return;
+    QString why;
+    EXPECT_TRUE(userway::PressKeys(box, QKeySequence(Qt::Key_Escape), &why)) << why.toStdString();
+  }
+
+  QString m_line;
+  int m_stopAt;
+  uint64_t m_last = 0;
+};
+
+struct CSelectionCommand {
+  const char* what;
+  UINT command;
+  QString line;                     // the line of its box
+  std::function<void()> unchanged;  // after 中止: the database as it was
+  std::function<void()> done;       // left alone: the work done
+};
+
+// The most records read before a box's first turn, and between two turns:
+// a step reads a record or two (a board pin reads the board's links too).
+inline constexpr uint64_t kRecordsBetweenTurns = 1000;
+
+// before (may be empty) runs before each command is given.
+inline void RunOverWholeSelection(QMainWindow* frame, const std::vector<CSelectionCommand>& commands,
+                                  const std::function<void()>& before = {}) {
+  for (const CSelectionCommand& c : commands) {
+    for (const bool stop : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (stop ? ", 中止" : ", left alone"));
+      if (before) before();
+      QString why;
+      ASSERT_TRUE(userway::PressKeys(frame, QKeySequence(Qt::CTRL | Qt::Key_A), &why)) << why.toStdString();
+      CWorkTurns turns(c.line, stop ? 3 : 0);
+      ASSERT_TRUE(userway::ChooseMenuCommand(frame, c.command, &why)) << why.toStdString();
+      if (stop) {
+        EXPECT_EQ(turns.turns, 3);
+        c.unchanged();
+      } else {
+        EXPECT_GT(turns.turns, 3);
+        EXPECT_LE(turns.first, kRecordsBetweenTurns);
+        EXPECT_LE(turns.longest, kRecordsBetweenTurns);
+        c.done();
+      }
+    }
+  }
+}
+
+inline int CheckedIn(int32_t db, int32_t folder) {
+  CULDAObj other;
+  EXPECT_TRUE(other.Init(nullptr));
+  CFukuroScope open(other, db, folder);
+  EXPECT_TRUE(open.IsOpen());
+  int checked = 0;
+  for (;;) {
+    other.SetTipID(0);
+    if (other.ReadTip(db, folder, 1) != KIT_OK) return -1;
+    int32_t id = 0;
+    other.GetTipID(&id);
+    if (id == 0) return checked;
+    int check = 0;
+    if (other.GetCheck(&check) && check == 1) ++checked;
+  }
+}
+
+}  // namespace korvtest

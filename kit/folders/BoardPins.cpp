@@ -1,0 +1,37 @@
+#include "BoardPins.h"
+
+#include "Fukuro.h"
+#include "FukuroScope.h"
+#include "KitStatus.h"
+#include "ULDAObj.h"
+
+CBoardPins PinRecordsToBoard(CULDAObj& obj, int32_t db, const CSelectTips& ids, const RecordSteps& steps) {
+  CBoardPins pins;
+  if (ids.IsEmpty()) return pins;
+  CFukuroScope batch(obj, db, FUKURO_BOARD, CFukuroScope::kLock);
+  if (!batch.IsOpen()) {
+    pins.status = batch.Status();
+    return pins;
+  }
+  const int count = ids.GetSize();
+  int put = 0;
+  for (; put < count; ++put) {
+    if (!GoOnAt(steps, put, count)) {
+      batch.Abandon();
+      pins.stopped = true;
+      return pins;
+    }
+    // A refused pin writes nothing: the pins before it land.
+    if (const int32_t status = obj.NotePut(db, static_cast<int32_t>(ids.GetAt(put))); status != KIT_OK) {
+      pins.status = status;
+      break;
+    }
+  }
+  if (const int32_t closed = batch.Close(); closed != KIT_OK) {
+    // The batch did not land: none of its pins did.
+    pins.status = closed;
+    return pins;
+  }
+  pins.pinned = put;
+  return pins;
+}
