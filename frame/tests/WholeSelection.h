@@ -17,10 +17,18 @@
 // records apart, and the command must have done its work (done). The next
 // command starts from there.
 //
-// CheckedIn counts the records of a folder that bear a check mark, as
-// another program reads them.
+// MarksBoardAndCopy gives the rows every record list with check marks
+// shares: its marks set and taken off, its selection pinned to the board
+// (ninety pins, the full board said once), and its copy (NoManyWindows
+// answers the question of opening the copies). CheckedIn counts the
+// records of a folder that bear a check mark, as another program reads
+// them.
+#include "BoxRequest.h"
+#include "CodePage.h"
 #include "FukuroScope.h"
 #include "KitStatus.h"
+#include "ListWork.h"
+#include "MessageBoxFlags.h"
 #include "PIMListWaitBox.h"
 #include "TipFieldTable.h"
 #include "ULDAObj.h"
@@ -92,6 +100,13 @@ struct CSelectionCommand {
 // a step reads a record or two (a board pin reads the board's links too).
 inline constexpr uint64_t kRecordsBetweenTurns = 1000;
 
+// Ctrl+A in frame's list, then command from the frame's menu.
+inline void GiveToWholeSelection(QMainWindow* frame, UINT command) {
+  QString why;
+  ASSERT_TRUE(userway::PressKeys(frame, QKeySequence(Qt::CTRL | Qt::Key_A), &why)) << why.toStdString();
+  ASSERT_TRUE(userway::ChooseMenuCommand(frame, command, &why)) << why.toStdString();
+}
+
 // before (may be empty) runs before each command is given.
 inline void RunOverWholeSelection(QMainWindow* frame, const std::vector<CSelectionCommand>& commands,
                                   const std::function<void()>& before = {}) {
@@ -99,10 +114,8 @@ inline void RunOverWholeSelection(QMainWindow* frame, const std::vector<CSelecti
     for (const bool stop : {true, false}) {
       SCOPED_TRACE(std::string(c.what) + (stop ? ", 中止" : ", left alone"));
       if (before) before();
-      QString why;
-      ASSERT_TRUE(userway::PressKeys(frame, QKeySequence(Qt::CTRL | Qt::Key_A), &why)) << why.toStdString();
       CWorkTurns turns(c.line, stop ? 3 : 0);
-      ASSERT_TRUE(userway::ChooseMenuCommand(frame, c.command, &why)) << why.toStdString();
+      GiveToWholeSelection(frame, c.command);
       if (stop) {
         EXPECT_EQ(turns.turns, 3);
         c.unchanged();
@@ -114,6 +127,46 @@ inline void RunOverWholeSelection(QMainWindow* frame, const std::vector<CSelecti
       }
     }
   }
+}
+
+inline QString LineOf(EListWork what) { return QString::fromUtf8(ListWorkLine(what)); }
+
+// いいえ to opening many windows, the usual answer to every other box.
+inline int NoManyWindows(const CBoxRequest& r) {
+  if (Cp932ToUtf8(r.text).find("個のウィンドウを開きます") != std::string::npos) return IDNO;
+  return r.type & MB_YESNO ? IDYES : r.defaultButton;
+}
+
+int CheckedIn(int32_t db, int32_t folder);
+
+struct CMarkBoardCopy {
+  UINT checkOn = 0, checkOff = 0, board = 0, copy = 0;  // copy 0: the list has none
+  int32_t db = 0;
+  int32_t markFolder = 0;  // where the marks are stored
+  int many = 0;            // the records listed, all selected
+  std::function<size_t()> records;                    // the records of the list
+  std::function<std::vector<uint32_t>()> boardLinks;  // the board's, as stored
+  const std::vector<std::string>* boxes = nullptr;    // the boxes said
+  std::string boardFull;                              // the box of a full board
+};
+
+inline std::vector<CSelectionCommand> MarksBoardAndCopy(const CMarkBoardCopy& l) {
+  const auto many = static_cast<size_t>(l.many);
+  std::vector<CSelectionCommand> rows = {
+      {"check", l.checkOn, LineOf(EListWork::kCheckOn), [l] { EXPECT_EQ(CheckedIn(l.db, l.markFolder), 0); },
+       [l] { EXPECT_EQ(CheckedIn(l.db, l.markFolder), l.many); }},
+      {"uncheck", l.checkOff, LineOf(EListWork::kCheckOff),
+       [l] { EXPECT_EQ(CheckedIn(l.db, l.markFolder), l.many); }, [l] { EXPECT_EQ(CheckedIn(l.db, l.markFolder), 0); }},
+      {"board", l.board, LineOf(EListWork::kBoard), [l] { EXPECT_TRUE(l.boardLinks().empty()); },
+       [l] {
+         EXPECT_EQ(l.boardLinks().size(), 90u);
+         EXPECT_EQ(*l.boxes, std::vector<std::string>{l.boardFull});
+       }},
+  };
+  if (l.copy != 0)
+    rows.push_back({"copy", l.copy, LineOf(EListWork::kCopy), [l, many] { EXPECT_EQ(l.records(), many); },
+                    [l, many] { EXPECT_EQ(l.records(), 2 * many); }});
+  return rows;
 }
 
 inline int CheckedIn(int32_t db, int32_t folder) {

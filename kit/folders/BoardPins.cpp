@@ -1,26 +1,23 @@
 #include "BoardPins.h"
 
 #include "Fukuro.h"
-#include "FukuroScope.h"
 #include "KitStatus.h"
+#include "StepsBatch.h"
 #include "ULDAObj.h"
 
 CBoardPins PinRecordsToBoard(CULDAObj& obj, int32_t db, const CSelectTips& ids, const RecordSteps& steps) {
   CBoardPins pins;
   if (ids.IsEmpty()) return pins;
-  CFukuroScope batch(obj, db, FUKURO_BOARD, CFukuroScope::kLock);
+  const int count = ids.GetSize();
+  CStepsBatch batch(obj, db, FUKURO_BOARD, steps, count);
   if (!batch.IsOpen()) {
     pins.status = batch.Status();
     return pins;
   }
-  const int count = ids.GetSize();
   int put = 0;
   for (; put < count; ++put) {
-    if (!GoOnAt(steps, put, count)) {
-      batch.Abandon();
-      pins.stopped = true;
-      return pins;
-    }
+    pins.stopped = !batch.Next(put);
+    if (pins.stopped) return pins;
     // A refused pin writes nothing: the pins before it land.
     if (const int32_t status = obj.NotePut(db, static_cast<int32_t>(ids.GetAt(put))); status != KIT_OK) {
       pins.status = status;

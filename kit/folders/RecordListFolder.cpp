@@ -3,6 +3,7 @@
 #include "BoardPins.h"
 #include "FukuroScope.h"
 #include "KitStatus.h"
+#include "StepsBatch.h"
 #include "ULDAObj.h"
 
 CRecordListFolder::CRecordListFolder(CULDAObj& obj, int32_t db, int32_t folder, int operationBase)
@@ -63,16 +64,15 @@ bool CRecordListFolder::CheckRowsLocked(const std::vector<std::pair<int32_t, int
                                         CSelectTips& changed, const std::function<bool(int32_t id)>& write,
                                         const RecordSteps& steps) {
   changed.RemoveAll();
-  CFukuroScope lock(m_obj, m_db, m_folder, CFukuroScope::kLock);
+  const auto count = static_cast<int64_t>(rows.size());
+  CStepsBatch lock(m_obj, m_db, m_folder, steps, count);
   if (!lock.IsOpen()) {
     Report(758, 0, lock.Status());
     return false;
   }
-  const auto count = static_cast<int64_t>(rows.size());
   for (int64_t i = 0; i < count; ++i) {
-    if (!GoOnAt(steps, i, count)) {
-      // 中止: the marks of this command land together or not at all.
-      lock.Abandon();
+    // 中止: the marks of this command land together or not at all.
+    if (!lock.Next(i)) {
       changed.RemoveAll();
       return false;
     }

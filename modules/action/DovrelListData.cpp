@@ -6,6 +6,7 @@
 #include "KitStatus.h"
 #include "PIMTime.h"
 #include "SortCnd.h"
+#include "StepsBatch.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
 
@@ -133,17 +134,14 @@ bool CDovrelListData::CheckRows(const std::vector<std::pair<int32_t, int>>& rows
 CSelectTips CDovrelListData::Duplicate(const CSelectTips& ids, const RecordSteps& steps) {
   SetOperationBase(1915);
   CSelectTips copies;
-  CFukuroScope lock(m_obj, m_db, FUKURO_ACTION, CFukuroScope::kLock);
+  CStepsBatch lock(m_obj, m_db, FUKURO_ACTION, steps, ids.GetSize());
   if (!lock.IsOpen()) {
     Report(761, 0, lock.Status());
     return copies;
   }
   for (int i = 0; i < ids.GetSize(); ++i) {
-    if (!GoOnAt(steps, i, ids.GetSize())) {
-      lock.Abandon();
-      copies.RemoveAll();
-      return copies;
-    }
+    // 中止: none is copied.
+    if (!lock.Next(i)) return {};
     int32_t copy = 0;
     int32_t status = m_obj.DupTip(m_db, FUKURO_ACTION, &copy, static_cast<int32_t>(ids.GetAt(i)));
     if (status != KIT_OK) {

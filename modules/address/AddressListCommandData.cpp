@@ -7,6 +7,7 @@
 #include "EngineStatus.h"
 #include "KitStatus.h"
 #include "PIMTime.h"
+#include "StepsBatch.h"
 #include "ULDAObj.h"
 
 namespace {
@@ -33,17 +34,15 @@ bool CAddressListCommandData::Duplicate(const CSelectTips& ids, CSelectTips& mad
   made.RemoveAll();
   // The copies of one command are one batch: a copy's failure throws it
   // away, and a stop too, so that the command copies all or nothing.
-  CFukuroScope batch(m_obj, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
+  CStepsBatch batch(m_obj, m_db, FUKURO_ADDRESS, steps, ids.GetSize());
   if (!batch.IsOpen()) {
     Report(761, 1916, batch.Status());
     return false;
   }
   bool ok = true;
-  for (int i = 0; i < ids.GetSize(); ++i) {
-    if (!GoOnAt(steps, i, ids.GetSize())) {
-      ok = false;
-      break;
-    }
+  for (int i = 0; ok && i < ids.GetSize(); ++i) {
+    ok = batch.Next(i);
+    if (!ok) break;
     const uint32_t one = ids.GetAt(i);
     if (one == 0) continue;
     // The copy and its fix-up land together, or no copy is left at all.
@@ -85,7 +84,7 @@ bool CAddressListCommandData::Duplicate(const CSelectTips& ids, CSelectTips& mad
     made.Add(static_cast<uint32_t>(copy));
   }
   if (!ok) {
-    if (batch.IsOpen()) batch.Abandon();
+    batch.Abandon();
     made.RemoveAll();
     return false;
   }

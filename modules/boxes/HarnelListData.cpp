@@ -9,6 +9,7 @@
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "HarnelRules.h"
+#include "StepsBatch.h"
 #include "KitStatus.h"
 #include "PIMList.h"
 #include "PIMTime.h"
@@ -228,14 +229,13 @@ bool CHarnelListData::WriteChecks(const CSelectTips& ids, int value, const int c
   results.clear();
   // One batch for the command: a stop throws it away, whatever folders the
   // marks went to.
-  CFukuroScope batch(m_obj, m_db, m_box, CFukuroScope::kLock);
+  CStepsBatch batch(m_obj, m_db, m_box, steps, ids.GetSize());
   if (!batch.IsOpen()) {
     Report(785, contexts[0], batch.Status());
     return false;
   }
   for (int i = 0; i < ids.GetSize(); ++i) {
-    if (!GoOnAt(steps, i, ids.GetSize())) {
-      batch.Abandon();
+    if (!batch.Next(i)) {
       results.clear();
       return false;
     }

@@ -6,6 +6,7 @@
 #include "KitStatus.h"
 #include "MemoRules.h"
 #include "PIMTime.h"
+#include "StepsBatch.h"
 #include "ULDAObj.h"
 
 CMemoListData::CMemoListData(CULDAObj& obj, int32_t db) : m_obj(obj), m_db(db) {}
@@ -137,16 +138,15 @@ int CMemoListData::WriteCheckIn(int32_t id, int value, bool forced) {
 bool CMemoListData::WriteChecks(const std::vector<int32_t>& ids, int value, CSelectTips& marked,
                                 const RecordSteps& steps) {
   marked.RemoveAll();
-  CFukuroScope batch(m_obj, m_db, FUKURO_MEMO, CFukuroScope::kLock);
+  const auto count = static_cast<int64_t>(ids.size());
+  CStepsBatch batch(m_obj, m_db, FUKURO_MEMO, steps, count);
   if (!batch.IsOpen()) {
     Report(785, 1510, batch.Status());
     return false;
   }
   bool ok = true;
-  const auto count = static_cast<int64_t>(ids.size());
   for (int64_t i = 0; i < count && ok; ++i) {
-    if (!GoOnAt(steps, i, count)) {
-      batch.Abandon();
+    if (!batch.Next(i)) {
       marked.RemoveAll();
       return false;
     }
@@ -168,7 +168,8 @@ bool CMemoListData::Duplicate(const CSelectTips& ids, CSelectTips& made, const R
   made.RemoveAll();
   // The copies of one command are one batch: a failure or a stop throws
   // them all away, so that the command copies all or nothing.
-  CFukuroScope lock(m_obj, m_db, FUKURO_MEMO, CFukuroScope::kLock);
+  const int count = ids.GetSize();
+  CStepsBatch lock(m_obj, m_db, FUKURO_MEMO, steps, count);
   if (!lock.IsOpen()) {
     Report(761, 1500, lock.Status());
     return false;
@@ -179,9 +180,8 @@ bool CMemoListData::Duplicate(const CSelectTips& ids, CSelectTips& made, const R
     if (context != 0) Report(761, context, status);
     return false;
   };
-  const int count = ids.GetSize();
   for (int i = 0; i < count; ++i) {
-    if (!GoOnAt(steps, i, count)) return fail(0, 0);
+    if (!lock.Next(i)) return fail(0, 0);
     int32_t copy = 0;
     int32_t status = m_obj.DupTip(m_db, FUKURO_MEMO, &copy, static_cast<int32_t>(ids.GetAt(i)));
     if (status != KIT_OK) return fail(1500, status);

@@ -6,6 +6,7 @@
 #include "FukuroScope.h"
 #include "KitStatus.h"
 #include "PIMTime.h"
+#include "StepsBatch.h"
 #include "TamrelRules.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
@@ -158,28 +159,24 @@ bool CTamrelListData::DuplicateEntries(const CSelectTips& ids, CSelectTips& copi
   copies.RemoveAll();
   // One batch: an entry's copy abandons it on a failure, and a stop does
   // too, so that the command copies all or nothing.
-  CFukuroScope batch(m_obj, m_db, FUKURO_SCHEDULE, CFukuroScope::kLock);
+  const int count = ids.GetSize();
+  CStepsBatch batch(m_obj, m_db, FUKURO_SCHEDULE, steps, count);
   if (!batch.IsOpen()) {
     Report(785, 0, batch.Status());
     return false;
   }
-  const int count = ids.GetSize();
   for (int i = 0; i < count; ++i) {
-    if (!GoOnAt(steps, i, count)) {
+    int32_t copy = 0;
+    bool passedOver = false;
+    // A stop, or a failure (reported), throws the copies before it away
+    // with the batch.
+    const bool copied = batch.Next(i) && DuplicateEntry(static_cast<int32_t>(ids.GetAt(i)), &copy, &passedOver);
+    if (!copied && !passedOver) {
       batch.Abandon();
       copies.RemoveAll();
       return false;
     }
-    int32_t copy = 0;
-    bool passedOver = false;
-    if (DuplicateEntry(static_cast<int32_t>(ids.GetAt(i)), &copy, &passedOver)) {
-      copies.Add(static_cast<uint32_t>(copy));
-    } else if (!passedOver) {
-      // Reported; the copies before it go with the batch.
-      if (batch.IsOpen()) batch.Abandon();
-      copies.RemoveAll();
-      return false;
-    }
+    if (copied) copies.Add(static_cast<uint32_t>(copy));
   }
   if (const int32_t closed = batch.Close(); closed != KIT_OK) {
     Report(761, 3, closed);

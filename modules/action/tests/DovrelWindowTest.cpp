@@ -110,29 +110,14 @@ TEST_F(DovrelWindow, CommandsOverAWholeSelectionRunBehindTheWaitBox) {
   ASSERT_EQ(korvfill::FillActions(m_obj, m_db, kMany, korvfill::Same(item)), KIT_OK);
   CDovrelListView* list = OpenList();
   ASSERT_NE(list, nullptr);
-  // The copies are not opened in twenty thousand windows.
-  m_answer = [](const CBoxRequest& r) {
-    return Cp932ToUtf8(r.text).find("個のウィンドウを開きます") != std::string::npos ? IDNO : IDYES;
-  };
-  const auto items = [&] { return Folder(FUKURO_ACTION).size(); };
-  const auto done = [&] { return korvtest::CheckedIn(m_db, FUKURO_ACTION); };
-  const auto line = [](EListWork w) { return QString::fromUtf8(ListWorkLine(w)); };
-  korvtest::RunOverWholeSelection(FrameOf(list), {
-      {"done", ListCmd_CheckOn, line(EListWork::kCheckOn), [&] { EXPECT_EQ(done(), 0); },
-       [&] { EXPECT_EQ(done(), kMany); }},
-      {"not done", ListCmd_CheckOff, line(EListWork::kCheckOff), [&] { EXPECT_EQ(done(), kMany); },
-       [&] { EXPECT_EQ(done(), 0); }},
-      // The board takes ninety, and says it is full.
-      {"board", ListCmd_PutOnBoard, line(EListWork::kBoard), [&] { EXPECT_TRUE(BoardLinks().empty()); },
-       [&] {
-         EXPECT_EQ(BoardLinks().size(), 90u);
-         EXPECT_EQ(m_boxes, std::vector<std::string>{"761"});
-       }},
-      {"copy", ListCmd_Duplicate, line(EListWork::kCopy), [&] { EXPECT_EQ(items(), static_cast<size_t>(kMany)); },
-       [&] { EXPECT_EQ(items(), static_cast<size_t>(2 * kMany)); }},
-      {"send all", ListCmd_SendAll, line(EListWork::kRead), [&] { EXPECT_TRUE(m_log.sent.empty()); },
-       [&] { EXPECT_EQ(SentOnce().size(), static_cast<size_t>(2 * kMany)); }},
-  }, [&] { m_boxes.clear(); });
+  m_answer = korvtest::NoManyWindows;
+  std::vector<korvtest::CSelectionCommand> rows = korvtest::MarksBoardAndCopy(
+      {ListCmd_CheckOn, ListCmd_CheckOff, ListCmd_PutOnBoard, ListCmd_Duplicate, m_db, FUKURO_ACTION, kMany,
+       [&] { return Folder(FUKURO_ACTION).size(); }, [&] { return BoardLinks(); }, &m_boxes, "761"});
+  rows.push_back({"send all", ListCmd_SendAll, korvtest::LineOf(EListWork::kRead),
+                  [&] { EXPECT_TRUE(m_log.sent.empty()); },
+                  [&] { EXPECT_EQ(SentOnce().size(), static_cast<size_t>(2 * kMany)); }});
+  korvtest::RunOverWholeSelection(FrameOf(list), rows, [&] { m_boxes.clear(); });
   m_answer = nullptr;
 }
 

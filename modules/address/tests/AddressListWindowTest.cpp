@@ -340,29 +340,14 @@ TEST_F(AddressListWindow, CommandsOverAWholeSelectionRunBehindTheWaitBox) {
   m_log.secretModes[m_db] = 1;
   CAddressListView* v = OpenList();
   ASSERT_NE(v, nullptr);
-  // The copies are not opened in twenty thousand windows.
-  m_answer = [](const CBoxRequest& r) {
-    return Cp932ToUtf8(r.text).find("個のウィンドウを開きます") != std::string::npos ? IDNO : IDYES;
-  };
-  const auto cards = [&] { return Folder(FUKURO_ADDRESS).size(); };
-  const auto checked = [&] { return korvtest::CheckedIn(m_db, FUKURO_ADDRESS); };
-  const auto line = [](EListWork w) { return QString::fromUtf8(ListWorkLine(w)); };
-  korvtest::RunOverWholeSelection(FrameOf(v), {
-      {"check", AddrListCmd_CheckOn, line(EListWork::kCheckOn), [&] { EXPECT_EQ(checked(), 0); },
-       [&] { EXPECT_EQ(checked(), kMany); }},
-      {"uncheck", AddrListCmd_CheckOff, line(EListWork::kCheckOff), [&] { EXPECT_EQ(checked(), kMany); },
-       [&] { EXPECT_EQ(checked(), 0); }},
-      // The board takes ninety, and says it is full.
-      {"board", AddrListCmd_Board, line(EListWork::kBoard), [&] { EXPECT_TRUE(BoardLinks().empty()); },
-       [&] {
-         EXPECT_EQ(BoardLinks().size(), 90u);
-         EXPECT_EQ(m_boxes, std::vector<std::string>{"758"});
-       }},
-      {"copy", AddrListCmd_Duplicate, line(EListWork::kCopy), [&] { EXPECT_EQ(cards(), static_cast<size_t>(kMany)); },
-       [&] { EXPECT_EQ(cards(), static_cast<size_t>(2 * kMany)); }},
-      {"send all", AddrListCmd_SendAll, line(EListWork::kRead), [&] { EXPECT_TRUE(m_log.sent.empty()); },
-       [&] { EXPECT_EQ(SentOnce().size(), static_cast<size_t>(2 * kMany)); }},
-  }, [&] { m_boxes.clear(); });
+  m_answer = korvtest::NoManyWindows;
+  std::vector<korvtest::CSelectionCommand> rows = korvtest::MarksBoardAndCopy(
+      {AddrListCmd_CheckOn, AddrListCmd_CheckOff, AddrListCmd_Board, AddrListCmd_Duplicate, m_db, FUKURO_ADDRESS,
+       kMany, [&] { return Folder(FUKURO_ADDRESS).size(); }, [&] { return BoardLinks(); }, &m_boxes, "758"});
+  rows.push_back({"send all", AddrListCmd_SendAll, korvtest::LineOf(EListWork::kRead),
+                  [&] { EXPECT_TRUE(m_log.sent.empty()); },
+                  [&] { EXPECT_EQ(SentOnce().size(), static_cast<size_t>(2 * kMany)); }});
+  korvtest::RunOverWholeSelection(FrameOf(v), rows, [&] { m_boxes.clear(); });
   m_answer = nullptr;
 }
 

@@ -231,22 +231,13 @@ TEST_F(HarnelManyDrag, CommandsOverTheWholeSelectionRunBehindTheWaitBox) {
   CHarnellistView* source = Open(m_source);
   ASSERT_NE(source, nullptr);
   ASSERT_EQ(source->RowIds().size(), static_cast<size_t>(kMany));
-  const auto checked = [&] { return korvtest::CheckedIn(m_db, FUKURO_MEMO); };
-  const auto line = [](EListWork w) { return QString::fromUtf8(ListWorkLine(w)); };
-  korvtest::RunOverWholeSelection(FrameOf(source), {
-      {"check", HarnelCmd_CheckOn, line(EListWork::kCheckOn), [&] { EXPECT_EQ(checked(), 0); },
-       [&] { EXPECT_EQ(checked(), kMany); }},
-      {"uncheck", HarnelCmd_CheckOff, line(EListWork::kCheckOff), [&] { EXPECT_EQ(checked(), kMany); },
-       [&] { EXPECT_EQ(checked(), 0); }},
-      // The board takes ninety, and says it is full, once.
-      {"board", HarnelCmd_Board, line(EListWork::kBoard), [&] { EXPECT_TRUE(BoardLinks().empty()); },
-       [&] {
-         EXPECT_EQ(BoardLinks().size(), 90u);
-         EXPECT_EQ(m_boxes, std::vector<std::string>{"758"});
-       }},
-      {"delete all", HarnelCmd_DeleteAll, line(EListWork::kRead),
-       [&] { EXPECT_EQ(Held(m_source), static_cast<size_t>(kMany)); }, [&] { EXPECT_EQ(Held(m_source), 0u); }},
-  }, [&] { m_boxes.clear(); });
+  std::vector<korvtest::CSelectionCommand> rows = korvtest::MarksBoardAndCopy(
+      {HarnelCmd_CheckOn, HarnelCmd_CheckOff, HarnelCmd_Board, 0, m_db, FUKURO_MEMO, kMany, {},
+       [&] { return BoardLinks(); }, &m_boxes, "758"});
+  rows.push_back({"delete all", HarnelCmd_DeleteAll, korvtest::LineOf(EListWork::kRead),
+                  [&] { EXPECT_EQ(Held(m_source), static_cast<size_t>(kMany)); },
+                  [&] { EXPECT_EQ(Held(m_source), 0u); }});
+  korvtest::RunOverWholeSelection(FrameOf(source), rows, [&] { m_boxes.clear(); });
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "ThumbnailMaker.h"
 #include "UserWay.h"
 #include "WhenShown.h"
+#include "WholeSelection.h"
 #include "WindowMessages.h"
 #include "WizardSteps.h"
 #include "WorkSteps.h"
@@ -340,9 +341,7 @@ TEST_F(HarnelWindow, OpeningMoreWindowsThanAScreenHoldsIsAskedFirst) {
     m_boxes.clear();
     m_log.opened.clear();
     m_answer = [answer](const CBoxRequest& r) { return r.type & MB_YESNO ? answer : r.defaultButton; };
-    QString why;
-    ASSERT_TRUE(userway::PressKeys(FrameOf(v), QKeySequence(Qt::CTRL | Qt::Key_A), &why)) << why.toStdString();
-    ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(v), HarnelCmd_Open, &why)) << why.toStdString();
+    korvtest::GiveToWholeSelection(FrameOf(v), HarnelCmd_Open);
     EXPECT_EQ(m_boxes, std::vector<std::string>{"25個のウィンドウを開きます。\nよろしいですか？"});
     std::vector<int32_t> asked;
     for (const auto& r : m_log.opened) {

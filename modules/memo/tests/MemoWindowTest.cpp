@@ -664,9 +664,7 @@ TEST_F(MemoWindow, OpeningManyMemosAsksBeforeLookingThemUp) {
     m_boxes.clear();
     m_log.opened.clear();
     m_answer = [answer](const CBoxRequest& r) { return r.type & MB_YESNO ? answer : r.defaultButton; };
-    QString why;
-    ASSERT_TRUE(userway::PressKeys(FrameOf(list), QKeySequence(Qt::CTRL | Qt::Key_A), &why)) << why.toStdString();
-    ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(list), MemoListCmd_Open, &why)) << why.toStdString();
+    korvtest::GiveToWholeSelection(FrameOf(list), MemoListCmd_Open);
     if (answer == IDNO) {
       EXPECT_EQ(m_boxes, std::vector<std::string>{question});
       EXPECT_TRUE(m_log.opened.empty());
@@ -692,29 +690,14 @@ TEST_F(MemoWindow, CommandsOverAWholeSelectionRunBehindTheWaitBox) {
   m_log.secretModes[m_db] = 1;
   CMemoListView* list = OpenList();
   ASSERT_NE(list, nullptr);
-  // The copies are not opened in twenty thousand windows.
-  m_answer = [](const CBoxRequest& r) {
-    return Cp932ToUtf8(r.text).find("個のウィンドウを開きます") != std::string::npos ? IDNO : IDYES;
-  };
+  m_answer = korvtest::NoManyWindows;
   const auto memos = [&] { return Folder(FUKURO_MEMO).size(); };
-  const auto checked = [&] { return korvtest::CheckedIn(m_db, FUKURO_MEMO); };
-  const auto line = [](EListWork w) { return QString::fromUtf8(ListWorkLine(w)); };
-  korvtest::RunOverWholeSelection(FrameOf(list), {
-      {"check", MemoListCmd_CheckOn, line(EListWork::kCheckOn), [&] { EXPECT_EQ(checked(), 0); },
-       [&] { EXPECT_EQ(checked(), kMany); }},
-      {"uncheck", MemoListCmd_CheckOff, line(EListWork::kCheckOff), [&] { EXPECT_EQ(checked(), kMany); },
-       [&] { EXPECT_EQ(checked(), 0); }},
-      // The board takes ninety, and says it is full.
-      {"board", MemoListCmd_Board, line(EListWork::kBoard), [&] { EXPECT_TRUE(BoardLinks().empty()); },
-       [&] {
-         EXPECT_EQ(BoardLinks().size(), 90u);
-         EXPECT_EQ(m_boxes, std::vector<std::string>{"758"});
-       }},
-      {"copy", MemoListCmd_Duplicate, line(EListWork::kCopy), [&] { EXPECT_EQ(memos(), static_cast<size_t>(kMany)); },
-       [&] { EXPECT_EQ(memos(), static_cast<size_t>(2 * kMany)); }},
-      {"delete all", MemoListCmd_DeleteAll, line(EListWork::kRead),
-       [&] { EXPECT_EQ(memos(), static_cast<size_t>(2 * kMany)); }, [&] { EXPECT_EQ(memos(), 0u); }},
-  }, [&] { m_boxes.clear(); });
+  std::vector<korvtest::CSelectionCommand> rows = korvtest::MarksBoardAndCopy(
+      {MemoListCmd_CheckOn, MemoListCmd_CheckOff, MemoListCmd_Board, MemoListCmd_Duplicate, m_db, FUKURO_MEMO, kMany,
+       memos, [&] { return BoardLinks(); }, &m_boxes, "758"});
+  rows.push_back({"delete all", MemoListCmd_DeleteAll, korvtest::LineOf(EListWork::kRead),
+                  [&] { EXPECT_EQ(memos(), static_cast<size_t>(2 * kMany)); }, [&] { EXPECT_EQ(memos(), 0u); }});
+  korvtest::RunOverWholeSelection(FrameOf(list), rows, [&] { m_boxes.clear(); });
   m_answer = nullptr;
 }
 
