@@ -29,10 +29,12 @@
 #include "KitStatus.h"
 #include "ListWork.h"
 #include "MessageBoxFlags.h"
+#include "PIMListCtrl.h"
 #include "PIMListWaitBox.h"
 #include "TipFieldTable.h"
 #include "ULDAObj.h"
 #include "UserWay.h"
+#include "WaitFor.h"
 #include "WorkSteps.h"
 
 #include <gtest/gtest.h>
@@ -107,15 +109,26 @@ inline void GiveToWholeSelection(QMainWindow* frame, UINT command) {
   ASSERT_TRUE(userway::ChooseMenuCommand(frame, command, &why)) << why.toStdString();
 }
 
-// before (may be empty) runs before each command is given.
-inline void RunOverWholeSelection(QMainWindow* frame, const std::vector<CSelectionCommand>& commands,
+// list: the window's list; before (may be empty) runs before each command
+// is given.
+inline void RunOverWholeSelection(CPIMListCtrl* list, const std::vector<CSelectionCommand>& commands,
                                   const std::function<void()>& before = {}) {
+  auto* frame = static_cast<QMainWindow*>(list->window());
   for (const CSelectionCommand& c : commands) {
     for (const bool stop : {true, false}) {
       SCOPED_TRACE(std::string(c.what) + (stop ? ", 中止" : ", left alone"));
       if (before) before();
+      // The rows the last command changed are read again first: what a
+      // command reads is counted from the command on.
+      ASSERT_TRUE(WaitFor([list] {
+        // The notices of the last command start their reading first.
+        QCoreApplication::processEvents();
+        return !list->IsReading();
+      }, 60000));
+      QString why;
+      ASSERT_TRUE(userway::PressKeys(frame, QKeySequence(Qt::CTRL | Qt::Key_A), &why)) << why.toStdString();
       CWorkTurns turns(c.line, stop ? 3 : 0);
-      GiveToWholeSelection(frame, c.command);
+      ASSERT_TRUE(userway::ChooseMenuCommand(frame, c.command, &why)) << why.toStdString();
       if (stop) {
         EXPECT_EQ(turns.turns, 3);
         c.unchanged();

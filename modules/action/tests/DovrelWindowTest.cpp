@@ -1,9 +1,6 @@
 // The action list and item windows driven as a person would, with what they
 // show and what reached the database checked from outside.
 #include "CloseDuringBox.h"
-#include "ListWork.h"
-#include "RecordFill.h"
-#include "WholeSelection.h"
 #include "CommandFrame.h"
 #include "DovrelCommands.h"
 #include "DovrelFrames.h"
@@ -12,6 +9,7 @@
 #include "DovrelView.h"
 #include "FailedDelete.h"
 #include "HostIds.h"
+#include "ListWork.h"
 #include "ModuleWindows.h"
 #include "MsgId.h"
 #include "Ostra.h"
@@ -23,10 +21,13 @@
 #include "PIMPopCal.h"
 #include "PrintServices.h"
 #include "PrintTestSupport.h"
+#include "QuenbyApp.h"
+#include "RecordFill.h"
 #include "Sql.h"
 #include "TestEnv.h"
 #include "UserWay.h"
 #include "VAVARaraze.h"
+#include "WholeSelection.h"
 #include "WindowMessages.h"
 
 #include <QAbstractItemView>
@@ -108,6 +109,8 @@ TEST_F(DovrelWindow, CommandsOverAWholeSelectionRunBehindTheWaitBox) {
   item.memo = "a";
   item.doneDate = CPIMTime(2030, 12, 31, 0, 0, 0);
   ASSERT_EQ(korvfill::FillActions(m_obj, m_db, kMany, korvfill::Same(item)), KIT_OK);
+  // A target that takes a send.
+  GetPartsApp()->WriteProfileInt("CommProp", "Target", 3);
   CDovrelListView* list = OpenList();
   ASSERT_NE(list, nullptr);
   m_answer = korvtest::NoManyWindows;
@@ -117,7 +120,7 @@ TEST_F(DovrelWindow, CommandsOverAWholeSelectionRunBehindTheWaitBox) {
   rows.push_back({"send all", ListCmd_SendAll, korvtest::LineOf(EListWork::kRead),
                   [&] { EXPECT_TRUE(m_log.sent.empty()); },
                   [&] { EXPECT_EQ(SentOnce().size(), static_cast<size_t>(2 * kMany)); }});
-  korvtest::RunOverWholeSelection(FrameOf(list), rows, [&] { m_boxes.clear(); });
+  korvtest::RunOverWholeSelection(list->List(), rows, [&] { m_boxes.clear(); });
   m_answer = nullptr;
 }
 

@@ -334,8 +334,9 @@ TEST_F(AddressListWindow, AddressesOfTwoKindsAreNotExportedAsPlainCsv) {
 TEST_F(AddressListWindow, CommandsOverAWholeSelectionRunBehindTheWaitBox) {
   constexpr int kMany = 20000;
   korvfill::CAddressFields card;
-  card.name = Sj(u8"山田");
-  card.reading = Sj(u8"やまだ");
+  // In the row the list opens on (あ).
+  card.name = Sj(u8"阿部");
+  card.reading = Sj(u8"あべ");
   ASSERT_EQ(korvfill::FillAddresses(m_obj, m_db, kMany, korvfill::Same(card)), KIT_OK);
   m_log.secretModes[m_db] = 1;
   CAddressListView* v = OpenList();
@@ -347,7 +348,7 @@ TEST_F(AddressListWindow, CommandsOverAWholeSelectionRunBehindTheWaitBox) {
   rows.push_back({"send all", AddrListCmd_SendAll, korvtest::LineOf(EListWork::kRead),
                   [&] { EXPECT_TRUE(m_log.sent.empty()); },
                   [&] { EXPECT_EQ(SentOnce().size(), static_cast<size_t>(2 * kMany)); }});
-  korvtest::RunOverWholeSelection(FrameOf(v), rows, [&] { m_boxes.clear(); });
+  korvtest::RunOverWholeSelection(v->List(), rows, [&] { m_boxes.clear(); });
   m_answer = nullptr;
 }
 

@@ -237,7 +237,7 @@ TEST_F(HarnelManyDrag, CommandsOverTheWholeSelectionRunBehindTheWaitBox) {
   rows.push_back({"delete all", HarnelCmd_DeleteAll, korvtest::LineOf(EListWork::kRead),
                   [&] { EXPECT_EQ(Held(m_source), static_cast<size_t>(kMany)); },
                   [&] { EXPECT_EQ(Held(m_source), 0u); }});
-  korvtest::RunOverWholeSelection(FrameOf(source), rows, [&] { m_boxes.clear(); });
+  korvtest::RunOverWholeSelection(source->List(), rows, [&] { m_boxes.clear(); });
 }
 
 }  // namespace

@@ -697,7 +697,7 @@ TEST_F(MemoWindow, CommandsOverAWholeSelectionRunBehindTheWaitBox) {
        memos, [&] { return BoardLinks(); }, &m_boxes, "758"});
   rows.push_back({"delete all", MemoListCmd_DeleteAll, korvtest::LineOf(EListWork::kRead),
                   [&] { EXPECT_EQ(memos(), static_cast<size_t>(2 * kMany)); }, [&] { EXPECT_EQ(memos(), 0u); }});
-  korvtest::RunOverWholeSelection(FrameOf(list), rows, [&] { m_boxes.clear(); });
+  korvtest::RunOverWholeSelection(list->List(), rows, [&] { m_boxes.clear(); });
   m_answer = nullptr;
 }
 
@@ -1217,9 +1217,9 @@ TEST_F(MemoBigList, SelectAllAndDeleteAllWhileRowsArriveActOnEveryMemo) {
   EXPECT_EQ(list->List()->GetItemCount(), 0);
 }
 
-// Ctrl+A and 開く on the whole list: the selected memos are looked up together, not one read each, before the
-// memo windows are asked for; those another program deleted are left out and said once. So many windows are
-// asked about first (answered はい), then asked for one by one.
+// Ctrl+A and 開く on the whole list: so many windows are asked about first, naming the selection (answered はい);
+// then the selected memos are looked up together, not one read each, before the memo windows are asked for; those
+// another program deleted are left out and said once, and the others asked for one by one.
 TEST_F(MemoBigList, OpeningTheWholeListLooksItsMemosUpTogether) {
   const std::vector<uint32_t> order = PutMany(kMemos);
   CMemoListView* list = OpenList();
@@ -1237,8 +1237,8 @@ TEST_F(MemoBigList, OpeningTheWholeListLooksItsMemosUpTogether) {
   std::vector<uint32_t> stored = order;
   stored.erase(stored.end() - 1);
   stored.erase(stored.begin() + 5);
-  EXPECT_EQ(m_boxes, (std::vector<std::string>{"785", std::to_string(stored.size()) +
-                                                          "個のウィンドウを開きます。\nよろしいですか？"}));
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{std::to_string(kMemos) + "個のウィンドウを開きます。\nよろしいですか？",
+                                                "785"}));
   std::vector<uint32_t> asked;
   for (const korvtest::CHostWindowRequest& r : m_log.opened) {
     EXPECT_EQ(r.ids.size(), 1u);

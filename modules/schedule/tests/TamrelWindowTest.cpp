@@ -1,15 +1,13 @@
 // The schedule list and entry windows driven as a person would, with what
 // they show and what reached the database checked from outside.
 #include "CloseDuringBox.h"
-#include "ListWork.h"
-#include "RecordFill.h"
-#include "WholeSelection.h"
 #include "CommandFrame.h"
 #include "DocTipTreat.h"
 #include "FailedDelete.h"
 #include "ExportChoices.h"
 #include "ExportDialog.h"
 #include "HostIds.h"
+#include "ListWork.h"
 #include "ModuleWindows.h"
 #include "MsgId.h"
 #include "Ostra.h"
@@ -22,9 +20,11 @@
 #include "PIMTimeBarWindow.h"
 #include "PIMToolBar.h"
 #include "QuenbyApp.h"
+#include "RecordFill.h"
 #include "RecordRemoval.h"
 #include "RemovalGate.h"
 #include "Sql.h"
+#include "WholeSelection.h"
 #include "WindowMessages.h"
 #include "TamrelAlarmDialog.h"
 #include "TamrelCommands.h"
@@ -214,6 +214,8 @@ TEST_F(TamrelWindow, CommandsOverAWholeSelectionRunBehindTheWaitBox) {
               return f;
             }),
             KIT_OK);
+  // A target that takes a send.
+  GetPartsApp()->WriteProfileInt("CommProp", "Target", 3);
   CTamrelListView* list = OpenList();
   ASSERT_NE(list, nullptr);
   m_answer = korvtest::NoManyWindows;
@@ -223,7 +225,7 @@ TEST_F(TamrelWindow, CommandsOverAWholeSelectionRunBehindTheWaitBox) {
   rows.push_back({"send all", ListCmd_SendAll, korvtest::LineOf(EListWork::kRead),
                   [&] { EXPECT_TRUE(m_log.sent.empty()); },
                   [&] { EXPECT_EQ(SentOnce().size(), static_cast<size_t>(2 * kMany)); }});
-  korvtest::RunOverWholeSelection(FrameOf(list), rows, [&] { m_boxes.clear(); });
+  korvtest::RunOverWholeSelection(list->List(), rows, [&] { m_boxes.clear(); });
   m_answer = nullptr;
 }
 
