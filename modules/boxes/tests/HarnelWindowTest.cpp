@@ -444,9 +444,11 @@ TEST_F(HarnelWindow, DragsOutOfferTheRecordsAndAMoveTakesOnlyTheReferences) {
 
 // A move of references onto another box, dragged as a person drags (Shift
 // held for a move), whose take the storage refuses: the source keeps its
-// references and says so, after the target said its failure. They used to
-// leave the source as the drag returned, before the take ran, and were then
-// in neither box. Once the storage takes the write, the same move lands.
+// references and says so, after the target said its failure. The source
+// used to take them out as the drag returned, before the take ran (its box
+// of removal came before the take's), and a take that failed then left
+// them in neither box. Once the storage takes the write, the same move
+// lands, the source's removal after the take.
 TEST_F(HarnelWindow, AMoveWhoseTakeFailsLeavesTheReferencesInTheSource) {
   const int32_t a = Put(FUKURO_MEMO, TIPFLAG_MEMO, "一");
   const int32_t b = Put(FUKURO_MEMO, TIPFLAG_MEMO, "二");
@@ -461,15 +463,22 @@ TEST_F(HarnelWindow, AMoveWhoseTakeFailsLeavesTheReferencesInTheSource) {
   QAbstractItemView* rows = source->List()->GetView();
   const int row = std::find(source->RowIds().begin(), source->RowIds().end(), a) - source->RowIds().begin();
   const QPoint at = rows->visualRect(rows->model()->index(row, rows->model()->columnCount() - 1)).center();
-  // The take's box comes at its first step, and the fault is armed there:
-  // the take's own batch is the next to commit.
+  // Each box comes at its first step: the order of the take's box and the
+  // source's removal box is noted, and the fault armed at the take's first
+  // step, its own batch being the next to commit.
   SetWorkBoxMoment(0);
+  const QString take = QStringLiteral("ファイルボックスに追加しています。");
+  const QString removal = QStringLiteral("ファイルボックスから取り除いています。");
   for (const bool fails : {true, false}) {
     SCOPED_TRACE(fails ? "the take fails" : "the take lands");
     m_boxes.clear();
     bool armed = false;
+    std::vector<std::string> order;
     SetWorkStepHook([&](CPIMListWaitBox* box) {
-      if (!fails || armed || !box->Text()->text().startsWith(QStringLiteral("ファイルボックスに追加しています。"))) return;
+      const QString text = box->Text()->text();
+      const std::string which = text.startsWith(take) ? "take" : text.startsWith(removal) ? "removal" : "";
+      if (!which.empty() && (order.empty() || order.back() != which)) order.push_back(which);
+      if (which != "take" || !fails || armed) return;
       armed = true;
       SqlFaults::FailCommit(1);
     });
@@ -478,18 +487,20 @@ TEST_F(HarnelWindow, AMoveWhoseTakeFailsLeavesTheReferencesInTheSource) {
     ASSERT_TRUE(userway::Drag(rows->viewport(), at, target->List()->GetView()->viewport(), QPoint(20, 20),
                               Qt::LeftButton, Qt::ShiftModifier, &why))
         << why.toStdString();
-    const std::vector<std::string> said = fails ? std::vector<std::string>{"758", "891"} : std::vector<std::string>{};
-    ASSERT_TRUE(WaitFor([&] { return m_boxes == said && BoxHolds(to).size() == (fails ? 0u : 1u); }));
+    // The take's end, and the source's answer to it.
+    EXPECT_TRUE(WaitFor([&] { return fails ? m_boxes.size() == 2u : BoxHolds(from).size() == 1u; }));
     QApplication::processEvents();
     SetWorkStepHook(nullptr);
     SqlFaults::Clear();
-    EXPECT_EQ(armed, fails);
+    EXPECT_EQ(order, fails ? std::vector<std::string>{"take"} : (std::vector<std::string>{"take", "removal"}));
     if (fails) {
+      EXPECT_EQ(m_boxes, (std::vector<std::string>{"758", "891"}));
       EXPECT_EQ(BoxHolds(from), Sorted({a, b}));
       EXPECT_TRUE(BoxHolds(to).empty());
       EXPECT_EQ(Sorted(source->RowIds()), Sorted({a, b}));
     } else {
-      EXPECT_TRUE(WaitFor([&] { return BoxHolds(from) == std::vector<int32_t>{b}; }));
+      EXPECT_TRUE(m_boxes.empty());
+      EXPECT_EQ(BoxHolds(from), std::vector<int32_t>{b});
       EXPECT_EQ(BoxHolds(to), std::vector<int32_t>{a});
       EXPECT_EQ(source->RowIds(), std::vector<int32_t>{b});
     }
