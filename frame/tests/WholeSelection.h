@@ -29,6 +29,7 @@
 #include "KitStatus.h"
 #include "ListWork.h"
 #include "MessageBoxFlags.h"
+#include "ModuleTestHost.h"
 #include "PIMListCtrl.h"
 #include "PIMListWaitBox.h"
 #include "TipFieldTable.h"
@@ -180,6 +181,16 @@ inline std::vector<CSelectionCommand> MarksBoardAndCopy(const CMarkBoardCopy& l)
     rows.push_back({"copy", l.copy, LineOf(EListWork::kCopy), [l, many] { EXPECT_EQ(l.records(), many); },
                     [l, many] { EXPECT_EQ(l.records(), 2 * many); }});
   return rows;
+}
+
+// The send of every record (a read of the whole folder first): 中止 sends
+// nothing; left alone, one send of records records.
+inline CSelectionCommand SendAllRow(UINT command, const CHostLog* log, size_t records) {
+  return {"send all", command, LineOf(EListWork::kRead), [log] { EXPECT_TRUE(log->sent.empty()); },
+          [log, records] {
+            ASSERT_EQ(log->sent.size(), 1u);
+            EXPECT_EQ(log->sent.front().size(), records);
+          }};
 }
 
 inline int CheckedIn(int32_t db, int32_t folder) {

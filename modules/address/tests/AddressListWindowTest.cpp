@@ -345,9 +345,7 @@ TEST_F(AddressListWindow, CommandsOverAWholeSelectionRunBehindTheWaitBox) {
   std::vector<korvtest::CSelectionCommand> rows = korvtest::MarksBoardAndCopy(
       {AddrListCmd_CheckOn, AddrListCmd_CheckOff, AddrListCmd_Board, AddrListCmd_Duplicate, m_db, FUKURO_ADDRESS,
        kMany, [&] { return Folder(FUKURO_ADDRESS).size(); }, [&] { return BoardLinks(); }, &m_boxes, "758"});
-  rows.push_back({"send all", AddrListCmd_SendAll, korvtest::LineOf(EListWork::kRead),
-                  [&] { EXPECT_TRUE(m_log.sent.empty()); },
-                  [&] { EXPECT_EQ(SentOnce().size(), static_cast<size_t>(2 * kMany)); }});
+  rows.push_back(korvtest::SendAllRow(AddrListCmd_SendAll, &m_log, 2 * kMany));
   korvtest::RunOverWholeSelection(v->List(), rows, [&] { m_boxes.clear(); });
   m_answer = nullptr;
 }

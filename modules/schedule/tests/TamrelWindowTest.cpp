@@ -222,9 +222,7 @@ TEST_F(TamrelWindow, CommandsOverAWholeSelectionRunBehindTheWaitBox) {
   std::vector<korvtest::CSelectionCommand> rows = korvtest::MarksBoardAndCopy(
       {ListCmd_CheckOn, ListCmd_CheckOff, ListCmd_PutOnBoard, ListCmd_Duplicate, m_db, FUKURO_SCHEDULE, kMany,
        [&] { return Folder(FUKURO_SCHEDULE).size(); }, [&] { return BoardLinks(); }, &m_boxes, "761"});
-  rows.push_back({"send all", ListCmd_SendAll, korvtest::LineOf(EListWork::kRead),
-                  [&] { EXPECT_TRUE(m_log.sent.empty()); },
-                  [&] { EXPECT_EQ(SentOnce().size(), static_cast<size_t>(2 * kMany)); }});
+  rows.push_back(korvtest::SendAllRow(ListCmd_SendAll, &m_log, 2 * kMany));
   korvtest::RunOverWholeSelection(list->List(), rows, [&] { m_boxes.clear(); });
   m_answer = nullptr;
 }
