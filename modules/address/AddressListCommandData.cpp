@@ -10,6 +10,8 @@
 #include "StepsBatch.h"
 #include "ULDAObj.h"
 
+#include <algorithm>
+
 namespace {
 
 bool IsSecret(CULDAObj& obj) {
@@ -211,7 +213,8 @@ bool CAddressListCommandData::WriteCheck(int32_t id, int value) {
 }
 
 bool CAddressListCommandData::ResetChecks(int secretMode, const RecordSteps& steps) {
-  int32_t total = Count(FUKURO_ADDRESS);
+  // The marks are read, then written: twice the records at most.
+  const int64_t total = 2 * static_cast<int64_t>(std::max(0, Count(FUKURO_ADDRESS)));
   int64_t read = 0;
   CSelectTips ids;
   {
@@ -226,7 +229,7 @@ bool CAddressListCommandData::ResetChecks(int secretMode, const RecordSteps& ste
       return false;
     }
     for (;; ++read) {
-      if (!GoOnAt(steps, read, 2 * static_cast<int64_t>(total))) return false;
+      if (!GoOnAt(steps, read, total)) return false;
       m_obj.SetTipID(0);
       // A read that fails is not read again: it would fail again, box after box.
       if (const int32_t status = m_obj.ReadTip(m_db, FUKURO_ADDRESS, 1); status != KIT_OK) {
