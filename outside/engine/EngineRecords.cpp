@@ -6,6 +6,7 @@
 #include "LocalClock.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_set>
 
 std::vector<int32_t> IdList(const int32_t* ids) {
@@ -110,12 +111,15 @@ int32_t CULDAEngine::Impl::WriteRecord(CDatabaseFile& db, int32_t dbId, int32_t 
     NotePreference(dbId, *body);
     return ENG_OK;
   }
-  // The stored record is read in the write's own transaction (a savepoint
-  // of an open batch): what the write is decided on, and the keys it moves
-  // from, are what it replaces, whatever another connection or program
-  // commits meanwhile.
-  CDatabaseFile::CWriteScope scope(db);
-  if (!scope.Ok()) return db.Sql().FailureStatus();
+  // The stored record is read in the transaction that writes it (the open
+  // batch's, else one of the write's own): what the write is decided on,
+  // and the keys it moves from, are what it replaces, whatever another
+  // connection or program commits meanwhile.
+  std::optional<CDatabaseFile::CWriteScope> scope;
+  if (!db.InBatch()) {
+    scope.emplace(db);
+    if (!scope->Ok()) return db.Sql().FailureStatus();
+  }
   int32_t home = 0;
   const auto oldBody = db.Body(*id, &home);
   if (!oldBody) return db.BodyReadFailed() ? db.Sql().FailureStatus() : ENGERR_NOTIP;
@@ -135,7 +139,8 @@ int32_t CULDAEngine::Impl::WriteRecord(CDatabaseFile& db, int32_t dbId, int32_t 
   // that could fail but its commit.
   const std::vector<int32_t> folders = db.FoldersOf(*id);
   if (db.Sql().LastError() != 0) return db.Sql().FailureStatus();
-  if (!db.UpdateRecord(*id, *oldBody, *body, folders) || !scope.Commit()) return db.Sql().FailureStatus();
+  if (!db.UpdateRecord(*id, *oldBody, *body, folders) || (scope && !scope->Commit()))
+    return db.Sql().FailureStatus();
   for (int32_t f : folders) Gather(ADVISE_CHANGED, dbId, f, *id);
   NotePreference(dbId, *body);
   NotePreference(dbId, *oldBody);

@@ -120,7 +120,7 @@ class ULDAENGINE_EXPORT CULDAEngine {
   int32_t PutTip(int32_t db, int32_t folder, int32_t* id, TIPFIELD* const* fields);  // 48
   // PutTip of a stored record (*id nonzero) that lands only if unchanged,
   // asked with the record as it is stored, answers true. The look and the
-  // write are one transaction (a savepoint of an open batch), so nothing
+  // write are one transaction (the open batch, else one of its own), so nothing
   // another connection or program commits can fall between them: it is
   // either seen, or held off until the write has committed.
   // ENGERR_CHANGED (nothing written) when it answers false; else as PutTip.

@@ -1,10 +1,10 @@
 // Folders and records through the database object, against a real engine.
 #include "KitTestDb.h"
 
-#include "ChildProcess.h"
 #include "ClockScope.h"
 #include "EngineSeams.h"
 #include "PIMTime.h"
+#include "SecondSuite.h"
 #include "Sql.h"
 
 #include <sqlite3.h>
@@ -66,10 +66,10 @@ TEST_F(Records, OneDayScheduleFoundByAMonthSearchAndGuardedAgainstALostUpdate) {
   EXPECT_EQ(Field("MEMO"), "mine\0"s);
 }
 
-// Another program's change that sits in its open batch while this one
+// Another suite's change that sits in its open batch while this one
 // writes: the last-change check and the write are one transaction, so the
 // write waits for that batch and then sees its change, never lands over it.
-korvtest::CChildProcess* g_holder = nullptr;
+korvtest::CSecondSuite* g_holder = nullptr;
 void LetTheHolderCommit(EngineSeams::CPoint point) {
   if (point == EngineSeams::CPoint::kLockWait && g_holder) {
     g_holder->Go();
@@ -81,9 +81,8 @@ TEST_F(Records, AWriteNeverLandsOverAChangeCommittedWhileItWaited) {
   const int32_t id = PutNew(m_db, FUKURO_MEMO, TIPFLAG_MEMO, "first");
   ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_MEMO, id), KIT_OK);
   SetField("MEMO", "mine"s + '\0');
-  korvtest::CChildProcess other([&](korvtest::CChildProcess& self) {
-    CULDAObj obj;
-    if (!obj.Init(nullptr) || obj.FukuroLockOpen(m_db, FUKURO_MEMO) != KIT_OK) return false;
+  korvtest::CSecondSuite other([&](CULDAObj& obj, korvtest::CChildProcess& self) {
+    if (obj.FukuroLockOpen(m_db, FUKURO_MEMO) != KIT_OK) return false;
     int32_t same = id;
     if (obj.GetTip(m_db, FUKURO_MEMO, id) != KIT_OK || !obj.SetMemo("theirs") ||
         obj.PutTip(m_db, FUKURO_MEMO, &same) != KIT_OK)
@@ -93,7 +92,7 @@ TEST_F(Records, AWriteNeverLandsOverAChangeCommittedWhileItWaited) {
     return obj.FukuroClose(m_db, FUKURO_MEMO) == KIT_OK;
   });
   ASSERT_TRUE(other.Started());
-  ASSERT_EQ(other.Heard(), 'b');
+  ASSERT_EQ(other.Start(), 'b');
   g_holder = &other;
   EngineSeams::SetHook(LetTheHolderCommit);
   int32_t written = 0;
@@ -102,7 +101,7 @@ TEST_F(Records, AWriteNeverLandsOverAChangeCommittedWhileItWaited) {
   const bool waited = g_holder == nullptr;
   g_holder = nullptr;
   if (!waited) other.Go();
-  ASSERT_EQ(other.Wait(), 0);
+  ASSERT_TRUE(other.Done());
   EXPECT_TRUE(waited);
   EXPECT_EQ(status, KITERR_CHANGED);
   EXPECT_EQ(written, id);

@@ -3,12 +3,11 @@
 #include "AddressListCommandData.h"
 #include "AddressListRules.h"
 #include "BufferSeam.h"
-#include "ChildProcess.h"
 #include "CodePage.h"
-#include "EngineSeams.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "KitStatus.h"
+#include "SecondSuite.h"
 #include "Sql.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
@@ -199,11 +198,6 @@ TEST_F(AddressListCommandDataTest, ResetAndSendLeaveSecretRecordsToSecretModeOne
 // walks the list first). The command reads and writes under one batch, so
 // the other suite waits for it and then writes its change onto the checked
 // card: both stay, and neither is refused.
-korvtest::CChildProcess* g_otherSuite = nullptr;
-void TellWaiting(EngineSeams::CPoint point) {
-  if (point == EngineSeams::CPoint::kLockWait && g_otherSuite) g_otherSuite->Tell('w');
-}
-
 TEST_F(AddressListCommandDataTest, ACheckHeldBetweenItsReadAndWriteKeepsAnotherSuitesChange) {
   struct Case {
     const char* what;
@@ -222,35 +216,26 @@ TEST_F(AddressListCommandDataTest, ACheckHeldBetweenItsReadAndWriteKeepsAnotherS
     m_obj.SetCategory1(1);
     int32_t same = id;
     ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_ADDRESS, &same), KIT_OK);
-    korvtest::CChildProcess other([&](korvtest::CChildProcess& self) {
-      self.AwaitGo();
+    korvtest::CSecondSuite other([&](CULDAObj& obj, korvtest::CChildProcess&) {
       CSqlConnection::SetBusyTimeout(10 * 60 * 1000);  // the test's order comes from the pipes
-      g_otherSuite = &self;
-      EngineSeams::SetHook(TellWaiting);
-      CULDAObj obj;
-      if (!obj.Init(nullptr)) return false;
       CFukuroScope lock(obj, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
       int32_t written = id;
-      if (!lock.IsOpen() || obj.GetTip(m_db, FUKURO_ADDRESS, id) != KIT_OK || !obj.SetCategory1(2) ||
-          obj.PutTip(m_db, FUKURO_ADDRESS, &written) != KIT_OK || lock.Close() != KIT_OK)
-        return false;
-      self.Tell('d');
-      return true;
+      return lock.IsOpen() && obj.GetTip(m_db, FUKURO_ADDRESS, id) == KIT_OK && obj.SetCategory1(2) &&
+             obj.PutTip(m_db, FUKURO_ADDRESS, &written) == KIT_OK && lock.Close() == KIT_OK;
     });
     ASSERT_TRUE(other.Started());
     int reads = 0;
     char heard = 0;
     SetBufferSeam([&](EBufferStep step) {
       if (step != EBufferStep::kLoaded || ++reads != c.heldRead) return;
-      other.Go();
-      heard = other.Heard();
+      heard = other.Start();
     });
     CAddressListCommandData data(m_obj, m_db);
     std::vector<int32_t> errors;
     data.SetErrorSink([&](int, int, int32_t status) { errors.push_back(status); });
     const bool done = c.run(data, id);
     SetBufferSeam({});
-    ASSERT_EQ(other.Wait(), 0);
+    EXPECT_TRUE(other.Done());
     EXPECT_EQ(heard, 'w');  // the other suite waited for the command's batch
     EXPECT_TRUE(done);
     EXPECT_TRUE(errors.empty());
