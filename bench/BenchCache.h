@@ -3,7 +3,8 @@
 // takes a minute or more, so each is written once into a data folder beside
 // the benchmarks (KORV_BENCH_CACHE, by default bench-cache/ in the build
 // folder), one folder per benchmark program, and reused; a folder without
-// its "complete" marker (a run stopped half-way) is written again. A
+// its "complete" marker (a run stopped half-way), or whose marker names
+// other sizes than the benchmark asks for, is written again. A
 // database written by an older engine is upgraded by the engine at its
 // first use.
 //
@@ -33,7 +34,15 @@ class CBenchCache {
   bool Open(const Fill& fill) {
     const std::string folder = Folder();
     const std::string marker = folder + "/complete";
-    const bool built = std::filesystem::exists(marker);
+    std::map<int, int32_t> kept;
+    {
+      std::ifstream in(marker);
+      int size = 0;
+      int32_t db = 0;
+      while (in >> size >> db) kept[size] = db;
+    }
+    bool built = kept.size() == m_sizes.size();
+    for (int size : m_sizes) built = built && kept.count(size) != 0;
     if (!built) {
       std::error_code ignored;
       std::filesystem::remove_all(folder, ignored);
@@ -44,11 +53,8 @@ class CBenchCache {
     CULDAObj obj;
     if (!obj.Init(nullptr)) return false;
     if (built) {
-      std::ifstream in(marker);
-      int size = 0;
-      int32_t db = 0;
-      while (in >> size >> db) m_dbs[size] = db;
-      return m_dbs.size() == m_sizes.size();
+      m_dbs = std::move(kept);
+      return true;
     }
     std::ofstream out(marker + ".part");
     for (int size : m_sizes) {

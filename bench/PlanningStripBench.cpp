@@ -2,10 +2,13 @@
 // overlapping period schedules (kind 0x202, folder 0x3004).
 //
 // Databases holding nothing but period schedules, 10,000, 100,000 and
-// 1,000,000 of them, in two shapes:
+// 1,000,000 of them, in three shapes:
 // - crowded: all in December 2026, each 0 to 2 days long;
 // - spread: over the ten years up to December 2026, nine in ten 0 to 2 days
-//   long, the tenth lasting one week to four months.
+//   long, the tenth lasting one week to four months;
+// - user: most (17 in 20) in the three months November 2026 to January 2027,
+//   each 0 to 2 days long, written in no order of their days; the rest over
+//   the ten years up to 2027, a tenth of them one week to four months long.
 // They take minutes to write and are kept between runs (BenchCache.h).
 //
 // Window/N/shape: the planning window opened from the host on that database
@@ -18,10 +21,15 @@
 // days. held_MB is the heap the open window holds, rss_MB the resident size
 // with it open, peak_rss_MB the process's peak (VmHWM) so far.
 //
-// YearJump/N/shape: in the window opened as above, 表示 → １年前へジャンプ and
-// back (１年先へジャンプ), each until the strip is filled and painted:
-// back_ms and ahead_ms, the longest of each (the window takes no input
-// meanwhile). Target: about a second at a million, either shape.
+// YearJump/N/shape: in the window opened as above, 表示 → １年前へジャンプ
+// twice, then １年先へジャンプ twice, each until the strip is filled and
+// painted: back1_ms, back2_ms, ahead1_ms, ahead2_ms (the longest of the
+// iterations), all_ms the four together; longest_gap_ms the longest the
+// event loop waited meanwhile (what a press would have waited, the command
+// itself included); looked_k the records the engine looked at in the four,
+// in thousands. The first and last jump keep December 2026 in the strip's
+// months, the third brings it back. Target: the four within 4.3 s at a
+// million, the window answering throughout.
 //
 // PlanRow/N: N plans (64,000 and 128,000), all in display row 0 as a plain
 // CSV import with a position column leaves them, spread over the fifteen
@@ -51,6 +59,7 @@
 #include "PlanningWindow.h"
 #include "QuenbyApp.h"
 #include "TipFlag.h"
+#include "ULDAEngine.h"
 #include "ULDAObj.h"
 
 #include <benchmark/benchmark.h>
@@ -75,8 +84,7 @@ using namespace planningbench;
 CPIMTime D(int y, int m, int d) { return CPIMTime(y, m, d, 0, 0, 0); }
 
 constexpr int kSizes[] = {10000, 100000, 1000000};
-enum EShape { kCrowded = 0, kSpread = 1 };
-const char* const kShapeNames[] = {"crowded", "spread"};
+enum EShape { kCrowded = 0, kSpread = 1, kUser = 2 };
 
 CPIMTime ViewDay() { return D(2026, 12, 15); }
 
@@ -84,6 +92,11 @@ CPIMTime ViewDay() { return D(2026, 12, 15); }
 void Schedule(EShape shape, int i, int n, CPIMTime* start, int* days) {
   if (shape == kCrowded) {
     *start = D(2026, 12, 1).CalculateDate(static_cast<long>(static_cast<int64_t>(i) * 31 / n));
+    *days = i % 3;
+    return;
+  }
+  if (shape == kUser && i % 20 < 17) {
+    *start = D(2026, 11, 1).CalculateDate(static_cast<long>((static_cast<int64_t>(i) * 7919) % 92));
     *days = i % 3;
     return;
   }
@@ -98,7 +111,7 @@ CBenchCache& Cache() {
   static CBenchCache cache("planning-strip", [] {
     std::vector<int> keys;
     for (int size : kSizes)
-      for (int shape : {kCrowded, kSpread}) keys.push_back(size * 10 + shape);
+      for (int shape : {kCrowded, kSpread, kUser}) keys.push_back(size * 10 + shape);
     return keys;
   }());
   return cache;
@@ -202,31 +215,16 @@ BENCHMARK(Window)
 void YearJump(benchmark::State& state) {
   const int key = static_cast<int>(state.range(0)) * 10 + static_cast<int>(state.range(1));
   const int32_t db = Cache().Of(key);
-  UseBenchHost(db, {.windowWidth = 1200, .windowHeight = 800});
-  GetPartsApp()->SetCurrentDate(ViewDay());
-  DeleteClosedWindows();
-  std::unique_ptr<CPlanerOpening> opening = std::make_unique<CPlanerOpening>(state);
-  const QPointer<CMainFrame> frame = opening->frame;
+  const QPointer<CMainFrame> frame = OpenAndRead(state, db, ViewDay());
   if (!frame) return;
-  while (frame && frame->PlanPane()->Loading()) QApplication::processEvents();
-  QApplication::processEvents();
   CPIMPeriodSchedulePage* page = frame->PlanPane()->PeriodPage();
-  // One jump: the command as the menu gives it, then the strip painted.
-  auto jump = [&](UINT command) {
-    QElapsedTimer clock;
-    clock.start();
-    frame->OnCommand(command);
-    while (frame->PlanPane()->Loading()) QApplication::processEvents();
-    if (!page->Rows().empty() && page->Rows()[0]) page->Rows()[0]->repaint();
-    return Ms(clock);
-  };
-  double back = 0, ahead = 0;
-  for (auto _ : state) {
-    back = std::max(back, jump(PlanerCmd_PlanYearBack));
-    ahead = std::max(ahead, jump(PlanerCmd_PlanYearAhead));
-  }
-  state.counters["back_ms"] = back;
-  state.counters["ahead_ms"] = ahead;
+  // Each jump until the strip is painted.
+  CYearJumps jumps;
+  for (auto _ : state)
+    jumps.Run(frame, [page] {
+      if (!page->Rows().empty() && page->Rows()[0]) page->Rows()[0]->repaint();
+    });
+  jumps.Report(state);
   state.counters["held"] = page->Cache().GetSize();
   frame->CloseFrame();
   QApplication::processEvents();
@@ -235,9 +233,9 @@ void YearJump(benchmark::State& state) {
 BENCHMARK(YearJump)
     ->Name("YearJump")
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->ArgNames({"n", "spread"})
-    ->ArgsProduct({{100000, 1000000}, {kCrowded, kSpread}});
+    ->Iterations(2)
+    ->ArgNames({"n", "shape"})
+    ->ArgsProduct({{100000, 1000000}, {kCrowded, kSpread, kUser}});
 
 constexpr int kPlanRowSizes[] = {64000, 128000};
 

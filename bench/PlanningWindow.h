@@ -2,15 +2,25 @@
 // What the planning benchmarks share: the planning window opened as from
 // the host and timed from the start, the windows closed so far let go, and
 // the process's heap and memory figures.
+#include "BenchHost.h"
 #include "LoopGaps.h"
+#include "PIMTime.h"
+#include "PlanMDIFrame.h"
+#include "PlanerCommands.h"
 #include "PlanerMainFrame.h"
 #include "ProcessMemory.h"
+#include "QuenbyApp.h"
+#include "ULDAEngine.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPointer>
+
+#include <algorithm>
+#include <functional>
+#include <iterator>
 
 #include <malloc.h>
 
@@ -47,6 +57,64 @@ struct CPlanerOpening {
   CLoopGaps gaps;
   QElapsedTimer clock;
   QPointer<CMainFrame> frame;
+};
+
+// The planning window opened from the host on db at day (1200 x 800) and read: every page's reads in, the
+// event loop turned once more. Null (the benchmark stopped with the reason) when it does not open.
+inline QPointer<CMainFrame> OpenAndRead(benchmark::State& state, int32_t db, const CPIMTime& day) {
+  UseBenchHost(db, {.windowWidth = 1200, .windowHeight = 800});
+  GetPartsApp()->SetCurrentDate(day);
+  DeleteClosedWindows();
+  CPlanerOpening opening(state);
+  const QPointer<CMainFrame> frame = opening.frame;
+  while (frame && frame->PlanPane()->Loading()) QApplication::processEvents();
+  QApplication::processEvents();
+  return frame;
+}
+
+// The year's jump as the YearJump benchmarks time it, in a window opened and read: 表示 → １年前へジャンプ twice,
+// then １年先へジャンプ twice, each until the pane's reads are in and paint (the rows looked at) has painted
+// them. Each Run is one iteration; the figures are the longest of the iterations: each jump, the four
+// together, the longest the event loop waited meanwhile (the commands included), and the records the
+// engine looked at in the four.
+class CYearJumps {
+ public:
+  void Run(CMainFrame* frame, const std::function<void()>& paint) {
+    const uint64_t before = CULDAEngine::MembersLooked();
+    QElapsedTimer clock;
+    clock.start();
+    CLoopGaps gaps;
+    gaps.Start();
+    const UINT commands[] = {PlanerCmd_PlanYearBack, PlanerCmd_PlanYearBack, PlanerCmd_PlanYearAhead,
+                             PlanerCmd_PlanYearAhead};
+    for (size_t i = 0; i < std::size(commands); ++i) {
+      QElapsedTimer one;
+      one.start();
+      frame->OnCommand(commands[i]);
+      while (frame->PlanPane()->Loading()) QApplication::processEvents();
+      paint();
+      m_each[i] = std::max(m_each[i], Ms(one));
+    }
+    gaps.Stop();
+    m_all = std::max(m_all, Ms(clock));
+    m_gap = std::max(m_gap, gaps.LongestMs());
+    m_looked = std::max(m_looked, CULDAEngine::MembersLooked() - before);
+  }
+  void Report(benchmark::State& state) const {
+    state.counters["back1_ms"] = m_each[0];
+    state.counters["back2_ms"] = m_each[1];
+    state.counters["ahead1_ms"] = m_each[2];
+    state.counters["ahead2_ms"] = m_each[3];
+    state.counters["all_ms"] = m_all;
+    state.counters["longest_gap_ms"] = m_gap;
+    state.counters["looked_k"] = static_cast<double>(m_looked) / 1000.0;
+  }
+
+ private:
+  static double Ms(const QElapsedTimer& clock) { return static_cast<double>(clock.nsecsElapsed()) / 1e6; }
+  double m_each[4] = {};
+  double m_all = 0, m_gap = 0;
+  uint64_t m_looked = 0;
 };
 
 }  // namespace planningbench

@@ -78,6 +78,7 @@ class CQuietOwner : public CSearchRunOwner {
  public:
   void ShowStatusError(int32_t, int, long) override { ++failures; }
   void ShowInfo(int) override {}
+  void ShowInfoWith(int, const std::string&) override {}
   void ShowWarning(int) override {}
   int32_t OpenResultList() override { return 1; }
   int32_t NotifyBox(int32_t) override { return 1; }

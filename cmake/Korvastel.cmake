@@ -97,27 +97,39 @@ function(korv_add_tests target)
         PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "KORV_TEST_TZ=${_zone}")
     list(APPEND _runs "${target}_${_id}_TESTS|KORV_TEST_TZ=${_zone}")
   endforeach()
-  set(_threads_file ${CMAKE_CURRENT_SOURCE_DIR}/${T_DIR}/threads.txt)
-  if(EXISTS ${_threads_file})
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_threads_file})
-    file(STRINGS ${_threads_file} _lines)
-    set(_patterns)
-    foreach(_line ${_lines})
-      string(STRIP "${_line}" _line)
-      if(_line AND NOT _line MATCHES "^#")
-        list(APPEND _patterns "${_line}")
-      endif()
-    endforeach()
-    korv_label_thread_tests(${target} ${T_LABEL} "${_patterns}" "${_runs}")
+  korv_thread_tests_file(${target} ${T_LABEL} ${CMAKE_CURRENT_SOURCE_DIR}/${T_DIR}/threads.txt "${_runs}")
+endfunction()
+
+# korv_thread_tests_file(<target> <label> <file> <runs>): labels the tests of
+# <target> that the threads.txt <file> names (korv_label_thread_tests). No
+# file, or one that names none (comments only, or empty), labels nothing.
+function(korv_thread_tests_file target label file runs)
+  if(NOT EXISTS ${file})
+    return()
   endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+  file(STRINGS ${file} _lines)
+  set(_patterns)
+  foreach(_line ${_lines})
+    string(STRIP "${_line}" _line)
+    if(_line AND NOT _line MATCHES "^#")
+      list(APPEND _patterns "${_line}")
+    endif()
+  endforeach()
+  korv_label_thread_tests(${target} ${label} "${_patterns}" "${runs}")
 endfunction()
 
 # korv_label_thread_tests(<target> <label> <patterns> <runs>): gives the
 # tests of <target> that match one of <patterns> the label "threads" besides
 # <label>. The test names are known only once CTest has listed them, so a
 # script of CTest's own does it after the listing (each run's list, with the
-# environment that run's tests get).
+# environment that run's tests get). No patterns: nothing to do, and no
+# script (a chain of conditions without its first would stop every CTest run
+# of the build).
 function(korv_label_thread_tests target label patterns runs)
+  if(NOT patterns)
+    return()
+  endif()
   # One regular expression a pattern: CMake's cannot take a long alternation.
   set(_tests "")
   set(_word "if")

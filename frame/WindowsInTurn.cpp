@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -48,9 +49,17 @@ EWindowsOpened OpenInTurnBehindBox(COstra& ostra, QWidget* window, int count, co
 // whose files are gone): a hundred thousand turns left it working through
 // that backlog for minutes after the opening, the summary box unseen and
 // every window of the desktop unanswered meanwhile.
+//
+// The box also keeps the keyboard while the opening runs. The window system
+// gives a window that comes up the focus once it is shown, after what the
+// program asked at its show, so the box's own activation may come first: a
+// window of the program that takes the focus meanwhile hands it back to the
+// box, and a key that reaches any other window of the program is the box's
+// (Esc its 中止). Esc went to the record windows that had come up before,
+// and three thousand of them went on opening.
 class CWindowShownWatch : public QObject {
  public:
-  explicit CWindowShownWatch(const QWidget* box) : m_box(box) { qApp->installEventFilter(this); }
+  explicit CWindowShownWatch(QWidget* box) : m_box(box) { qApp->installEventFilter(this); }
   ~CWindowShownWatch() override { qApp->removeEventFilter(this); }
   CWindowShownWatch(const CWindowShownWatch&) = delete;
   CWindowShownWatch& operator=(const CWindowShownWatch&) = delete;
@@ -60,14 +69,46 @@ class CWindowShownWatch : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Show && watched != m_box && watched->isWidgetType() &&
-        static_cast<QWidget*>(watched)->isWindow())
-      m_shown = true;
-    return false;
+    if (!m_box || !watched->isWidgetType()) return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    if (event->type() == QEvent::Show) {
+      if (widget != m_box && widget->isWindow()) m_shown = true;
+      return false;
+    }
+    // A box that a step put over the opening's box has the keyboard.
+    if (QApplication::activeModalWidget() != m_box) return false;
+    switch (event->type()) {
+      case QEvent::WindowActivate:
+        // Once the activation is over: the box's request then comes after it.
+        if (widget != m_box && widget->isWindow())
+          QTimer::singleShot(0, m_box, [box = m_box] {
+            if (box && box->isVisible() && QApplication::activeWindow() != box) {
+              box->raise();
+              box->activateWindow();
+            }
+          });
+        return false;
+      case QEvent::ShortcutOverride:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease: {
+        if (widget->window() == m_box) return false;
+        // No shortcut of the other window runs; the key itself goes to
+        // the box, where the keyboard would have been.
+        if (event->type() != QEvent::ShortcutOverride) {
+          QWidget* target = m_box->focusWidget() ? m_box->focusWidget() : m_box.data();
+          const std::unique_ptr<QEvent> key(event->clone());
+          QCoreApplication::sendEvent(target, key.get());
+        }
+        event->accept();
+        return true;
+      }
+      default:
+        return false;
+    }
   }
 
  private:
-  const QWidget* m_box;
+  QPointer<QWidget> m_box;
   bool m_shown = false;
 };
 

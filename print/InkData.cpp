@@ -112,6 +112,7 @@ int CInkData::Render(QPainter* dc, int width, int height) {
   m_y = 2;
   m_lines = 0;
   m_full = false;
+  m_steps = 0;
   if (dc) {
     dc->save();
     dc->setPen(QPen(Qt::black, 1, Qt::SolidLine));
@@ -121,6 +122,7 @@ int CInkData::Render(QPainter* dc, int width, int height) {
   Record record;
   while (!m_full && offset < stream.size && (stream.data[offset] & 0x7F) != kCodeEnd) {
     if (!HtxtRead(stream, offset, false, &record)) break;
+    ++m_steps;
     switch (record.code) {
       case kCodePenInk: PinkConvert(record.payload); break;
       case kCodeLineBreak: NewLine(); break;
@@ -187,6 +189,7 @@ void CInkData::PinkConvert(Span block) {
   while (!m_full && offset < block.size) {
     const int code = block.data[offset] & 0x7F;
     if (code == kInnerEnd) break;
+    ++m_steps;
     Record record;
     if (code == kInnerPenTip) {
       if (offset + 5 > block.size) break;
@@ -248,6 +251,7 @@ void CInkData::pink_data_record_process(const Record& record, const BlockState& 
     if (get_one_bit(&reader)) need = get_one_bit(&reader) ? 22 : 13;
     reader.pos = start;
     if (reader.Remaining() < static_cast<size_t>(need)) break;
+    ++m_steps;
     int prefix = need == 8 ? 1 : 2;
     reader.pos += prefix;
     const int pen = get_one_bit(&reader);
@@ -278,6 +282,7 @@ CInkData::BlockState CInkData::ReadTextBlock(Span block, const QColor& colour, b
   while (!m_full && offset < block.size) {
     const int code = block.data[offset] & 0x7F;
     if (code == kInnerEnd) break;
+    ++m_steps;
     if (code == kInnerStart) {
       offset += 2;
       continue;
@@ -319,6 +324,7 @@ void CInkData::text_data_record_process(const Record& record, const BlockState& 
   for (size_t pos = 0; pos < text.size();) {
     // A lead byte at the run's end has no second byte here: one character.
     const size_t n = Cp932CharLength(text, pos);
+    ++m_steps;
     const QString ch = FromCp932(text.substr(pos, n));
     pos += n;
     const int c = metrics.horizontalAdvance(ch);

@@ -55,6 +55,10 @@ class CInkData {
   uint16_t GetLength() const { return static_cast<uint16_t>(m_stream.size()); }
   int GetLineWidth() const { return m_lineWidth; }
   int GetLineHeight() const { return m_lineHeight; }
+  // The work of the last layout (ImageSetToDC or CalcHeight): the records,
+  // codes and characters it walked. Each takes bytes of its own, so it stays
+  // within a few steps a byte of the stream.
+  uint64_t Steps() const { return m_steps; }
 
  protected:
   // A bounded view of bytes: every read of a record stays inside it.
@@ -120,5 +124,6 @@ class CInkData {
   int m_w = 0;
   int m_h = 0;
   int m_lines = 0;      // lines begun after the first
+  uint64_t m_steps = 0;
   bool m_full = false;  // kMaxLines are laid out: nothing more is
 };

@@ -407,9 +407,10 @@ void CPIMPrintPlan::ForShownPlans(CULDAObj* obj, int32_t db, const CPIMTime& fir
   const CPIMTime last = first.CalculateDate(days - 1);
   CJobReads& reads = Reads();
   // The plan folder is not kept by start: the engine passes every plan that ends before the months read (a
-  // million for some), in reads of a few hundred records looked at, the job asked between them.
+  // million for some), in reads of a few hundred records looked at, the job asked between them. A widening
+  // keeps the months read and reads only those that come in.
   auto load = [this, db](CPIMPlanData& plans, const CPIMTime& from, const CPIMTime& to) {
-    if (!plans.BeginLoad(db, from, to)) return false;
+    if (!plans.BeginMove(db, from, to)) return false;
     while (plans.LoadOn(0) == 1) {
       if (GoOn()) continue;
       plans.EndLoad();

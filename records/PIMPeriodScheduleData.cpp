@@ -15,28 +15,81 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <unordered_set>
 
 namespace {
 
 constexpr size_t kWindowMemoMax = 256;
-
-// Entries by their start alone, for a search among entries in (start, end) order.
-struct CByStart {
-  template <class P>
-  bool operator()(const P& a, const CPIMTime& t) const {
-    return a->start < t;
-  }
-  template <class P>
-  bool operator()(const CPIMTime& t, const P& a) const {
-    return t < a->start;
-  }
-};
+// A read at once goes through the walk of a read between events in turns this long.
+constexpr int kAtOnceMs = 1000;
 
 // The text before the first carriage return.
 std::string FirstLine(const std::string& memo) { return memo.substr(0, memo.find('\r')); }
 
 }  // namespace
+
+// What a move of a window held whole reads: the records of the new window that overlap none of the months
+// held (those are its entries already, whatever their number). Two stretches of the folder in start order:
+// - before the held months: the records ending in the new window and starting before the held months (the
+//   first filter: ending on or after the new window's start); one that reaches the held months is held;
+// - after them: the records starting on or after the held months' last day (the filter the walk turns to
+//   when it reaches the held months); one starting on that day is held.
+// The walk over the held months themselves is left out.
+class CPIMPeriodScheduleData::CMoveWalk {
+ public:
+  using Entry = CPIMPeriodScheduleData::PeriodScheduleData;
+  CMoveWalk(CPIMTime heldStart, CPIMTime heldEnd, CPIMTime newStart, CPIMTime newEnd)
+      : m_heldStart(heldStart), m_heldEnd(heldEnd), m_newStart(newStart), m_newEnd(newEnd),
+        m_beforeHeld(newStart < heldStart) {}
+
+  bool ReadsAny() const { return m_beforeHeld || ReadsAfter(); }
+  std::string FirstFilter() const {
+    return m_beforeHeld ? PeriodEndFilter(m_newStart) : PeriodBeginFilter(m_heldEnd);
+  }
+  std::string TurnFilter() const { return PeriodBeginFilter(m_heldEnd); }
+
+  // A record the walk meets: whether it comes in, whether the walk turns to the months after the held ones
+  // here (its filter to be set to TurnFilter), and whether the walk is over.
+  struct CMet {
+    bool take = false;
+    bool turn = false;
+    bool over = false;
+  };
+  CMet Meet(int32_t id, const Entry& e) {
+    CMet met;
+    if (m_beforeHeld) {
+      if (e.start < m_heldStart) {
+        met.take = e.end < m_heldStart && Overlaps(e);
+        return met;
+      }
+      m_beforeHeld = false;
+      if (!ReadsAfter()) {
+        met.over = true;
+        return met;
+      }
+      // The walk goes on from this record, which may come in itself (it is not met again).
+      met.turn = true;
+      m_turnedAt = id;
+    } else if (id == m_turnedAt) {
+      return met;
+    }
+    if (e.start >= m_newEnd) {
+      met.over = true;
+    } else {
+      met.take = m_heldEnd < e.start && Overlaps(e);
+    }
+    return met;
+  }
+
+ private:
+  bool ReadsAfter() const { return m_heldEnd < m_newEnd; }
+  bool Overlaps(const Entry& e) const { return m_newStart <= e.end && e.start <= m_newEnd; }
+
+  CPIMTime m_heldStart, m_heldEnd, m_newStart, m_newEnd;
+  bool m_beforeHeld;
+  int32_t m_turnedAt = 0;
+};
 
 // The folder stays open from turn to turn, its filter set, so that each
 // turn goes on where the last one stopped.
@@ -45,6 +98,14 @@ struct CPIMPeriodScheduleData::CLoad {
   CPIMTime from, to;  // as asked
   bool range = false;  // a range's list (BeginRangeLoad), not a window
   std::unordered_set<int32_t> held;
+  // A move (BeginMove): the months held, kept whole, and the walk over the others, what it read gathered
+  // apart and merged in once at the end.
+  std::optional<CMoveWalk> move;
+  CPIMTime heldStart, heldEnd;
+  std::vector<std::unique_ptr<PeriodScheduleData>> added;
+  orderedmerge::CStartRuns addedRuns;
+  bool walkOver = false;
+  bool turnFailed = false;
 };
 
 CPIMPeriodScheduleData::CPIMPeriodScheduleData() = default;
@@ -81,33 +142,17 @@ bool CPIMPeriodScheduleData::TakeWindowRecord(CULDAObj& obj, int32_t id, std::un
   // Entries come in start order: those of one start are put in order of their ends when the next start comes
   // (SortWindow puts the last ones, or all of them if the walk's order failed). Putting each in place would
   // move every entry behind it: a window of a million has tens of thousands starting on one day.
-  if (!m_entries.empty() && e->start != m_entries.back()->start) {
-    if (e->start < m_entries.back()->start) {
-      m_windowUnordered = true;
-    } else if (!m_windowUnordered) {
-      SortFrom(m_windowSorted);
-    }
-  }
+  m_windowRuns.Joining(m_entries, e);
   m_entries.push_back(Held(std::move(e)));
   return true;
 }
 
-void CPIMPeriodScheduleData::SortFrom(size_t first) {
-  first = std::min(first, m_entries.size());
-  std::stable_sort(m_entries.begin() + static_cast<std::ptrdiff_t>(first), m_entries.end(),
-                   [](const auto& a, const auto& b) { return a->start < b->start || (a->start == b->start && a->end < b->end); });
-  m_windowSorted = m_entries.size();
-}
-
-void CPIMPeriodScheduleData::SortWindow() {
-  SortFrom(m_windowUnordered ? 0 : std::min(m_windowSorted, m_entries.size()));
-  m_windowUnordered = false;
-}
+void CPIMPeriodScheduleData::SortWindow() { m_windowRuns.Finish(m_entries); }
 
 void CPIMPeriodScheduleData::SetWindow(CPIMTime from, CPIMTime to) {
   RemoveAllData();
-  m_windowSorted = 0;
-  m_windowUnordered = false;
+  m_windowWhole = false;
+  m_windowRuns.Reset();
   m_windowStart = windowrange::MonthStart(from);
   m_windowEnd = windowrange::MonthEnd(to);
   m_viewStart = from;
@@ -132,9 +177,67 @@ bool CPIMPeriodScheduleData::BeginLoad(int32_t db, CPIMTime from, CPIMTime to) {
   return true;
 }
 
+bool CPIMPeriodScheduleData::BeginMove(int32_t db, CPIMTime from, CPIMTime to) {
+  // A move under way keeps the months it held whole; a window read under way is a part.
+  EndLoad();
+  const windowrange::CMove move = windowrange::MoveTo({m_windowStart, m_windowEnd}, from, to);
+  if (!m_windowWhole || db != m_db || move.HeldNone()) return BeginLoad(db, from, to);
+  const CPIMTime newStart = move.months.start, newEnd = move.months.end;
+  const CPIMTime heldStart = move.held.start, heldEnd = move.held.end;
+  m_readFailed = false;
+  if (!m_obj) return false;
+  auto load = std::make_unique<CLoad>();
+  load->move.emplace(heldStart, heldEnd, newStart, newEnd);
+  load->walkOver = !load->move->ReadsAny();
+  if (!load->walkOver) {
+    load->open = std::make_unique<CFukuroScope>(*m_obj, db, FUKURO_PERIODSCHEDULE);
+    if (!load->open->IsOpen()) return false;
+    if (m_obj->TipSearch(db, FUKURO_PERIODSCHEDULE, load->move->FirstFilter().c_str(), 1) != KIT_OK) return false;
+  }
+  load->from = from;
+  load->to = to;
+  load->heldStart = heldStart;
+  load->heldEnd = heldEnd;
+  KeepMonths(heldStart, heldEnd);
+  m_windowStart = newStart;
+  m_windowEnd = newEnd;
+  m_viewStart = from;
+  m_viewEnd = to;
+  m_readPos = 0;
+  m_windowWhole = false;  // until the months that come in are
+  m_load = std::move(load);
+  return true;
+}
+
+bool CPIMPeriodScheduleData::TakeMoveRecord(CULDAObj& obj, int32_t id) {
+  if (!IsRecordKind(obj, TIPFLAG_PERIODSCHEDULE)) return true;
+  std::unique_ptr<PeriodScheduleData> e = ReadWindowEntry(obj);
+  if (!e) return true;
+  const CMoveWalk::CMet met = m_load->move->Meet(id, *e);
+  if (met.turn &&
+      obj.TipSearch(m_db, FUKURO_PERIODSCHEDULE, m_load->move->TurnFilter().c_str(), 1) != KIT_OK) {
+    m_load->turnFailed = true;
+    return false;
+  }
+  if (met.take) {
+    m_load->addedRuns.Joining(m_load->added, e);
+    m_load->added.push_back(std::move(e));
+  }
+  return !met.over;
+}
+
+void CPIMPeriodScheduleData::EndMove(bool whole) {
+  const std::unique_ptr<CLoad> load = std::move(m_load);
+  load->addedRuns.Finish(load->added);
+  MergeIn(load->added);
+  m_windowWhole = whole;
+  SetReadPosToView();
+}
+
 bool CPIMPeriodScheduleData::BeginRangeLoad(int32_t db, CPIMTime from, CPIMTime to) {
   m_load.reset();
   m_readFailed = false;
+  m_windowWhole = false;
   m_viewStart = windowrange::DayStart(from);
   m_viewEnd = windowrange::DayEnd(to);
   m_db = db;
@@ -155,31 +258,70 @@ bool CPIMPeriodScheduleData::BeginRangeLoad(int32_t db, CPIMTime from, CPIMTime 
 int CPIMPeriodScheduleData::LoadOn(int budgetMs) {
   if (!m_load) return 0;
   CULDAObj& obj = *m_obj;
-  try {
-    int32_t status = KIT_OK;
-    const EWalkStep step = WalkSlice(obj, m_db, FUKURO_PERIODSCHEDULE, budgetMs, [&](int32_t id) {
-      return m_load->range ? TakeRangeRecord() : TakeWindowRecord(obj, id, m_load->held);
-    }, &status);
-    if (step == EWalkStep::SliceOver) return 1;
-    m_readFailed = status != KIT_OK;
-  } catch (const std::bad_alloc&) {
-    m_readFailed = true;
+  if (!m_load->walkOver) {
+    try {
+      int32_t status = KIT_OK;
+      const EWalkStep step = WalkSlice(obj, m_db, FUKURO_PERIODSCHEDULE, budgetMs, [&](int32_t id) {
+        if (m_load->range) return TakeRangeRecord();
+        return m_load->move ? TakeMoveRecord(obj, id) : TakeWindowRecord(obj, id, m_load->held);
+      }, &status);
+      if (step == EWalkStep::SliceOver) return 1;
+      m_readFailed = status != KIT_OK || m_load->turnFailed;
+    } catch (const std::bad_alloc&) {
+      m_readFailed = true;
+    }
+  }
+  if (m_load->move) {
+    EndMove(!m_readFailed);
+    return 0;
   }
   const bool range = m_load->range;
   m_load.reset();
   // A range's list keeps the order read, as DataInit gives it.
   if (range) return 0;
   SortWindow();
+  m_windowWhole = !m_readFailed;
   SetReadPosToView();
   return 0;
 }
 
 void CPIMPeriodScheduleData::EndLoad() {
   if (!m_load) return;
+  if (m_load->move) {
+    // What the move read of the months that come in goes (the next move reads them again); the months held
+    // stay whole.
+    m_windowStart = m_load->heldStart;
+    m_windowEnd = m_load->heldEnd;
+    m_load.reset();
+    m_windowWhole = true;
+    SetReadPosToView();
+    return;
+  }
   const bool range = m_load->range;
   m_load.reset();
   if (!range) SortWindow();
 }
+
+class CPIMPeriodScheduleData::CMoveAside {
+ public:
+  explicit CMoveAside(CPIMPeriodScheduleData& list) : m_list(list) {
+    if (!list.m_load || !list.m_load->move) return;
+    m_due = true;
+    m_from = list.m_load->from;
+    m_to = list.m_load->to;
+    list.EndLoad();
+  }
+  ~CMoveAside() {
+    if (m_due && !m_list.BeginMove(m_list.m_db, m_from, m_to)) m_list.ReadWindow(m_list.m_db, m_from, m_to);
+  }
+  CMoveAside(const CMoveAside&) = delete;
+  CMoveAside& operator=(const CMoveAside&) = delete;
+
+ private:
+  CPIMPeriodScheduleData& m_list;
+  bool m_due = false;
+  CPIMTime m_from, m_to;
+};
 
 bool CPIMPeriodScheduleData::RestartLoad() {
   if (!m_load) return false;
@@ -218,6 +360,7 @@ int CPIMPeriodScheduleData::ReadWholeWindow(int32_t db) {
   m_readFailed = read.ReadStatus() != KIT_OK;
   read.End();
   SortWindow();
+  m_windowWhole = !m_readFailed;
   SetReadPosToView();
   return 1;
 }
@@ -271,6 +414,7 @@ int CPIMPeriodScheduleData::DataInit(int32_t db, CPIMTime from, CPIMTime to) {
   m_db = db;
   m_readPos = 0;
   RemoveAllData();
+  m_windowWhole = false;
   if (!m_obj) return 0;
   CWaitCursorScope wait;
   CFolderRead read(*m_obj, db, FUKURO_PERIODSCHEDULE);
@@ -304,71 +448,36 @@ bool CPIMPeriodScheduleData::TakeRangeRecord() {
 void CPIMPeriodScheduleData::SearchCondition(CPIMTime from, CPIMTime to) {
   if (!m_obj) return;
   if (m_load) {
-    // The window being read is not whole yet: another one is read instead.
+    // The window being read is not whole yet: another one is read instead (a move keeps the months it held).
     if (windowrange::MonthStart(from) == m_windowStart && windowrange::MonthEnd(to) == m_windowEnd) {
       m_viewStart = from;
       m_viewEnd = to;
-    } else if (!BeginLoad(m_db, from, to)) {
+    } else if (!BeginMove(m_db, from, to)) {
       ReadWindow(m_db, from, to);
     }
     return;
   }
   const CPIMTime newStart = windowrange::MonthStart(from);
   const CPIMTime newEnd = windowrange::MonthEnd(to);
-  if (m_windowStart < newStart || m_windowEnd > newEnd)
-    std::erase_if(m_entries, [&](const auto& e) { return !Overlaps(*e, newStart, newEnd); });
-  if (newStart < m_windowStart || newEnd > m_windowEnd) {
+  if (newStart < m_windowStart || m_windowEnd < newEnd) {
+    // Months come in: the move between events, at once.
     CWaitCursorScope wait;
-    CFolderRead read(*m_obj, m_db, FUKURO_PERIODSCHEDULE);
-    if (!read.IsOpen()) return;
-    m_obj->TipSearch(m_db, FUKURO_PERIODSCHEDULE, PeriodEndFilter(newStart).c_str(), 1);
-    CPIMTime lastStart(1901, 1, 1, 0, 0, 0);
-    bool jumped = false;
-    // The walk meets again the entries held that start before the old window (read before the jump), on
-    // its last day (the jump's filter goes by dates), and the one record that starts the jump: a set of the
-    // first two alone, not of the whole window (which at a million was most of the move's cost), and the
-    // last looked for among the entries of its start.
-    const CPIMTime lastDay = windowrange::DayStart(m_windowEnd);
-    std::unordered_set<int32_t> held;
-    for (const auto& e : m_entries)
-      if (e->start < m_windowStart || e->start >= lastDay) held.insert(e->tipID);
-    const auto heldInWindow = [this](const PeriodScheduleData& e) {
-      const auto [first, last] = std::equal_range(m_entries.begin(), m_entries.end(), e.start, CByStart());
-      return std::any_of(first, last, [&](const auto& x) { return x->tipID == e.tipID; });
-    };
-    // The months that come in are gathered apart and merged in once: putting each in its place would move
-    // every entry held behind it, the records read times the records held on a far move of the axis.
-    std::vector<std::unique_ptr<PeriodScheduleData>> added;
-    try {
-      for (;;) {
-        if (!jumped && lastStart >= m_windowStart) {
-          // The records of the old window are held already: go on from here
-          // with those starting on or after its end date.
-          m_obj->TipSearch(m_db, FUKURO_PERIODSCHEDULE, PeriodBeginFilter(m_windowEnd).c_str(), 1);
-          jumped = true;
-        }
-        const int32_t id = read.Next(1);
-        if (id == 0) break;
-        if (!IsRecordKind(*m_obj, TIPFLAG_PERIODSCHEDULE)) continue;
-        std::unique_ptr<PeriodScheduleData> e = ReadWindowEntry();
-        if (!e) continue;
-        lastStart = e->start;
-        if (e->start >= m_windowStart && e->start < lastDay && heldInWindow(*e)) continue;
-        if (!held.insert(id).second) continue;
-        if (e->start >= newEnd) break;
-        if (Overlaps(*e, newStart, newEnd)) added.push_back(std::move(e));
-      }
-    } catch (const std::bad_alloc&) {
-      MergeIn(added);
-      return;
+    if (!BeginMove(m_db, from, to)) return;
+    while (LoadOn(kAtOnceMs) == 1) {
     }
-    MergeIn(added);
+    return;
   }
+  KeepMonths(newStart, newEnd);
   m_viewStart = from;
   m_viewEnd = to;
   m_windowStart = newStart;
   m_windowEnd = newEnd;
   SetReadPosToView();
+}
+
+void CPIMPeriodScheduleData::KeepMonths(CPIMTime heldStart, CPIMTime heldEnd) {
+  if (m_windowStart < heldStart || heldEnd < m_windowEnd)
+    std::erase_if(m_entries, [&](const auto& e) { return !Overlaps(*e, heldStart, heldEnd); });
 }
 
 int CPIMPeriodScheduleData::GetData(PeriodScheduleData** out) {
@@ -394,7 +503,9 @@ int CPIMPeriodScheduleData::GetData(CPIMTime& start, int& startMode, CPIMTime& e
 }
 
 long CPIMPeriodScheduleData::Insert(const CTipIDList* list) {
-  if (!m_obj || !list || RestartLoad()) return 0;
+  if (!m_obj || !list) return 0;
+  const CMoveAside aside(*this);
+  if (RestartLoad()) return 0;
   CWaitCursorScope wait;
   // A list of an import or an undo may name as many records as are held: merged in once, as a move does.
   std::vector<std::unique_ptr<PeriodScheduleData>> added;
@@ -415,7 +526,9 @@ long CPIMPeriodScheduleData::Insert(const CTipIDList* list) {
 }
 
 long CPIMPeriodScheduleData::UpDate(const CTipIDList* list) {
-  if (!m_obj || !list || RestartLoad()) return 0;
+  if (!m_obj || !list) return 0;
+  const CMoveAside aside(*this);
+  if (RestartLoad()) return 0;
   CWaitCursorScope wait;
   // The listed entries found in one pass over the window, not each sought
   // in the whole window.
@@ -423,23 +536,43 @@ long CPIMPeriodScheduleData::UpDate(const CTipIDList* list) {
   for (const CChkItem* item : *list)
     if (item) listed.insert(static_cast<uint32_t>(item->m_tipId));
   const auto places = rowremoval::FirstPlaces(m_entries, listed, [](const auto& e) { return e->tipID; });
-  for (const CChkItem* item : *list) {
-    if (!item) continue;
-    const auto at = places.find(static_cast<uint32_t>(item->m_tipId));
-    if (at == places.end()) continue;
-    if (m_obj->GetTip(item->m_dbId, item->m_folderId, item->m_tipId) != KIT_OK) continue;
-    if (!IsRecordKind(*m_obj, TIPFLAG_PERIODSCHEDULE)) continue;
-    std::unique_ptr<PeriodScheduleData> e = ReadWindowEntry();
-    if (!e || e->start >= m_windowEnd || !Overlaps(*e, m_windowStart, m_windowEnd)) continue;
-    PeriodScheduleData& old = *m_entries[at->second];
-    e->linkTips = old.linkTips;
-    old = *e;
+  // Each listed record as it is stored now: a new text in its place; new days put it where they fall (it
+  // is taken out and merged in again), out of the window if they leave it, into it if they come into it.
+  rowremoval::IdSet moved;
+  std::vector<std::unique_ptr<PeriodScheduleData>> added;
+  long result = 0;
+  try {
+    for (const CChkItem* item : *list) {
+      if (!item || listed.erase(static_cast<uint32_t>(item->m_tipId)) == 0) continue;
+      if (m_obj->GetTip(item->m_dbId, item->m_folderId, item->m_tipId) != KIT_OK) continue;
+      if (!IsRecordKind(*m_obj, TIPFLAG_PERIODSCHEDULE)) continue;
+      std::unique_ptr<PeriodScheduleData> e = ReadWindowEntry();
+      if (!e) continue;
+      const bool inWindow = Overlaps(*e, m_windowStart, m_windowEnd);
+      const auto at = places.find(static_cast<uint32_t>(item->m_tipId));
+      if (at != places.end()) {
+        PeriodScheduleData& old = *m_entries[at->second];
+        e->linkTips = old.linkTips;
+        if (inWindow && e->start == old.start && e->end == old.end) {
+          old = *e;
+          continue;
+        }
+        moved.insert(at->first);
+      }
+      if (inWindow) added.push_back(std::move(e));
+    }
+  } catch (const std::bad_alloc&) {
+    result = -1;
   }
-  return 0;
+  rowremoval::EraseIds(m_entries, moved, [](const auto& e) { return e->tipID; });
+  MergeIn(added);
+  return result;
 }
 
 long CPIMPeriodScheduleData::Delete(const CTipIDList* list) {
-  if (!list || RestartLoad()) return 0;
+  if (!list) return 0;
+  const CMoveAside aside(*this);
+  if (RestartLoad()) return 0;
   // One pass over the window for the whole list: a delete of many records
   // found and erased each entry on its own, the window's size per record.
   rowremoval::IdSet gone;

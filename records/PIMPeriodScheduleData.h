@@ -4,10 +4,8 @@
 // Two ways of loading:
 // - around a date (DataInit with one date): the fifteen-month window, kept
 //   by start then end (SetData) and moved by SearchCondition, which reads
-//   only the months that come in: records ending on or after the new start,
-//   and once it meets the records of the old window it jumps to those
-//   starting on or after the old window's end date. Insert, UpDate and
-//   Delete keep such a list current.
+//   at once only the months that come in, as a move between events reads
+//   them (below). Insert, UpDate and Delete keep such a list current.
 // - the window of a range of months read between events (BeginLoad, then
 //   LoadOn at each turn): one walk of the records ending on or after its
 //   first day, so that a window opening on a folder of a hundred thousand
@@ -16,6 +14,14 @@
 //   cache's own database object (whose connection the window's other reads
 //   keep warm); a read of this cache meanwhile (a change list, a move, a
 //   new window) starts it again or replaces it.
+// - a window held whole moved between events (BeginMove, then LoadOn):
+//   only the months it does not hold are read, and the entries of the
+//   months both windows share are kept without a look at their records (a
+//   crowded month stays where it is). The walk takes the records ending on
+//   or after the new start until it meets the held months, then turns to
+//   those starting on or after the held months' last day. A change list
+//   that comes meanwhile is put into the months held, and the months that
+//   come in are read again from there.
 // - for a range (DataInit with two dates): a one-shot list in the order
 //   read, with times and first lines kept (for printing, and the one-day
 //   view's period strip); or the same list read between events
@@ -32,6 +38,7 @@
 // schedule in either way.
 #include "ChangeList.h"
 #include "LookedEntry.h"
+#include "OrderedMerge.h"
 #include "ScheduleEntry.h"
 
 #include <memory>
@@ -60,6 +67,12 @@ class CPIMPeriodScheduleData {
   // to) between events; false when the load cannot begin (then nothing
   // changed: read it with ReadWindow).
   bool BeginLoad(int32_t db, CPIMTime from, CPIMTime to);
+  // Begins moving the window to the months of from and to (view := from ..
+  // to) between events, reading only the months it does not hold. A window
+  // not held whole (never read, read in part, of another database, or with
+  // no month in common) is read whole, as BeginLoad reads it. False when the
+  // read cannot begin (then read it with ReadWindow).
+  bool BeginMove(int32_t db, CPIMTime from, CPIMTime to);
   // Begins reading the entries overlapping from 00:00:00 to to 23:59:59 (as
   // DataInit with two dates reads them) between events; false when the load
   // cannot begin (then nothing was read: read them with DataInit).
@@ -69,8 +82,9 @@ class CPIMPeriodScheduleData {
   // and ReadFailed tells).
   int LoadOn(int budgetMs);
   bool Loading() const { return m_load != nullptr; }
-  // Drops the load where it is (the window list keeps what was read): the
-  // folder it holds open is closed before the database object goes.
+  // Drops the load where it is (the window list keeps what was read; a move
+  // keeps the months it held, whole): the folder it holds open is closed
+  // before the database object goes.
   void EndLoad();
   // The same window read at once; 0 when the folder cannot be read.
   int ReadWindow(int32_t db, CPIMTime from, CPIMTime to);
@@ -79,6 +93,7 @@ class CPIMPeriodScheduleData {
   // part of the window, or nothing.
   bool ReadFailed() const { return m_readFailed; }
   // Moves the window to cover the months of from and to; view := from .. to.
+  // The months that come in are read at once, as BeginMove reads them.
   void SearchCondition(CPIMTime from, CPIMTime to);
   // The index of the entry of record id, -1 when none.
   int SearchData(int32_t id) const;
@@ -89,8 +104,10 @@ class CPIMPeriodScheduleData {
   int GetSize() const { return static_cast<int>(m_entries.size()); }
   PeriodScheduleData* operator[](int index) const { return m_entries[static_cast<size_t>(index)].get(); }
   void RemoveAllData();
-  // Change lists of folder 0x3004. Insert: -1 when out of memory, else 0;
-  // Delete and UpDate: 0.
+  // Change lists of folder 0x3004. Insert and UpDate: -1 when out of
+  // memory, else 0; Delete: 0. A record changed takes its new days: it may
+  // leave the window, or come into it. A move under way (BeginMove) puts
+  // the list into the months it holds and reads those that come in again.
   long Insert(const CTipIDList* list);
   long Delete(const CTipIDList* list);
   long UpDate(const CTipIDList* list);
@@ -125,12 +142,23 @@ class CPIMPeriodScheduleData {
   // the end: SortWindow puts the window in order when the read is over);
   // false once the walk in start order has passed the window's end.
   bool TakeWindowRecord(CULDAObj& obj, int32_t id, std::unordered_set<int32_t>& held);
+  // The record in obj's buffer taken into a move's months when it is not of
+  // those held; false once the walk has passed what the move reads.
+  bool TakeMoveRecord(CULDAObj& obj, int32_t id);
+  // Keeps the entries of the months held (those both windows share) alone.
+  void KeepMonths(CPIMTime heldStart, CPIMTime heldEnd);
+  // Ends a move's load: what it read merged in, the window whole when the read went through.
+  void EndMove(bool whole);
   void SortWindow();
-  void SortFrom(size_t first);
   int ReadWholeWindow(int32_t db);
   void SetWindow(CPIMTime from, CPIMTime to);
   // A change list that comes while the window is read: the load begins again.
   bool RestartLoad();
+  // Which records a move reads, and where its walk turns.
+  class CMoveWalk;
+  // A move under way set aside for a change list's length: the list goes into the months held, and the move
+  // begins again from them after it.
+  class CMoveAside;
   bool Overlaps(const PeriodScheduleData& e, const CPIMTime& a, const CPIMTime& b) const {
     return a <= e.end && e.start <= b;
   }
@@ -146,9 +174,11 @@ class CPIMPeriodScheduleData {
   struct CLoad;
   std::unique_ptr<CLoad> m_load;
   bool m_readFailed = false;
-  // A window being read: the entries before this are in order; whether the walk's start order failed.
-  size_t m_windowSorted = 0;
-  bool m_windowUnordered = false;
+  // The entries are those of every record overlapping the window (as far as the change lists told): a
+  // window read through, or moved from one that was.
+  bool m_windowWhole = false;
+  // A window being read: its entries put in order a start at a time.
+  orderedmerge::CStartRuns m_windowRuns;
 };
 
 class CPIMPeriodScheduleExData : public CPIMPeriodScheduleData {

@@ -22,6 +22,9 @@
 
 namespace {
 
+// What a move made inside a call may take a turn of its walk.
+constexpr int kMoveAtOnceSliceMs = 1000;
+
 // A milestone's date, text and colour from the record in the buffer.
 void ReadMilestoneFields(CULDAObj& obj, CPIMPlanData::T_mileData& m) {
   obj.GetLimitDay(m.date);
@@ -36,6 +39,8 @@ struct CPIMPlanData::CMilestoneWalk {
   std::unique_ptr<CFukuroScope> open;  // after obj: closed before its engine ends
   int32_t db = 0;
   MileIndex index;
+  // The plan folders whose milestones it gathers and gives; every plan's when null.
+  std::unique_ptr<std::unordered_set<int32_t>> only;
 };
 
 // The plan folder stays open in the load's own database object from turn to
@@ -45,8 +50,16 @@ struct CPIMPlanData::CLoad {
   CULDAObj obj;
   std::unique_ptr<CFukuroScope> open;  // after obj: closed before its engine ends
   int32_t db = 0;
-  CPIMTime from, to;    // as asked
-  CPIMTime start, end;  // their months
+  CPIMTime from, to;  // as asked
+  CReadMonths months;
+  // The filters walked one after the other from the folder's start: a whole window's one (every plan ending
+  // in its months or later), or a move's stretches (the plans ending before the months held, those ending
+  // after them).
+  std::vector<std::string> filters;
+  size_t filter = 0;
+  bool move = false;
+  bool atOnce = false;  // made inside a call (SearchCondition): no walk of milestones begins for it
+  bool failed = false;  // a read of the walk failed: the window is not whole
   Gathered added;
   HeldSets held;
 };
@@ -67,6 +80,7 @@ int CPIMPlanData::Create(CULDAObj* obj, QObject* owner) {
 
 void CPIMPlanData::RemoveAllData() {
   for (auto& row : m_rows) row.clear();
+  m_windowWhole = false;
 }
 
 void CPIMPlanData::MileSotneRead(int32_t planFolder, std::vector<std::unique_ptr<T_mileData>>& out) {
@@ -137,21 +151,22 @@ void CPIMPlanData::ReadPlanFields(CULDAObj& obj, T_planData& p) {
   obj.GetTipID(&p.tipID);
 }
 
-void CPIMPlanData::TakePlan(CULDAObj& obj, int32_t id, const CPIMTime& start, const CPIMTime& end, Gathered& rows,
-                            HeldSets& held, bool bare) {
+void CPIMPlanData::TakePlan(CULDAObj& obj, int32_t id, const CReadMonths& months, Gathered& rows, HeldSets* held,
+                            bool bare) {
   if (!IsRecordKind(obj, TIPFLAG_PLAN)) return;
   CPIMTime first, last;
   int mode = 0, row = 0;
   obj.GetStartTime(first, &mode);
-  if (first >= end) return;  // the plan folder is not kept in start order
+  if (first >= months.end) return;  // the plan folder is not kept in start order
   obj.GetEndTime(last, &mode);
   obj.GetDisplayPosition(&row);
-  if (row < 0 || row > 9 || !(start <= last && first <= end)) return;
-  if (!held[static_cast<size_t>(row)].insert(id).second) return;
+  if (row < 0 || row > 9 || !(months.start <= last && first <= months.end)) return;
+  if (months.keeps && months.heldStart <= last && first <= months.heldEnd) return;
+  if (held && !(*held)[static_cast<size_t>(row)].insert(id).second) return;
   auto p = std::make_unique<T_planData>();
   ReadPlanFields(obj, *p);
   // Its milestones now, unless a walk brings them, or the load's end (bare).
-  if (!bare && !m_milesWalk) FillMilestones(*p);
+  if (!bare && !WalkGivesAll()) FillMilestones(*p);
   rows[static_cast<size_t>(row)].push_back(std::move(p));
 }
 
@@ -159,7 +174,7 @@ std::unique_ptr<CPIMPlanData::T_planData> CPIMPlanData::ReadPlan() {
   auto p = std::make_unique<T_planData>();
   ReadPlanFields(*p);
   if (p->dispPos > 9) return p;  // not listed: its milestones are not wanted
-  if (m_milesWalk) return p;     // they come when the walk ends
+  if (WalkGivesAll()) return p;  // they come when the walk ends
   FillMilestones(*p);
   return p;
 }
@@ -181,27 +196,31 @@ void CPIMPlanData::FillMilestones(T_planData& p) {
 
 bool CPIMPlanData::DeferMilestones(int32_t db) {
   m_milesBetweenEvents = true;
-  if (m_milesWalk && m_milesWalk->db == db) return true;
+  if (WalkGivesAll() && m_milesWalk->db == db) return true;
   m_milesWalk.reset();
   m_db = db;
   return BeginMilestoneWalk();
 }
 
-bool CPIMPlanData::BeginMilestoneWalk() {
+bool CPIMPlanData::BeginMilestoneWalk(std::unique_ptr<std::unordered_set<int32_t>> only) {
   if (!m_obj || m_db == 0) return false;
   auto walk = std::make_unique<CMilestoneWalk>();
   if (!walk->obj.Init(nullptr)) return false;
   walk->open = std::make_unique<CFukuroScope>(walk->obj, m_db, FUKURO_MILESTONE);
   if (!walk->open->IsOpen()) return false;
   walk->db = m_db;
+  walk->only = std::move(only);
   m_milesWalk = std::move(walk);
   return true;
 }
 
+bool CPIMPlanData::WalkGivesAll() const { return m_milesWalk && !m_milesWalk->only; }
+
 void CPIMPlanData::RestartMilestoneWalk() {
   if (!m_milesWalk) return;
+  std::unique_ptr<std::unordered_set<int32_t>> only = std::move(m_milesWalk->only);
   m_milesWalk.reset();
-  if (BeginMilestoneWalk()) return;
+  if (BeginMilestoneWalk(std::move(only))) return;
   // The folder cannot be walked again: the plans read their milestones as they did before the walk, from
   // one read of the folder for all of them.
   CBulkMilestones miles(*this);
@@ -223,7 +242,8 @@ int CPIMPlanData::ReadMilestonesOn(int budgetMs) {
       int32_t id = 0;
       if (obj.ReadTip(m_db, FUKURO_MILESTONE, 1) != KIT_OK || !obj.GetTipID(&id) || id == 0) break;
       int32_t parent = 0;
-      if (IsRecordKind(obj, TIPFLAG_MILESTONE) && obj.GetParentPlanFukuro(&parent)) {
+      if (IsRecordKind(obj, TIPFLAG_MILESTONE) && obj.GetParentPlanFukuro(&parent) &&
+          (!m_milesWalk->only || m_milesWalk->only->count(parent) != 0)) {
         auto m = std::make_unique<T_mileData>();
         ReadMilestoneFields(obj, *m);
         m->tipID = id;
@@ -231,9 +251,10 @@ int CPIMPlanData::ReadMilestonesOn(int budgetMs) {
       }
       if (clock.elapsed() >= budgetMs) return 1;
     }
-    // Every plan held gets its own, in the folder's order.
+    // Every plan held gets its own (of those it gathers for), in the folder's order.
     for (auto& r : m_rows)
       for (auto& p : r) {
+        if (m_milesWalk->only && m_milesWalk->only->count(p->planFolder) == 0) continue;
         p->milestones.clear();
         if (auto it = m_milesWalk->index.find(p->planFolder); it != m_milesWalk->index.end())
           for (const auto& m : it->second) p->milestones.push_back(std::make_unique<T_mileData>(*m));
@@ -311,13 +332,15 @@ int CPIMPlanData::DataInit(int32_t db, CPIMTime date) {
   // take the plans squared.
   Gathered added;
   HeldSets held;
+  const CReadMonths months{m_windowStart, m_windowEnd, false, {}, {}};
   try {
-    while (int32_t id = read.Next(1)) TakePlan(*m_obj, id, m_windowStart, m_windowEnd, added, held, false);
+    while (int32_t id = read.Next(1)) TakePlan(*m_obj, id, months, added, &held, false);
   } catch (const std::bad_alloc&) {
     MergeIn(added);
     return 0;
   }
   MergeIn(added);
+  m_windowWhole = read.ReadStatus() == KIT_OK;
   read.End();
   m_viewStart = m_windowStart;
   m_viewEnd = m_windowEnd;
@@ -339,24 +362,19 @@ void CPIMPlanData::SearchCondition(int row, CPIMTime from, CPIMTime to) {
   }
   const CPIMTime newStart = windowrange::MonthStart(from);
   const CPIMTime newEnd = windowrange::MonthEnd(to);
-  if (m_windowStart < newStart || m_windowEnd > newEnd)
-    for (auto& r : m_rows) std::erase_if(r, [&](const auto& p) { return !Overlaps(*p, newStart, newEnd); });
   if (newStart < m_windowStart || newEnd > m_windowEnd) {
+    // Months come in: a move made at once, its plans' milestones from one read of their folder.
     CWaitCursorScope wait;
     CBulkMilestones miles(*this);
-    CFolderRead read(*m_obj, m_db, FUKURO_PLAN);
-    if (!read.IsOpen()) return;
-    m_obj->TipSearch(m_db, FUKURO_PLAN, PeriodEndFilter(newStart).c_str(), 1);
-    // As in DataInit: gathered by row, merged in once, what is held known by a set.
-    Gathered added;
-    HeldSets held = HeldIds();
-    try {
-      while (int32_t id = read.Next(1)) TakePlan(*m_obj, id, newStart, newEnd, added, held, false);
-    } catch (const std::bad_alloc&) {
-      MergeIn(added);
+    if (BeginMove(m_db, from, to)) {
+      m_load->atOnce = true;
+      while (LoadOn(kMoveAtOnceSliceMs) == 1) {
+      }
+    } else if (!ReadWideningAtOnce(newStart, newEnd)) {
       return;
     }
-    MergeIn(added);
+  } else {
+    KeepMonths(newStart, newEnd);
   }
   m_viewStart = from;
   m_viewEnd = to;
@@ -367,6 +385,32 @@ void CPIMPlanData::SearchCondition(int row, CPIMTime from, CPIMTime to) {
   m_curPlan = m_milePos = 0;
 }
 
+bool CPIMPlanData::ReadWideningAtOnce(const CPIMTime& newStart, const CPIMTime& newEnd) {
+  KeepMonths(newStart, newEnd);
+  CFolderRead read(*m_obj, m_db, FUKURO_PLAN);
+  if (!read.IsOpen()) return false;
+  m_obj->TipSearch(m_db, FUKURO_PLAN, PeriodEndFilter(newStart).c_str(), 1);
+  // As in DataInit: gathered by row, merged in once, what is held known by a set.
+  Gathered added;
+  HeldSets held = HeldIds();
+  const CReadMonths months{newStart, newEnd, false, {}, {}};
+  try {
+    while (int32_t id = read.Next(1)) TakePlan(*m_obj, id, months, added, &held, false);
+  } catch (const std::bad_alloc&) {
+    MergeIn(added);
+    m_windowWhole = false;
+    return false;
+  }
+  MergeIn(added);
+  m_windowWhole = read.ReadStatus() == KIT_OK;
+  return true;
+}
+
+void CPIMPlanData::KeepMonths(const CPIMTime& heldStart, const CPIMTime& heldEnd) {
+  if (m_windowStart < heldStart || heldEnd < m_windowEnd)
+    for (auto& r : m_rows) std::erase_if(r, [&](const auto& p) { return !Overlaps(*p, heldStart, heldEnd); });
+}
+
 bool CPIMPlanData::BeginLoad(int32_t db, CPIMTime from, CPIMTime to) {
   m_load.reset();
   if (!m_obj) return false;
@@ -374,9 +418,9 @@ bool CPIMPlanData::BeginLoad(int32_t db, CPIMTime from, CPIMTime to) {
   if (!load->obj.Init(nullptr)) return false;
   load->open = std::make_unique<CFukuroScope>(load->obj, db, FUKURO_PLAN);
   if (!load->open->IsOpen()) return false;
-  load->start = windowrange::MonthStart(from);
-  load->end = windowrange::MonthEnd(to);
-  if (load->obj.TipSearch(db, FUKURO_PLAN, PeriodEndFilter(load->start).c_str(), 1) != KIT_OK) return false;
+  load->months = {windowrange::MonthStart(from), windowrange::MonthEnd(to), false, {}, {}};
+  load->filters.push_back(PeriodEndFilter(load->months.start));
+  if (load->obj.TipSearch(db, FUKURO_PLAN, load->filters.front().c_str(), 1) != KIT_OK) return false;
   load->db = db;
   load->from = from;
   load->to = to;
@@ -384,46 +428,140 @@ bool CPIMPlanData::BeginLoad(int32_t db, CPIMTime from, CPIMTime to) {
     m_db = db;
     RestartMilestoneWalk();
   }
+  // The rows show what they hold until the load is in, but no move keeps them.
+  m_windowWhole = false;
   m_load = std::move(load);
   return true;
 }
+
+bool CPIMPlanData::BeginMove(int32_t db, CPIMTime from, CPIMTime to) {
+  // A move under way keeps the months it held whole; a whole load under way is dropped.
+  EndLoad();
+  const windowrange::CMove move = windowrange::MoveTo({m_windowStart, m_windowEnd}, from, to);
+  if (!m_windowWhole || db != m_db || move.HeldNone()) return BeginLoad(db, from, to);
+  if (!m_obj) return false;
+  const CPIMTime newStart = move.months.start, newEnd = move.months.end;
+  const CPIMTime heldStart = move.held.start, heldEnd = move.held.end;
+  auto load = std::make_unique<CLoad>();
+  load->move = true;
+  load->db = db;
+  load->from = from;
+  load->to = to;
+  load->months = {newStart, newEnd, true, heldStart, heldEnd};
+  // A plan of the months that come in meets none of those held: it ends before them, or starts after them
+  // (and so ends after them). Both stretches are bounded by the plans' ends, which the records' index holds.
+  if (newStart < heldStart) load->filters.push_back(PeriodEndDaysFilter(newStart, heldStart.CalculateDate(-1)));
+  if (heldEnd < newEnd) load->filters.push_back(PeriodEndFilter(heldEnd.CalculateDate(1)));
+  if (!load->filters.empty()) {
+    if (!load->obj.Init(nullptr)) return false;
+    load->open = std::make_unique<CFukuroScope>(load->obj, db, FUKURO_PLAN);
+    if (!load->open->IsOpen()) return false;
+    if (load->obj.TipSearch(db, FUKURO_PLAN, load->filters.front().c_str(), 1) != KIT_OK) return false;
+  }
+  KeepMonths(heldStart, heldEnd);
+  // Until the months that come in are, the window is the months held.
+  m_windowStart = heldStart;
+  m_windowEnd = heldEnd;
+  m_load = std::move(load);
+  return true;
+}
+
+bool CPIMPlanData::Moving() const { return m_load && m_load->move; }
 
 int CPIMPlanData::LoadOn(int budgetMs) {
   if (!m_load) return 0;
   CLoad& load = *m_load;
   try {
-    int32_t status = KIT_OK;
-    const EWalkStep step = WalkSlice(load.obj, load.db, FUKURO_PLAN, budgetMs, [&](int32_t id) {
-      TakePlan(load.obj, id, load.start, load.end, load.added, load.held, true);
-      return true;
-    }, &status);
-    // A read that failed ends the load with what it read, as DataInit's does.
-    if (step == EWalkStep::SliceOver) return 1;
+    if (load.filter < load.filters.size()) {
+      int32_t status = KIT_OK;
+      const EWalkStep step = WalkSlice(load.obj, load.db, FUKURO_PLAN, budgetMs, [&](int32_t id) {
+        // A move's stretches part by the plans' ends, and the engine hands a walk no record twice: only a whole
+        // read keeps the set.
+        TakePlan(load.obj, id, load.months, load.added, load.move ? nullptr : &load.held, true);
+        return true;
+      }, &status);
+      if (step == EWalkStep::SliceOver) return 1;
+      // A read that failed ends the load with what it read, as DataInit's does. A move's next stretch is
+      // walked from the folder's start on the next turn.
+      if (status != KIT_OK) {
+        load.failed = true;
+      } else if (++load.filter < load.filters.size()) {
+        if (load.obj.TipSearch(load.db, FUKURO_PLAN, load.filters[load.filter].c_str(), 1) == KIT_OK &&
+            load.obj.FukuroSeek(load.db, FUKURO_PLAN, 0, 0, nullptr) == KIT_OK)
+          return 1;
+        load.failed = true;
+      }
+    }
   } catch (const std::bad_alloc&) {
     // The plans read so far are the rows, as after DataInit's.
+    load.failed = true;
   }
   const std::unique_ptr<CLoad> ended = std::move(m_load);
-  EndedLoad(*ended);
+  if (ended->move)
+    EndedMove(*ended);
+  else
+    EndedLoad(*ended);
   return 0;
+}
+
+void CPIMPlanData::TakeWindowOf(const CLoad& load) {
+  m_windowWhole = !load.failed;
+  m_db = load.db;
+  m_windowStart = load.months.start;
+  m_windowEnd = load.months.end;
+  m_viewStart = load.from;
+  m_viewEnd = load.to;
+  m_curRow = kNoRow;
+  m_readPos = m_curPlan = m_milePos = 0;
 }
 
 void CPIMPlanData::EndedLoad(CLoad& load) {
   RemoveAllData();
   MergeIn(load.added);
-  m_db = load.db;
-  m_windowStart = load.start;
-  m_windowEnd = load.end;
-  m_viewStart = load.from;
-  m_viewEnd = load.to;
-  m_curRow = kNoRow;
-  m_readPos = m_curPlan = m_milePos = 0;
-  // A walk under way gives every plan held its milestones when it ends; else one begins for them, for a
-  // client that walks them.
-  if (m_milesWalk || (m_milesBetweenEvents && BeginMilestoneWalk())) return;
+  TakeWindowOf(load);
+  // A walk under way for every plan gives each held its milestones when it ends; else one begins for them,
+  // for a client that walks them.
+  if (WalkGivesAll()) return;
+  if (!load.atOnce && m_milesBetweenEvents) {
+    m_milesWalk.reset();
+    if (BeginMilestoneWalk()) return;
+  }
   CBulkMilestones miles(*this);
   for (auto& r : m_rows)
     for (auto& p : r)
       if (p->dispPos <= 9) FillMilestones(*p);
+}
+
+void CPIMPlanData::EndedMove(CLoad& load) {
+  MilestonesForMoved(load.added, load.atOnce);
+  MergeIn(load.added);
+  TakeWindowOf(load);
+}
+
+void CPIMPlanData::MilestonesForMoved(const Gathered& added, bool atOnce) {
+  if (WalkGivesAll()) return;  // it gives every plan its milestones when it ends
+  auto folders = std::make_unique<std::unordered_set<int32_t>>();
+  for (const auto& r : added)
+    for (const auto& p : r) folders->insert(p->planFolder);
+  if (folders->empty()) return;
+  const bool earlier = m_milesWalk != nullptr;
+  if (!atOnce && m_milesBetweenEvents) {
+    // A walk under way for the plans of an earlier move begins again, for theirs and these.
+    if (earlier) folders->insert(m_milesWalk->only->begin(), m_milesWalk->only->end());
+    m_milesWalk.reset();
+    if (BeginMilestoneWalk(std::move(folders))) return;
+  }
+  // At once: these plans' from one read of the folder (and those of an earlier move's walk that could not
+  // begin again).
+  CBulkMilestones miles(*this);
+  if (earlier && !m_milesWalk)
+    for (auto& r : m_rows)
+      for (auto& p : r) {
+        p->milestones.clear();
+        FillMilestones(*p);
+      }
+  for (const auto& r : added)
+    for (const auto& p : r) FillMilestones(*p);
 }
 
 void CPIMPlanData::EndLoad() { m_load.reset(); }
@@ -434,6 +572,30 @@ void CPIMPlanData::RestartLoad() {
   const CPIMTime from = m_load->from, to = m_load->to;
   BeginLoad(db, from, to);  // where it cannot begin, the rows keep what they hold
 }
+
+class CPIMPlanData::CMoveAside {
+ public:
+  explicit CMoveAside(CPIMPlanData& data) : m_data(data) {
+    if (!data.Moving()) return;
+    m_due = true;
+    m_db = data.m_load->db;
+    m_from = data.m_load->from;
+    m_to = data.m_load->to;
+    data.EndLoad();
+  }
+  // Where the move cannot begin again, the rows keep the months held.
+  ~CMoveAside() {
+    if (m_due) m_data.BeginMove(m_db, m_from, m_to);
+  }
+  CMoveAside(const CMoveAside&) = delete;
+  CMoveAside& operator=(const CMoveAside&) = delete;
+
+ private:
+  CPIMPlanData& m_data;
+  bool m_due = false;
+  int32_t m_db = 0;
+  CPIMTime m_from, m_to;
+};
 
 void CPIMPlanData::SetReadPosToView() {
   m_readPos = 0;
@@ -550,6 +712,7 @@ class CPIMPlanData::CChangeIndex {
 
 long CPIMPlanData::Insert(const CTipIDList* list) {
   if (!m_obj || !list) return 0;
+  const CMoveAside aside(*this);
   RestartMilestoneWalk();
   RestartLoad();
   // One read of the milestone folder serves every plan read here, the owners
@@ -578,10 +741,12 @@ long CPIMPlanData::Insert(const CTipIDList* list) {
       }
       continue;
     }
-    CPIMTime start;
+    // A plan whose days meet the window, as a read would take it (during a move, the months held: the move
+    // reads the others).
+    CPIMTime start, end;
     int mode = 0;
     m_obj->GetStartTime(start, &mode);
-    if (start >= m_windowEnd) continue;
+    if (start >= m_windowEnd || !m_obj->GetEndTime(end, &mode) || end < m_windowStart) continue;
     try {
       std::unique_ptr<T_planData> p = ReadPlan();
       if (p->dispPos < 0 || p->dispPos > 9) continue;
@@ -608,54 +773,73 @@ void CPIMPlanData::RewritePlan(T_planData& to, const T_planData& from) {
 
 long CPIMPlanData::UpDate(const CTipIDList* list) {
   if (!m_obj || !list) return 0;
+  const CMoveAside aside(*this);
   RestartMilestoneWalk();
   RestartLoad();
-  // As Insert: the listed plans and the owners of listed milestones found
-  // through an index made once, the plans that change rows taken out of
-  // their old rows in one pass and merged into their new rows once, their
-  // milestones from one read of the folder.
+  // As Insert: the listed plans and the owners of listed milestones found through an index made once. Each
+  // listed plan as it is stored now: new fields in its place; new days or a new row take it out of its row in
+  // one pass and merge it in again where they fall, once a row; days that leave the window take it out, days
+  // that come into it bring in a plan not held. The milestones of a plan that changes rows or comes in come
+  // from one read of their folder.
   CBulkMilestones miles(*this);
   CChangeIndex index(*this, *list);
   Gathered added;
+  rowremoval::IdSet seen;
   bool movedOut = false;
-  for (const CChkItem* item : *list) {
-    if (!item || m_obj->GetTip(item->m_dbId, item->m_folderId, item->m_tipId) != KIT_OK) continue;
-    if (item->m_folderId != FUKURO_PLAN) {
-      if (T_planData* owner = index.OwnerOfBuffered())
-        for (T_mileData* m : index.Milestones(*owner, item->m_tipId)) ReadMilestoneFields(*m_obj, *m);
-      continue;
+  long result = 0;
+  try {
+    for (const CChkItem* item : *list) {
+      if (!item || m_obj->GetTip(item->m_dbId, item->m_folderId, item->m_tipId) != KIT_OK) continue;
+      if (item->m_folderId != FUKURO_PLAN) {
+        if (T_planData* owner = index.OwnerOfBuffered())
+          for (T_mileData* m : index.Milestones(*owner, item->m_tipId)) ReadMilestoneFields(*m_obj, *m);
+        continue;
+      }
+      if (!seen.insert(static_cast<uint32_t>(item->m_tipId)).second) continue;  // listed twice
+      T_planData fresh;
+      ReadPlanFields(fresh);
+      const bool inWindow = fresh.start < m_windowEnd && Overlaps(fresh, m_windowStart, m_windowEnd);
+      Entry* slot = index.PlanSlot(item->m_tipId);
+      if (!slot || !*slot) {
+        // Not held: it comes in when its days meet the window, as a read would take it.
+        if (!inWindow || fresh.dispPos < 0 || fresh.dispPos > 9 || !IsRecordKind(*m_obj, TIPFLAG_PLAN)) continue;
+        auto p = std::make_unique<T_planData>();
+        RewritePlan(*p, fresh);
+        FillMilestones(*p);
+        added[static_cast<size_t>(fresh.dispPos)].push_back(std::move(p));
+        continue;
+      }
+      const int row = index.PlanRow(item->m_tipId);
+      m_curRow = row;
+      const int newRow = fresh.dispPos;
+      if (newRow > 9) continue;  // a row no window has: it stays where it was, as it always did
+      if (newRow == row && inWindow && fresh.start == (*slot)->start && fresh.end == (*slot)->end) {
+        RewritePlan(**slot, fresh);
+        continue;
+      }
+      // Out of its place; a plan with no row left goes, as it always did, and so does one that left the window.
+      std::unique_ptr<T_planData> moved = slot->Take();
+      movedOut = true;
+      if (newRow < 0 || !inWindow) continue;
+      if (newRow != row) {
+        moved->milestones.clear();
+        FillMilestones(*moved);
+      }
+      RewritePlan(*moved, fresh);
+      added[static_cast<size_t>(newRow)].push_back(std::move(moved));
     }
-    T_planData fresh;
-    ReadPlanFields(fresh);
-    Entry* slot = index.PlanSlot(item->m_tipId);
-    if (!slot || !*slot) continue;  // not held, or listed twice and moved already
-    const int row = index.PlanRow(item->m_tipId);
-    m_curRow = row;
-    if (fresh.start >= m_windowEnd) continue;
-    const int newRow = fresh.dispPos;
-    if (newRow > 9) continue;
-    if (newRow == row) {
-      RewritePlan(**slot, fresh);
-      continue;
-    }
-    // Out of its row; a plan with no row left goes, as it always did.
-    std::unique_ptr<T_planData> moved = slot->Take();
-    movedOut = true;
-    if (newRow < 0) continue;
-    moved->milestones.clear();
-    RewritePlan(*moved, fresh);
-    added[static_cast<size_t>(newRow)].push_back(std::move(moved));
+  } catch (const std::bad_alloc&) {
+    result = -1;
   }
-  if (!movedOut) return 0;
-  for (auto& r : m_rows) std::erase_if(r, [](const Entry& p) { return !p; });
-  for (auto& r : added)
-    for (auto& p : r) FillMilestones(*p);
+  if (movedOut)
+    for (auto& r : m_rows) std::erase_if(r, [](const Entry& p) { return !p; });
   MergeIn(added);
-  return 0;
+  return result;
 }
 
 long CPIMPlanData::Delete(const CTipIDList* list) {
   if (!list) return 0;
+  const CMoveAside aside(*this);
   RestartMilestoneWalk();
   RestartLoad();
   // The plans and the milestones listed, each looked up in one pass over

@@ -21,6 +21,19 @@
 // no walk can begin) one read of the milestone folder at the load's end. A
 // change list meanwhile begins the load again.
 //
+// A move of a window held whole (BeginMove, a year's jump) keeps the plans
+// of the months both windows share as they are, milestones and all, and
+// reads only the plans of the months that come in: those ending between
+// the new start and the months held, then those ending after the months
+// held, each stretch by a filter on the plans' ends. The plan folder is not
+// kept by date, so the engine takes such a stretch from the records' index
+// of ends only when it holds a few thousand plans at most; a larger one it
+// finds by passing every plan of the folder, as a whole read does. The
+// plans that came in get their milestones from a walk that gathers theirs
+// alone (a client that walks them), or at once. A change list during a move
+// reaches the months held, and the move reads the months that come in
+// again from there.
+//
 // GetData walks the plans of the chosen row that overlap the view range;
 // after each, GetMilstonData walks that plan's milestones.
 #include "ChangeList.h"
@@ -85,12 +98,20 @@ class CPIMPlanData {
   // to, no row chosen) between events; false when the load cannot begin
   // (then nothing changed).
   bool BeginLoad(int32_t db, CPIMTime from, CPIMTime to);
+  // The same for a move of the window: the months both windows share are
+  // kept unread when the window is held whole (else the window is read
+  // whole, as BeginLoad reads it). False when it cannot begin; a move under
+  // way was then set aside, its months held kept.
+  bool BeginMove(int32_t db, CPIMTime from, CPIMTime to);
+  // Whether the load under way is a move.
+  bool Moving() const;
   // Reads on for at most budgetMs (one budgeted read of the engine at least):
   // 1 while more is to come, 0 once the window is in (a read that failed
   // ends it with what was read, as DataInit's does).
   int LoadOn(int budgetMs);
   bool Loading() const { return m_load != nullptr; }
-  // Drops the load where it is; the rows keep what they held.
+  // Drops the load where it is; the rows keep what they held (a move: the
+  // months it held, whole).
   void EndLoad();
   // The plan of planFolder in any row: chooses its row, sets the read
   // position to it and answers its index; -1 (nothing changed) when none.
@@ -125,6 +146,8 @@ class CPIMPlanData {
 
   // Change lists of folders 0x3000 and 0x3002. Insert: -1 when a plan
   // cannot be allocated, 0 when a milestone cannot; otherwise all answer 0.
+  // A plan changed takes its new days and row: it may leave the window, come
+  // into it, or move within its row.
   long Insert(const CTipIDList* list);
   long Delete(const CTipIDList* list);
   long UpDate(const CTipIDList* list);
@@ -161,10 +184,16 @@ class CPIMPlanData {
   // Plans read for the rows and not held yet.
   using Gathered = std::array<std::vector<std::unique_ptr<T_planData>>, kRows>;
   using HeldSets = std::array<std::unordered_set<int32_t>, kRows>;
-  // The plan in obj's buffer (record id) taken into rows when it lies in the months start .. end in a display
-  // row whose set in held does not hold it yet (the set then does); without its milestones when bare.
-  void TakePlan(CULDAObj& obj, int32_t id, const CPIMTime& start, const CPIMTime& end, Gathered& rows,
-                HeldSets& held, bool bare);
+  // The months a read takes the plans of: those meeting start .. end, but (keeps) not those meeting the
+  // months held, which a move holds already.
+  struct CReadMonths {
+    CPIMTime start, end;
+    bool keeps = false;
+    CPIMTime heldStart, heldEnd;
+  };
+  // The plan in obj's buffer (record id) taken into rows when it lies in the months read in a display row
+  // whose set in held (when given) does not hold it yet (the set then does); without its milestones when bare.
+  void TakePlan(CULDAObj& obj, int32_t id, const CReadMonths& months, Gathered& rows, HeldSets* held, bool bare);
   // Puts the plans of added (taken, left empty) into their rows, each where SetData would have put it, one
   // merge a row.
   void MergeIn(Gathered& added);
@@ -188,16 +217,37 @@ class CPIMPlanData {
   CULDAObj* m_obj = nullptr;
   QObject* m_owner = nullptr;
   struct CMilestoneWalk;
-  bool BeginMilestoneWalk();
+  // only: the plan folders whose milestones the walk gathers and gives (a move's plans), every plan's when
+  // null.
+  bool BeginMilestoneWalk(std::unique_ptr<std::unordered_set<int32_t>> only = nullptr);
   void RestartMilestoneWalk();
+  // Whether a walk under way gives every plan its milestones: a plan read meanwhile is left without them.
+  bool WalkGivesAll() const;
+  // The plans of added (a move's) get their milestones: from the walk, which gathers theirs too, or at once.
+  void MilestonesForMoved(const Gathered& added, bool atOnce);
   std::unique_ptr<CMilestoneWalk> m_milesWalk;
   bool m_milesBetweenEvents = false;  // the client walks the milestones (DeferMilestones)
   struct CLoad;
   std::unique_ptr<CLoad> m_load;
   // A change list that comes while the window is read: the load begins again.
   void RestartLoad();
+  // The window, view and read position of a load that ended.
+  void TakeWindowOf(const CLoad& load);
   // The plans of a load that ended are the rows now; their milestones come.
   void EndedLoad(CLoad& load);
+  // The plans a move read join those held; their milestones come.
+  void EndedMove(CLoad& load);
+  // A widening read at once of every plan ending in the new months or later, passing those held (where no
+  // move can begin); false when the folder could not be opened or memory ran out.
+  bool ReadWideningAtOnce(const CPIMTime& newStart, const CPIMTime& newEnd);
+  // Keeps the plans meeting the months held (those both windows share) alone.
+  void KeepMonths(const CPIMTime& heldStart, const CPIMTime& heldEnd);
+  // A move under way set aside for a change list's length: the list goes into the months held, and the move
+  // begins again from them after it.
+  class CMoveAside;
+  // The plans are those of every plan record meeting the window (as far as the change lists told): a window
+  // read through, or moved from one that was.
+  bool m_windowWhole = false;
   MileIndex* m_bulkMiles = nullptr;
   bool m_bulkMilesRead = false;
   int32_t m_bulkMilesDb = 0;  // the database m_bulkMiles was read from

@@ -1,5 +1,7 @@
 #include "WindowRange.h"
 
+#include <algorithm>
+
 namespace windowrange {
 
 namespace {
@@ -34,5 +36,12 @@ bool SameDay(const CPIMTime& a, const CPIMTime& b) {
 }
 
 CWindow FifteenMonths(const CPIMTime& anchor) { return {MonthStart(anchor, -7), MonthEnd(anchor, 7)}; }
+
+CMove MoveTo(const CWindow& before, const CPIMTime& from, const CPIMTime& to) {
+  CMove move;
+  move.months = {MonthStart(from), MonthEnd(to)};
+  move.held = {std::max(before.start, move.months.start), std::min(before.end, move.months.end)};
+  return move;
+}
 
 }  // namespace windowrange

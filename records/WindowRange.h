@@ -21,5 +21,14 @@ struct CWindow {
   CPIMTime end;
 };
 CWindow FifteenMonths(const CPIMTime& anchor);
+// The months a window moved to from .. to holds, and those of them it held
+// before (held.end before held.start when it held none): a move keeps the
+// months held and reads the others.
+struct CMove {
+  CWindow months;
+  CWindow held;
+  bool HeldNone() const { return held.end < held.start; }
+};
+CMove MoveTo(const CWindow& before, const CPIMTime& from, const CPIMTime& to);
 
 }  // namespace windowrange

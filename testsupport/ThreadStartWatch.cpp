@@ -88,18 +88,33 @@ bool OursAt(void* address, std::string* name) {
   return object == self || object.rfind(KORV_TEST_BUILD_LIB_DIR "/", 0) == 0;
 }
 
+// Whether a frame is part of starting a thread for its caller: the C++
+// runtime's (std::thread), and Qt's thread start and pool (QThread::start,
+// QThreadPool, which a QThread::create or a pool's start in our code come
+// through). The first caller past them asked for the thread. Qt's other
+// code is not passed over: a thread that Qt starts for work of its own
+// (its painting and picture scaling fill with its pool, its file dialogs
+// read file information on a thread) begins in Qt, whoever called Qt.
+bool PassedOver(const Dl_info& info) {
+  if (std::strstr(info.dli_fname, "libstdc++")) return true;
+  if (!std::strstr(info.dli_fname, "libQt6Core") || !info.dli_sname) return false;
+  for (const char* start : {"_ZN7QThread5start", "_ZN11QThreadPool", "_ZN18QThreadPoolPrivate"})
+    if (std::strncmp(info.dli_sname, start, std::strlen(start)) == 0) return true;
+  return false;
+}
+
 // caller: the return address of pthread_create, where the frames of the
 // code that started the thread begin.
 void NoteStart(void* caller) {
-  void* frames[16];
-  const int n = backtrace(frames, 16);
+  void* frames[24];
+  const int n = backtrace(frames, 24);
   int i = 0;
   while (i < n && frames[i] != caller) ++i;
-  // The C++ runtime's thread start is passed over; the first caller past it
-  // decides.
+  // The thread start's own frames are passed over; the first caller past
+  // them decides.
   for (; i < n; ++i) {
     Dl_info info{};
-    if (dladdr(frames[i], &info) && info.dli_fname && std::strstr(info.dli_fname, "libstdc++")) continue;
+    if (dladdr(frames[i], &info) && info.dli_fname && PassedOver(info)) continue;
     std::string name;
     if (!OursAt(frames[i], &name)) return;
     if (!g_noted.exchange(true)) std::snprintf(g_starter, sizeof g_starter, "%s", name.c_str());

@@ -7,10 +7,13 @@
 // threads.txt beside it names it (cmake/Korvastel.cmake), and CTest then
 // tells the test through KORV_TEST_LABELS. In a plain build
 // the test programs watch every thread started (pthread_create is answered
-// here first) and take a thread for ours when the first caller outside the
-// C++ runtime lies in the test program or in a library of this build; Qt's,
-// the sound server's and the other system libraries' own threads are not
-// ours. A test run by CTest that starts one of ours without the label fails
+// here first) and take a thread for ours when the first caller past the
+// thread start of the C++ runtime or of Qt (QThread::start, its thread
+// pool) lies in the test program or in a library of this build: a QThread
+// or a pool thread that our code starts is ours as a std::thread is. The
+// threads Qt starts for work of its own (painting, picture scaling, the file
+// dialogs' file information), the sound server's and the other system
+// libraries' are not. A test run by CTest that starts one of ours without the label fails
 // and names the code that started it. Under the sanitizers, whose runtimes
 // answer pthread_create themselves, nothing is watched.
 namespace korvtest {

@@ -19,19 +19,16 @@
 namespace {
 
 // Reads the open preference folder from its start until a record of that
-// name; its id, or 0 when there is none or a read fails (*failed says which).
+// name; its id, or 0 when there is none or a read fails (*status says which:
+// KIT_OK, or the failed read's status).
 // The open may be nested in the caller's own (a read and a write of one
 // batch), whose read position it shares: the walk seeks to the start.
-int32_t FindPreference(CULDAObj& obj, int32_t db, const std::string& name, bool* failed = nullptr) {
-  if (obj.FukuroSeek(db, FUKURO_PREFERENCE, 0, 0, nullptr) != KIT_OK) {
-    if (failed) *failed = true;
-    return 0;
-  }
+int32_t FindPreference(CULDAObj& obj, int32_t db, const std::string& name, int32_t* status) {
+  *status = obj.FukuroSeek(db, FUKURO_PREFERENCE, 0, 0, nullptr);
+  if (*status != KIT_OK) return 0;
   for (;;) {
-    if (obj.ReadTip(db, FUKURO_PREFERENCE, 1) != KIT_OK) {
-      if (failed) *failed = true;
-      return 0;
-    }
+    *status = obj.ReadTip(db, FUKURO_PREFERENCE, 1);
+    if (*status != KIT_OK) return 0;
     int32_t id = 0;
     obj.GetTipID(&id);
     if (id == 0) return 0;
@@ -58,9 +55,9 @@ int CQuenbyApp::GetApplicationInfo(long db, CULDAObj* obj, const char* name, cha
   const auto id32 = static_cast<int32_t>(db);
   CFukuroScope folder(*obj, id32, FUKURO_PREFERENCE);
   if (!folder.IsOpen()) return 0;
-  bool findFailed = false;
-  const int32_t id = FindPreference(*obj, id32, name, &findFailed);
-  if (findFailed) return 0;
+  int32_t found = KIT_OK;
+  const int32_t id = FindPreference(*obj, id32, name, &found);
+  if (found != KIT_OK) return 0;
   readFailed = false;
   if (id == 0) return 0;  // no such block
   if (obj->GetTip(id32, FUKURO_PREFERENCE, id) != KIT_OK) {
@@ -77,25 +74,41 @@ int CQuenbyApp::GetApplicationInfo(long db, CULDAObj* obj, const char* name, cha
 }
 
 int CQuenbyApp::SetApplicationInfo(long db, CULDAObj* obj, const char* name, const char* buffer,
-                                   unsigned short size) {
+                                   unsigned short size, int32_t* status) {
+  int32_t failure = KITERR_BADARG;
+  struct Report {
+    int32_t* out;
+    const int32_t* value;
+    ~Report() {
+      if (out) *out = *value;
+    }
+  } report{status, &failure};
   if (!obj || !name || !*name || (!buffer && size > 0)) return 0;
   const auto id32 = static_cast<int32_t>(db);
   CFukuroScope folder(*obj, id32, FUKURO_PREFERENCE, CFukuroScope::kLock);
-  if (!folder.IsOpen()) return 0;
+  if (!folder.IsOpen()) {
+    failure = folder.Status();
+    return 0;
+  }
   // A look that failed is no missing block: a second one beside it would
   // never be read.
-  bool findFailed = false;
-  const int32_t id = FindPreference(*obj, id32, name, &findFailed);
-  if (findFailed) return 0;
-  bool ready = false;
+  const int32_t id = FindPreference(*obj, id32, name, &failure);
+  if (failure != KIT_OK) return 0;
   if (id != 0) {
-    ready = obj->GetTip(id32, FUKURO_PREFERENCE, id) == KIT_OK;
-  } else {
-    ready = obj->SetTipID(0) && obj->SetTipFlag(TIPFLAG_PREFERENCE) && obj->SetName(name);
+    failure = obj->GetTip(id32, FUKURO_PREFERENCE, id);
+    if (failure != KIT_OK) return 0;
+  } else if (!obj->SetTipID(0) || !obj->SetTipFlag(TIPFLAG_PREFERENCE) || !obj->SetName(name)) {
+    failure = KITERR_BADARG;
+    return 0;
   }
-  if (!ready || !obj->SetData(buffer, size)) return 0;
+  if (!obj->SetData(buffer, size)) {
+    failure = KITERR_BADARG;
+    return 0;
+  }
   int32_t newId = 0;
-  if (obj->PutTip(id32, FUKURO_PREFERENCE, &newId) != KIT_OK) return 0;
+  failure = obj->PutTip(id32, FUKURO_PREFERENCE, &newId);
+  if (failure != KIT_OK) return 0;
   // The writes land with the close of the lock-open: only then is it stored.
-  return folder.Close() == KIT_OK ? 1 : 0;
+  failure = folder.Close();
+  return failure == KIT_OK ? 1 : 0;
 }

@@ -29,7 +29,7 @@
 class CPIMDropData;
 
 // The box that tells a move's source that the target did not take the items.
-inline constexpr int kBoxMoveNotTaken = 891;
+inline constexpr int kBoxMoveNotTaken = 894;
 
 // One drop's take, as the drop record, the target's promise and the
 // source's wait share it.

@@ -85,8 +85,12 @@ class CQuenbyApp : public QObject {
   int GetApplicationInfo(long db, CULDAObj* obj, const char* name, char* buffer, unsigned short* size,
                          bool* failed = nullptr);
   // Stores the block (replacing one of the same name); nonzero on success.
-  // The caller then has the notices delivered (BeginAdviseData).
-  int SetApplicationInfo(long db, CULDAObj* obj, const char* name, const char* buffer, unsigned short size);
+  // The caller then has the notices delivered (BeginAdviseData). *status,
+  // when given, receives the database status of a failure (KITERR_BADARG
+  // for arguments or a field the buffer refused), so that the caller can
+  // say why.
+  int SetApplicationInfo(long db, CULDAObj* obj, const char* name, const char* buffer, unsigned short size,
+                         int32_t* status = nullptr);
 
   // Opens a web or mail address with the user's programs. Only http:,
   // https: and mailto: addresses are opened: the words come from record

@@ -2,6 +2,7 @@
 
 #include "BoxWindow.h"
 #include "CodePage.h"
+#include "EngineStatus.h"
 #include "MessageTable.h"
 #include "NestedLoopScope.h"
 #include "NumberedBox.h"
@@ -80,6 +81,7 @@ int RunBox(QWidget* owner, const CBoxRequest& r, const QWidget* field) {
   }
   box.setEscapeButton(escape);
   box.SetBoxText(FromCp932(r.text));
+  if (r.type & MB_OWNERMODAL) box.setWindowModality(Qt::WindowModal);
   box.exec();
   QAbstractButton* clicked = box.clickedButton();
   if (!clicked) return r.escapeButton;
@@ -146,9 +148,13 @@ int VAVARaraze::ErrorMessageBoxDec(int number, UINT type, long value) {
 }
 
 int VAVARaraze::UldaErrMsgDisp(long status, int number, long context) {
-  const std::string cause = CMessageTable::StatusText(status);
   const std::string codes = Sj(u8"（エラー番号 ") + std::to_string(status) + Sj(u8"、発生箇所 ") +
                             std::to_string(context) + Sj(u8"）");
+  // Another program's batch holds the database: nothing is wrong with this
+  // one, and the same save succeeds once that program lets go.
+  if (status == ENGERR_BUSY && number == kBoxWriteFailed)
+    return ShowNumbered(kBoxSaveBusy, BoxKind::Warn, MB_OK, codes.c_str(), nullptr);
+  const std::string cause = CMessageTable::StatusText(status);
   return ShowNumbered(number, BoxKind::Error, MB_OK, cause.c_str(), codes.c_str());
 }
 

@@ -5,7 +5,8 @@
 // Boxes by number show the text of CMessageTable (a module's own number
 // shows the module's text); boxes by text show the caller's CP932 text. The
 // two optional texts, when given and not empty, follow the main text on
-// lines of their own. Every box is modal, titled "Korvastel" (or the
+// lines of their own. Every box is modal (to the program; with MB_OWNERMODAL
+// to its owner window alone), titled "Korvastel" (or the
 // caption set for it), with the buttons and default button of the caller's
 // type, and answers the button pressed (IDOK, IDCANCEL, IDYES, IDNO, ...). Callers bracket boxes with the
 // host's modal-state calls themselves.
@@ -23,6 +24,14 @@ class QWidget;
 // window since it was loaded: Yes writes over that change, No (the
 // default) keeps the window with its edits.
 inline constexpr int kBoxOverwriteChanged = 890;
+// A failed write ("データの書き込みに失敗しました。"): every save that the
+// database refused reports it.
+inline constexpr int kBoxWriteFailed = 758;
+// What a write refused because another program holds the database (busy)
+// says in place of kBoxWriteFailed: that it was not saved, why, and that a
+// later try will do. UldaErrMsgDisp makes the exchange, so every save says
+// it alike.
+inline constexpr int kBoxSaveBusy = 891;
 
 // Menu flags of the edit commands.
 inline constexpr UINT MF_ENABLED = 0x0;
@@ -44,7 +53,9 @@ class VAVARaraze {
   // The numbered text with a decimal value after it.
   int ErrorMessageBoxDec(int number, UINT type, long value);
   // A failed database status: the numbered text (the kind of work), the
-  // status in words and as a number, and the caller's context number.
+  // status in words and as a number, and the caller's context number. A
+  // write (kBoxWriteFailed) refused as busy shows kBoxSaveBusy, whose words
+  // already hold the cause, with the numbers.
   int UldaErrMsgDisp(long status, int number, long context);
   // Asks kBoxOverwriteChanged; true when the user chose to overwrite.
   bool AskOverwriteChanged();

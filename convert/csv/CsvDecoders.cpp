@@ -12,12 +12,15 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Decimal value of the leading digits (no digits: 0), saturating well above
-// any value a caller accepts.
-int64_t LeadingNumber(std::string_view text) {
+// Decimal value of a part that is digits alone, after leading blanks at
+// most (no digits: 0), saturating well above any value a caller accepts;
+// -1 for a part holding any other byte, which read by its leading digits
+// would be another number ("105" a position of 10, "7x" July).
+int64_t PartNumber(std::string_view text) {
+  text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
   int64_t value = 0;
   for (char c : text) {
-    if (!IsDigit(c)) break;
+    if (!IsDigit(c)) return -1;
     if (value < 100000000000LL) value = value * 10 + (c - '0');
   }
   return value;
@@ -131,7 +134,7 @@ int ParseDate(CPIMTime& out, std::string_view text) {
     bool separator = c == '/' || c == ' ' || c == '.' || c == '-';
     if (separator) {
       if (ended < 3) {
-        parts[ended++] = static_cast<int>(LeadingNumber(text.substr(partStart, partLength)));
+        parts[ended++] = static_cast<int>(PartNumber(text.substr(partStart, partLength)));
         partStart = i + 1;
         partLength = 0;
       }
@@ -154,14 +157,14 @@ BOOL ParseTime(CPIMTime& out, std::string_view text) {
   size_t partStart = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == ':') {
-      hour = static_cast<int>(LeadingNumber(text.substr(partStart, i - partStart)));
+      hour = static_cast<int>(PartNumber(text.substr(partStart, i - partStart)));
       partStart = i + 1;
       colon = true;
     }
   }
   if (!colon) return FALSE;
-  int minute = static_cast<int>(LeadingNumber(text.substr(partStart)));
-  if (hour > 23 || minute > 59) return FALSE;
+  int minute = static_cast<int>(PartNumber(text.substr(partStart)));
+  if (hour < 0 || hour > 23 || minute < 0 || minute > 59) return FALSE;
   out = CPIMTime(1996, 1, 1, hour, minute, 0);
   return TRUE;
 }
@@ -250,15 +253,16 @@ int ParseBirthday(std::string& text) {
   }
   int64_t year = 0, month = 0, day = 0;
   if (count == 3) {
-    year = LeadingNumber(parts[0]);
-    month = LeadingNumber(parts[1]);
-    day = LeadingNumber(parts[2]);
+    year = PartNumber(parts[0]);
+    month = PartNumber(parts[1]);
+    day = PartNumber(parts[2]);
   } else if (count == 2) {
-    month = LeadingNumber(parts[0]);
-    day = LeadingNumber(parts[1]);
+    month = PartNumber(parts[0]);
+    day = PartNumber(parts[1]);
   } else {
-    day = LeadingNumber(parts[0]);
+    day = PartNumber(parts[0]);
   }
+  if (year < 0 || month < 0 || day < 0) return -1;  // no number
   if (year > 9999) return -1;  // would not fit the four-byte year
   if (month != 0 && month > 12) return -1;
   if (day != 0) {
@@ -299,8 +303,6 @@ int FilterReading(std::string& text) {
 
 void ParsePosition(int* position, std::string_view text) {
   text = StripEnclosingQuotes(text);
-  int value = 0;
-  size_t i = 0;
-  for (; i < 2 && i < text.size() && IsDigit(text[i]); ++i) value = value * 10 + (text[i] - '0');
-  *position = (i > 0 && value >= 1 && value <= 10) ? value : -1;
+  const int64_t value = text.empty() ? -1 : PartNumber(text);
+  *position = value >= 1 && value <= 10 ? static_cast<int>(value) : -1;
 }

@@ -45,7 +45,9 @@ int ParseBirthday(std::string& text);
 // Rewrites text to its acceptable prefix (at most 16 bytes of half-width
 // kana, letters and whole two-byte kana); returns its length in bytes.
 int FilterReading(std::string& text);
-// 1-10, or -1.
+// 1-10, or -1. Here and in dates, times and birthdays a number is its
+// digits alone, after leading blanks at most: one holding any other byte is
+// none ("105" is no position 10, "2024/7x/15" no date).
 void ParsePosition(int* position, std::string_view text);
 
 // The values of a plan remarks field as the export writes it (see

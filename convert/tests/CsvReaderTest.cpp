@@ -190,6 +190,8 @@ TEST(CsvDecoders, Dates) {
       {"2099/12/31", 1, 2099, 12, 31}, {"2100/01/01", 0}, {"1900/12/31", 0}, {"1996/2/29", 1, 1996, 2, 29},
       {"1997/2/29", 0}, {"12345/1/1", -1}, {"98/07/10", 0}, {"1998/07/10 12:00", -1},
       {"\"1998/07/10\"", -1}, {"", 0}, {"2000/2/29", 1, 2000, 2, 29},
+      // A part is its digits alone: "7x" was July, "10x" the tenth.
+      {"2024/7x/15", 0}, {"1998/07/10x", 0}, {"199a/07/10", 0},
   };
   for (const Case& c : cases) {
     CPIMTime out;
@@ -208,7 +210,9 @@ TEST(CsvDecoders, Times) {
     BOOL ok;
     int h = 0, m = 0;
   } cases[] = {{"0:0", TRUE, 0, 0}, {"09:30", TRUE, 9, 30}, {"24:00", FALSE}, {"12:60", FALSE},
-               {"1230", FALSE},     {"01:", TRUE, 1, 0},     {"123456", FALSE}, {"\"9:0\"", FALSE}};
+               {"1230", FALSE},     {"01:", TRUE, 1, 0},     {"123456", FALSE}, {"\"9:0\"", FALSE},
+               // Digits alone after leading blanks: " 9" was hour 0, "9a" hour 9.
+               {" 9:30", TRUE, 9, 30}, {"9a:30", FALSE},     {"9:3x", FALSE},   {"9 :30", FALSE}};
   for (const Case& c : cases) {
     CPIMTime out;
     EXPECT_EQ(ParseTime(out, c.text), c.ok) << c.text;
@@ -284,7 +288,8 @@ TEST(CsvDecoders, FlagsColoursPrioritiesPositions) {
   struct Pos {
     const char* text;
     int expected;
-  } positions[] = {{"1", 1}, {"10", 10}, {"11", -1}, {"0", -1}, {"", -1}, {"3x", 3}, {"105", 10}};
+  } positions[] = {{"1", 1},   {"10", 10}, {"11", -1}, {"0", -1},  {"", -1},
+                   {" 4", 4},  {"04", 4},  {"3x", -1}, {"4 ", -1}, {"105", -1}, {"1 0", -1}};
   for (const Pos& p : positions) {
     int position = 0;
     ParsePosition(&position, p.text);
@@ -324,6 +329,9 @@ TEST(CsvDecoders, Birthdays) {
       {"1900/2/29", -1},            {"2000/2/29", 1, "20000229"}, {"1960/7", -1},
       {"1/2/3/4", 0},               {"13/1", -1},             {"2/29", -1},
       {"", 1, "        "},          {"1960-07-15", 1, "19600715"},
+      // As the export writes a birthday without its year, and parts that
+      // are no numbers.
+      {"    /07/15", 1, "    0715"}, {"1960/7x/15", -1},     {"1960/07/1 5", -1},
   };
   for (const Case& c : cases) {
     std::string text = c.text;

@@ -231,9 +231,12 @@ TEST(ColumnTemplate, ParsesTheExample) {
   EXPECT_EQ(t.templates[0].lists[0], (std::vector<int32_t>{0, 1, 2, 4, -1}));
   EXPECT_EQ(t.templates[0].lists[6], (std::vector<int32_t>{18, 21, 22, 24}));
   EXPECT_EQ(t.templates[1].lists[0], (std::vector<int32_t>{0}));
-  EXPECT_EQ(t.templates[1].lists[1], (std::vector<int32_t>{7, 0, 3}));
-  // A number past 32 bits names no field, not the one it would wrap to.
+  EXPECT_EQ(t.templates[1].lists[1], (std::vector<int32_t>{7, -1, 3}));
+  // A number past 32 bits names no field, not the one it would wrap to;
+  // nor does one with anything after or between its digits ("3x" was
+  // field 3, "1 2" field 1), while blanks around it are only blanks.
   EXPECT_EQ(ParseColumnList("4294967306,12,-3"), (std::vector<int32_t>{-1, 12, -3}));
+  EXPECT_EQ(ParseColumnList("3x, 4 ,1 2,+5,-,,\t6"), (std::vector<int32_t>{-1, 4, -1, 5, -1, 0, 6}));
 }
 
 TEST(ColumnTemplate, BrokenFilesGiveNoTemplates) {

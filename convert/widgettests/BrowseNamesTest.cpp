@@ -15,6 +15,7 @@
 #include <QPushButton>
 
 #include "ExportDialog.h"
+#include "ExportFilePage.h"
 #include "ExportPages.h"
 #include "HomeScope.h"
 #include "OpenWatch.h"
@@ -57,13 +58,8 @@ TEST_F(BrowseNames, TheOverwriteQuestionNamesAChosenFileAsItIs) {
   PutMemo(Sj("メモ"));
   CExportDialog sheet;
   sheet.Setup(&m_obj, m_db, nullptr, 14, 0, 1);
-  sheet.show();
-  static_cast<CExportWaySelectPage*>(sheet.page(CExportDialog::kWayPage))->GetList()->setCurrentRow(0);
-  sheet.next();
-  static_cast<CExportAttribSelectPage*>(sheet.page(CExportDialog::kAttributePage))->GetList()->setCurrentRow(2);
-  sheet.next();
-  ASSERT_EQ(sheet.currentId(), CExportDialog::kFilePage);
-  auto* page = static_cast<CExportFileSelectPage*>(sheet.page(CExportDialog::kFilePage));
+  CExportFileSelectPage* page = convertwidgettest::ToPlainFilePage(sheet, 2);
+  ASSERT_NE(page, nullptr);
   page->GetNameEdit()->setText(folder + QStringLiteral("/memos.csv"));
   QPushButton* browse = nullptr;
   for (QPushButton* b : page->findChildren<QPushButton*>())

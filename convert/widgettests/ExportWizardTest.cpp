@@ -19,9 +19,12 @@
 
 #include "BoxLog.h"
 #include "BoxRequest.h"
+#include "ClosedFolder.h"
 #include "ConversionRunner.h"
 #include "ExportDialog.h"
+#include "ExportFilePage.h"
 #include "ExportPages.h"
+#include "FilePageSays.h"
 #include "MsgId.h"
 #include "PIMPopCal.h"
 #include "Sql.h"
@@ -413,6 +416,41 @@ TEST_F(ExportWizardTest, WrongExtensionAndEmptyFolderAreRefusedOnTheirPages) {
   ASSERT_EQ(boxes.texts.size(), 1u);
   EXPECT_NE(boxes.texts[0].find("kcf"), std::string::npos);
   EXPECT_EQ(sheet.currentId(), CExportDialog::kFilePage);
+}
+
+// The file page with a name typed that no file can be made of: 次へ stays
+// greyed and the line under the name says why (it used to say nothing); a
+// name in a folder that takes a new file clears the line and 次へ goes on.
+TEST_F(ExportWizardTest, TheFilePageSaysWhyATypedNameCannotBeMade) {
+  PutMemo(Sj("一行目"));
+  const std::string dir = korvtest::TestDir();
+  const std::string closed = dir + "/closed", aFolder = dir + "/kept.csv", aFile = dir + "/plain";
+  ASSERT_TRUE(fs::create_directory(closed));
+  ASSERT_TRUE(fs::create_directory(aFolder));
+  WriteBytes(aFile, "x");
+  korvtest::CClosedFolder closing(closed);
+  if (!closing.Closed()) GTEST_SKIP() << "no folder refuses a new file to this user";
+  CExportDialog sheet;
+  sheet.Setup(&m_obj, m_db, nullptr, 14, 0, 1);
+  CExportFileSelectPage* file = convertwidgettest::ToPlainFilePage(sheet, 2);
+  ASSERT_NE(file, nullptr);
+  auto* problem = file->findChild<QLabel*>(QStringLiteral("nameProblem"));
+  ASSERT_NE(problem, nullptr);
+  EXPECT_FALSE(problem->isVisible());  // the name offered can be written
+  convertwidgettest::ExpectNamesSaid(
+      sheet, file, file->GetNameEdit(),
+      {
+          {"a folder that takes no new file", closed + "/memos.csv",
+           "ﾌｫﾙﾀﾞ「" + closed + "」にﾌｧｲﾙを作成する権限がありません。"},
+          {"a folder that is not there", dir + "/nowhere/memos.csv", "ﾌｫﾙﾀﾞ「" + dir + "/nowhere」がありません。"},
+          {"a file where a folder should be", aFile + "/memos.csv",
+           "ﾌｫﾙﾀﾞ「" + aFile + "」がありません（途中にﾌｫﾙﾀﾞでないﾌｧｲﾙがあります）。"},
+          {"the name of a folder", aFolder,
+           "「" + aFolder + "」はﾌｫﾙﾀﾞです。ｴｸｽﾎﾟｰﾄ先のﾌｧｲﾙ名を入力してください。"},
+          {"a folder without a file's name", dir + "/", "ﾌｫﾙﾀﾞ名の後にﾌｧｲﾙ名を入力してください。"},
+          {"a writable folder", dir + "/memos.csv", ""},
+      });
+  EXPECT_FALSE(fs::exists(dir + "/memos.csv"));  // the trial file is gone again
 }
 
 // The kind's folder cannot be counted when 次へ is pressed: the database

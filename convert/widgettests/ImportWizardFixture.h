@@ -75,17 +75,24 @@ class ImportWizardTest : public WorkerDb {
     ASSERT_TRUE(userway::Click(next, next->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
   }
 
-  // A suite CSV file (Korvastel CSV 形式) through the wizard up to its
-  // confirmation page; whether it got there.
-  bool ToSuiteConfirm(CImportDialog& sheet, const std::string& path) {
+  // The wizard on the suite CSV way (Korvastel CSV 形式) up to its file
+  // page; that page, or null (with a failure) when it did not get there.
+  CImportFileSelectPage* ToSuiteFilePage(CImportDialog& sheet) {
     sheet.Setup(&m_obj, m_db, nullptr);
     sheet.show();
     static_cast<CImportWaySelectPage*>(sheet.page(CImportDialog::kWayPage))->GetList()->setCurrentRow(1);
     PressNext(sheet);
     EXPECT_EQ(sheet.currentId(), CImportDialog::kFilePage);
-    static_cast<CImportFileSelectPage*>(sheet.page(CImportDialog::kFilePage))
-        ->GetNameEdit()
-        ->setText(QString::fromStdString(path));
+    if (sheet.currentId() != CImportDialog::kFilePage) return nullptr;
+    return static_cast<CImportFileSelectPage*>(sheet.page(CImportDialog::kFilePage));
+  }
+
+  // A suite CSV file through the wizard up to its confirmation page;
+  // whether it got there.
+  bool ToSuiteConfirm(CImportDialog& sheet, const std::string& path) {
+    CImportFileSelectPage* file = ToSuiteFilePage(sheet);
+    if (!file) return false;
+    file->GetNameEdit()->setText(QString::fromStdString(path));
     PressNext(sheet);
     return sheet.currentId() == CImportDialog::kConfirmPage;
   }

@@ -19,6 +19,7 @@
 #include "EngineStatus.h"
 #include "ConversionRunner.h"
 #include "ImportDialog.h"
+#include "FilePageSays.h"
 #include "ImportPages.h"
 #include "Registry.h"
 #include "Sql.h"
@@ -153,12 +154,8 @@ TEST_F(ImportWizardTest, SuiteCsvSkipsKindAndMappingAndAnEmptyFileIsRefused) {
   const std::string path = korvtest::TestDir() + "/empty.kcf";
   WriteBytes(path, "");
   CImportDialog sheet;
-  sheet.Setup(&m_obj, m_db, nullptr);
-  sheet.show();
-  static_cast<CImportWaySelectPage*>(sheet.page(CImportDialog::kWayPage))->GetList()->setCurrentRow(1);
-  sheet.next();
-  ASSERT_EQ(sheet.currentId(), CImportDialog::kFilePage);
-  auto* file = static_cast<CImportFileSelectPage*>(sheet.page(CImportDialog::kFilePage));
+  CImportFileSelectPage* file = ToSuiteFilePage(sheet);
+  ASSERT_NE(file, nullptr);
   file->GetNameEdit()->setText(QString::fromStdString(korvtest::TestDir()));
   EXPECT_FALSE(sheet.button(QWizard::NextButton)->isEnabled());  // a folder
   file->GetNameEdit()->setText(QString::fromStdString(path));
@@ -182,6 +179,27 @@ TEST_F(ImportWizardTest, SuiteCsvSkipsKindAndMappingAndAnEmptyFileIsRefused) {
   ASSERT_NE(attribute, nullptr);
   EXPECT_FALSE(attribute->isVisible());
   EXPECT_NE(LabelOf(sheet.currentPage(), "Korvastel CSV 形式"), nullptr);
+}
+
+// The file page with a name typed that names no file to read: 次へ stays
+// greyed and the line under the name says why (it used to say nothing); the
+// name of a file there clears the line.
+TEST_F(ImportWizardTest, TheFilePageSaysWhyATypedNameIsNoFileToRead) {
+  const std::string dir = korvtest::TestDir();
+  const std::string there = dir + "/memos.kcf";
+  WriteBytes(there, "\"M\",\"0D\",\"Korvastelv3.0\",\"0001\"\r\n");
+  CImportDialog sheet;
+  CImportFileSelectPage* file = ToSuiteFilePage(sheet);
+  ASSERT_NE(file, nullptr);
+  convertwidgettest::ExpectNamesSaid(
+      sheet, file, file->GetNameEdit(),
+      {
+          {"no such file", dir + "/gone.kcf", "ﾌｧｲﾙ「" + dir + "/gone.kcf」がありません。"},
+          {"a folder that is not there", dir + "/nowhere/memos.kcf", "ﾌｫﾙﾀﾞ「" + dir + "/nowhere」がありません。"},
+          {"the name of a folder", dir, "「" + dir + "」はﾌｫﾙﾀﾞです。ｲﾝﾎﾟｰﾄするﾌｧｲﾙ名を入力してください。"},
+          {"a folder and its separator", dir + "/", "ｲﾝﾎﾟｰﾄするﾌｧｲﾙ名を入力してください。"},
+          {"a file there", there, ""},
+      });
 }
 
 TEST_F(ImportWizardTest, ACutSuiteCsvFileIsRefusedBeforeAnythingIsStored) {

@@ -104,4 +104,71 @@ TEST_F(SuiteImportRefusal, ARefusedRecordEndsWhereTheCheckSawItEndAndIsToldWithI
   }
 }
 
+// A mark, priority or detail plan position is its digits alone: a blank
+// after a digit is no zero digit ("3 " was stored as mark 30, "1 1" as 101,
+// a detail plan's "12 " as row 120), and such a record is refused and told
+// as other refused values are, with nothing of it stored. Blanks before the
+// digits are only blanks.
+TEST_F(SuiteImportRefusal, ACountWithABlankAfterItsDigitsIsRefusedAndTold) {
+  const auto action = [](const char* mark, const char* memo, const char* priority) {
+    return std::string("\"D\",,,\"") + mark + "\",,,,\"" + Sj(memo) + "\",\"" + priority + "\",,\r\n";
+  };
+  const auto plan = [](const char* name, const char* position) {
+    return std::string("\"D\",,,,,\"") + Sj(name) + "\",\"20240305000000\",\"20240310000000\",,,\"" +
+           "TIM1:20240306000000\x1ETIM2:20240307000000\x1EPOSN:" + position + "\x1E\x0C\",,,\r\n";
+  };
+  const std::string text =
+      "\"I\",\"SCRT\",\"TCDY\",\"MARK\",\"FNDY\",\"LTDY\",\"ETDY\",\"MEM1\",\"PRTY\",\"tPID\",\"SKIX\"\r\n" +
+      action("3 ", "三の後に空白", "01") + action("1 1", "一と一", "01") + action(" 1", "前に空白", "01") +
+      action("03", "三", "01") + action("00", "重要度", "1 ") +
+      "\"I\",\"SCRT\",\"TCDY\",\"MARK\",\"FNDY\",\"MEM1\",\"TIM1\",\"TIM2\",\"POSN\",\"CLOR\",\"DPLN\",\"MSTN\","
+      "\"tPID\",\"SKIX\"\r\n" +
+      plan("十二の後に空白", "12 ") + plan("二", "02") + "\x1A";
+  const std::string path = korvtest::TestDir() + "/counts.kcf";
+  WriteBytes(path, text);
+  CImportDialog sheet;
+  CImportResultReportPage* result = ImportSuiteFile(sheet, path);
+  EXPECT_EQ(result->GetHeadline()->text().toStdString(),
+            "ｲﾝﾎﾟｰﾄが終了しました。\n次の4件は登録できませんでした。\n"
+            "1件目のアクションリストの「チェック」の値が正しくありません。\n"
+            "2件目のアクションリストの「チェック」の値が正しくありません。\n"
+            "5件目のアクションリストの「重要度」の値が正しくありません。\n"
+            "1件目のプランの「詳細プラン」の値が正しくありません。");
+  EXPECT_EQ(result->GetRegisteredCount()->text().toStdString(), "3件");
+  sheet.close();
+
+  // What reached the database, through a connection of its own.
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  const auto stored = [&](int32_t folder) {
+    CSelectTips ids;
+    other.FukuroOpen(m_db, folder);
+    other.GetTipList(m_db, folder, ids);
+    other.FukuroClose(m_db, folder);
+    return ids;
+  };
+  std::vector<std::pair<std::string, int32_t>> marks;
+  for (uint32_t id : stored(FUKURO_ACTION)) {
+    std::string memo;
+    int32_t mark = -1;
+    ASSERT_EQ(other.GetTip(m_db, FUKURO_ACTION, int32_t(id)), 0);
+    EXPECT_TRUE(other.GetMemo(memo) && other.GetCheck(&mark));
+    marks.emplace_back(memo, mark);
+  }
+  std::sort(marks.begin(), marks.end());
+  EXPECT_EQ(marks, (std::vector<std::pair<std::string, int32_t>>{{Sj("三"), 3}, {Sj("前に空白"), 1}}));
+  const CSelectTips plans = stored(FUKURO_PLAN), details = stored(FUKURO_DETAILPLAN);
+  ASSERT_EQ(plans.GetSize(), 1);
+  std::string name;
+  ASSERT_EQ(other.GetTip(m_db, FUKURO_PLAN, int32_t(plans[0])), 0);
+  EXPECT_TRUE(other.GetMemo(name));
+  EXPECT_EQ(name, Sj("二"));
+  ASSERT_EQ(details.GetSize(), 1);
+  int32_t position = -1;
+  ASSERT_EQ(other.GetTip(m_db, FUKURO_DETAILPLAN, int32_t(details[0])), 0);
+  EXPECT_TRUE(other.GetDisplayPosition(&position));
+  EXPECT_EQ(position, 2);
+  other.End();
+}
+
 }  // namespace

@@ -13,19 +13,26 @@ constexpr size_t kLargestTemplateFile = 1u << 20;
 const char kHeader[] = "VELTO Korvastel CSV Template Ver2.0";
 const char* const kKeys[] = {"O0_10", "O1_10", "O1_13", "O2_10", "O3_10", "O4_10", "O4_13"};
 
-// A column's field number as the C library's atoi reads it (blanks, a sign,
-// digits up to the first other byte), but a number past what 32 bits hold is
-// no field (-1), never one wrapped around into a field it does not name.
+// A column's field number: blanks, a sign and digits, and blanks after them
+// (an empty item is 0). Anything else is no field (-1): read by its leading
+// digits "3x" would pair the column with field 3, "x" with field 0; nor is
+// a number past what 32 bits hold, never wrapped around into a field it
+// does not name.
 int32_t ColumnNumber(const std::string& item) {
+  const auto blank = [&](size_t at) { return item[at] == ' ' || item[at] == '\t'; };
   size_t i = 0;
-  while (i < item.size() && (item[i] == ' ' || item[i] == '\t')) ++i;
+  while (i < item.size() && blank(i)) ++i;
   bool negative = false;
   if (i < item.size() && (item[i] == '-' || item[i] == '+')) negative = item[i++] == '-';
+  const size_t digits = i;
   int64_t value = 0;
   for (; i < item.size() && item[i] >= '0' && item[i] <= '9'; ++i) {
     value = value * 10 + (item[i] - '0');
     if (value > INT32_MAX) return -1;
   }
+  const bool none = i == digits;
+  while (i < item.size() && blank(i)) ++i;
+  if (i < item.size() || (none && !item.empty())) return -1;
   return static_cast<int32_t>(negative ? -value : value);
 }
 

@@ -10,8 +10,9 @@
 // separator any one character) appends a column list to the current template.
 // Lists are found again by position only: 0 one-day schedules, 1/2 period
 // schedules of variant 1/2, 3 memos, 4 actions, 5/6 addresses of variant 1/2.
-// A value is a field number for that column, "*" (-1) leaves it unpaired,
-// anything else is read like atoi. An empty list holds the one value 0; a
+// A value is a field number for that column (blanks around it, a sign),
+// "*" (-1) leaves it unpaired, and so does anything else (a number that
+// only begins one, past 32 bits). An empty list holds the one value 0; a
 // trailing comma adds nothing. A last line without CR LF is not read. Other
 // lines are ignored; a column list before the first TITLE has no template and
 // is skipped.

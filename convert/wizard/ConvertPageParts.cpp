@@ -72,6 +72,21 @@ QWidget* AddPeriodRow(QWidget* parent, CPIMPopCal& start, CPIMPopCal& end, int32
   return row;
 }
 
+QLabel* AddNameProblemLine(QWidget* page, QBoxLayout* layout) {
+  auto* line = new QLabel(page);
+  line->setObjectName(QStringLiteral("nameProblem"));
+  line->setWordWrap(true);
+  line->setTextFormat(Qt::PlainText);
+  line->hide();
+  layout->addWidget(line);
+  return line;
+}
+
+void ShowNameProblem(QLabel* line, const std::string& problem) {
+  line->setText(FromCp932(problem));
+  line->setVisible(!problem.empty());
+}
+
 QString GetUserDocumentsFolderText() {
   QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();

@@ -39,6 +39,12 @@ class CConvertSummary : public QWidget {
 // A row "start ～ end" of two date pickers, both starting empty, in parent.
 QWidget* AddPeriodRow(QWidget* parent, CPIMPopCal& start, CPIMPopCal& end, int32_t databaseId, CULDAObj* database);
 
+// The line under a file page's name that says why the name cannot be used
+// (named "nameProblem"); hidden while there is nothing to say.
+QLabel* AddNameProblemLine(QWidget* page, QBoxLayout* layout);
+// The reason (CP932) on the line; empty hides it.
+void ShowNameProblem(QLabel* line, const std::string& problem);
+
 // The user's documents folder (the home folder when there is none) with its
 // closing slash: where an export file goes and an import file is looked for
 // unless the user says otherwise.

@@ -19,9 +19,17 @@ enum EExportNameCheck {
 // system takes them). The file-name part must hold no forbidden character,
 // whether a file of that name exists or not; the name is taken as it
 // stands (no wildcard is expanded: "rep[1].kcf" names that file). A name
-// of no existing file is tried by creating it (and removing it again).
-// fullPath, when given, receives the absolute path on success.
-int CheckExportFileName(const std::string& name, std::string* fullPath = nullptr);
+// of no existing file is tried by creating it (and removing it again); a
+// name that is a folder cannot be written. fullPath, when given, receives
+// the absolute path on success; why, when given, the reason a name cannot
+// be written, in words for the file page (CP932; empty when it can).
+int CheckExportFileName(const std::string& name, std::string* fullPath = nullptr, std::string* why = nullptr);
+
+// Why a typed name of a file to read (the import's) cannot be read, in
+// words for the file page (CP932): no name, no such file or folder, a
+// folder; empty when a file is there (whether it can be read is told when
+// the page is left).
+std::string ImportFileNameProblem(const std::string& name);
 
 // Qt file-dialog filter and default extension for a way: plain CSV for odd
 // ways (1, 3), suite CSV for even ones (2, 4). UTF-8, for the dialog.

@@ -340,6 +340,7 @@ CExportFileSelectPage::CExportFileSelectPage(IExportSheet* sheet)
   auto* browse = new QPushButton(QStringLiteral("参照"), this);
   nameRow->addWidget(browse);
   layout->addLayout(nameRow);
+  m_nameProblem = AddNameProblemLine(this, layout);
 
   m_options = new QGroupBox(QStringLiteral("条件指定"), this);
   auto* options = new QFormLayout(m_options);
@@ -414,11 +415,19 @@ void CExportFileSelectPage::initializePage() {
     m_initialised = true;
   }
   LayOut();
+  SayNameProblem();
   m_sheet->OnUpdateTitle();
 }
 
 bool CExportFileSelectPage::isComplete() const {
   return CheckExportFileName(LocalPath(m_name->text())) == kExportNameUsable;
+}
+
+void CExportFileSelectPage::SayNameProblem() {
+  // 次へ is greyed for a name that cannot be written: the page says why.
+  std::string why;
+  CheckExportFileName(LocalPath(m_name->text()), nullptr, &why);
+  ShowNameProblem(m_nameProblem, why);
 }
 
 void CExportFileSelectPage::OnNameEdited() {
@@ -428,12 +437,14 @@ void CExportFileSelectPage::OnNameEdited() {
     m_name->setFocus();
   }
   m_nameTyped = true;
+  SayNameProblem();
   Q_EMIT completeChanged();
 }
 
 void CExportFileSelectPage::OnBrowse() {
   if (!BrowseConvertFile(this, m_choices.GetWay(), true, m_name)) return;
   m_nameTyped = false;  // the file dialog asked about overwriting
+  SayNameProblem();
   Q_EMIT completeChanged();
 }
 

@@ -109,10 +109,12 @@ class CExportFileSelectPage : public QWizardPage {
   void OnNameEdited();
   void OnBrowse();
   void LayOut();
+  void SayNameProblem();
 
   IExportSheet* m_sheet;
   CExportChoices& m_choices;
   QLineEdit* m_name;
+  QLabel* m_nameProblem;
   QGroupBox* m_options;
   QGroupBox* m_lower;
   QLabel* m_hint;

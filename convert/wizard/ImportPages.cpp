@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -171,6 +172,7 @@ CImportFileSelectPage::CImportFileSelectPage(IImportSheet* sheet)
   auto* browse = new QPushButton(QStringLiteral("参照"), this);
   row->addWidget(browse);
   layout->addLayout(row);
+  m_nameProblem = AddNameProblemLine(this, layout);
   m_period = new QGroupBox(QStringLiteral("期間の設定"), this);
   auto* period = new QVBoxLayout(m_period);
   auto* hint = new QLabel(QStringLiteral("ｲﾝﾎﾟｰﾄするﾃﾞｰﾀの期間を指定することができます。\n期間を指定した場合、指定した期間内"
@@ -183,7 +185,10 @@ CImportFileSelectPage::CImportFileSelectPage(IImportSheet* sheet)
   m_dates = AddPeriodRow(m_period, *m_start, *m_end, m_choices.GetDatabaseId(), m_choices.GetDatabaseObject());
   period->addWidget(m_dates);
   layout->addWidget(m_period);
-  connect(m_name, &QLineEdit::textChanged, this, &QWizardPage::completeChanged);
+  connect(m_name, &QLineEdit::textChanged, this, [this] {
+    SayNameProblem();
+    Q_EMIT completeChanged();
+  });
   connect(browse, &QPushButton::clicked, this, &CImportFileSelectPage::OnBrowse);
   connect(m_periodOn, &QCheckBox::toggled, this, &CImportFileSelectPage::LayOut);
 }
@@ -211,8 +216,12 @@ void CImportFileSelectPage::LayOut() {
 }
 
 bool CImportFileSelectPage::isComplete() const {
-  const QFileInfo info(m_name->text());
-  return !m_name->text().isEmpty() && info.exists() && !info.isDir();
+  return ImportFileNameProblem(QFile::encodeName(m_name->text()).toStdString()).empty();
+}
+
+void CImportFileSelectPage::SayNameProblem() {
+  // 次へ is greyed for a name of no file: the page says why.
+  ShowNameProblem(m_nameProblem, ImportFileNameProblem(QFile::encodeName(m_name->text()).toStdString()));
 }
 
 void CImportFileSelectPage::OnBrowse() { BrowseConvertFile(this, m_choices.GetWay(), false, m_name); }

@@ -66,10 +66,12 @@ class CImportFileSelectPage : public QWizardPage {
  private:
   void OnBrowse();
   void LayOut();
+  void SayNameProblem();
 
   IImportSheet* m_sheet;
   CImportChoices& m_choices;
   QLineEdit* m_name;
+  QLabel* m_nameProblem;
   QGroupBox* m_period;
   QCheckBox* m_periodOn;
   QWidget* m_dates;

@@ -2,11 +2,17 @@
 // the steps the record lists share; an item's text is its memo.
 #include "CodePage.h"
 #include "DovrelCommands.h"
+#include "EditedRecordSteps.h"
 #include "Fukuro.h"
 #include "HostIds.h"
 #include "ModuleSteps.h"
 #include "RecordListSteps.h"
+#include "TipFlag.h"
 #include "ULDAObj.h"
+
+const CEditedWindow kEditedActionItem{
+    {"ActionItem", WindowKind_ActionList, WindowKind_ActionItem, FUKURO_ACTION, TIPFLAG_ACTION, ""}, "memo", false,
+    ItemCmd_Store};
 
 void RunActionSteps(CSuiteRun& run) {
   CRecordListWindows w;

@@ -29,7 +29,10 @@
 
 #include <QAbstractItemView>
 #include <QMainWindow>
+#include <QPointer>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <string>
@@ -172,38 +175,54 @@ INSTANTIATE_TEST_SUITE_P(
 // selection is (いいえ opens none), and open one a turn behind the wait box
 // until 中止. Each link opened its window at once before, unasked, however
 // many the memo held.
+// A memo whose link list holds `links` memos, open from the memo list: its
+// window and its link list, or nulls.
+struct CMemoWithLinks {
+  QMainWindow* memo = nullptr;
+  CPIMList* linkList = nullptr;
+};
+
+CMemoWithLinks OpenMemoWithLinks(COpenManySteps& steps, int links) {
+  std::vector<int32_t> linked;
+  steps.PutRecords(FUKURO_MEMO, links, [](CULDAObj& obj, int i) {
+    return obj.SetTipFlag(TIPFLAG_MEMO) && obj.SetMemo(Utf8ToCp932("取り込んだ記録" + std::to_string(i)));
+  }, &linked);
+  CSelectTips ids;
+  for (const int32_t id : linked) ids.Add(static_cast<uint32_t>(id));
+  const int32_t summary = steps.PutRecord(FUKURO_MEMO, TIPFLAG_MEMO, [&](CULDAObj& obj) {
+    obj.SetMemo(Utf8ToCp932("登録(ファイル)"));
+    obj.SetLinkData(ids);
+  });
+  QMainWindow* list = steps.OpenFromHost(WindowKind_MemoList);
+  if (!list) return {};
+  const CRecordWindow memoWindow{"Memo", WindowKind_MemoList, WindowKind_Memo, FUKURO_MEMO, TIPFLAG_MEMO, "memoList"};
+  CMemoWithLinks opened;
+  opened.memo = steps.OpenRecordFromList(list, memoWindow, summary);
+  if (opened.memo) opened.linkList = opened.memo->findChild<CPIMList*>(QStringLiteral("links"));
+  return opened;
+}
+
+// Every link of the memo's list selected and ﾘﾝｸﾃﾞｰﾀを開く chosen from the
+// memo's menu, as a person does.
+void OpenAllLinks(COpenManySteps& steps, const CMemoWithLinks& m) {
+  QString why;
+  m.linkList->scrollToItem(m.linkList->item(0));  // as the person scrolls back up
+  const QPoint first = m.linkList->visualItemRect(m.linkList->item(0)).center();
+  ASSERT_TRUE(userway::Click(m.linkList->viewport(), first, Qt::LeftButton, {}, &why)) << why.toStdString();
+  ASSERT_TRUE(steps.Keys(m.memo, QKeySequence(Qt::SHIFT | Qt::Key_End), "最後まで選択"));
+  ASSERT_EQ(m.linkList->selectedItems().size(), m.linkList->count());
+  steps.Menu(m.memo, MemoCmd_OpenLinks, "ﾘﾝｸﾃﾞｰﾀを開く");
+}
+
 TEST(OpenManyLinkedRecords, AreAskedAboutAndOpenInTurnUntilStopped) {
   CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
   ASSERT_TRUE(run.Start());
   COpenManySteps steps(run);
   constexpr int kLinks = 25;
-  std::vector<int32_t> linked;
-  steps.PutRecords(FUKURO_MEMO, kLinks, [](CULDAObj& obj, int i) {
-    return obj.SetTipFlag(TIPFLAG_MEMO) && obj.SetMemo(Utf8ToCp932("取り込んだ記録" + std::to_string(i)));
-  }, &linked);
-  CSelectTips links;
-  for (const int32_t id : linked) links.Add(static_cast<uint32_t>(id));
-  const int32_t summary = steps.PutRecord(FUKURO_MEMO, TIPFLAG_MEMO, [&](CULDAObj& obj) {
-    obj.SetMemo(Utf8ToCp932("登録(ファイル)"));
-    obj.SetLinkData(links);
-  });
-  QMainWindow* list = steps.OpenFromHost(WindowKind_MemoList);
-  ASSERT_NE(list, nullptr);
-  const CRecordWindow memoWindow{"Memo", WindowKind_MemoList, WindowKind_Memo, FUKURO_MEMO, TIPFLAG_MEMO, "memoList"};
-  QMainWindow* memo = steps.OpenRecordFromList(list, memoWindow, summary);
-  ASSERT_NE(memo, nullptr);
-  auto* linkList = memo->findChild<CPIMList*>(QStringLiteral("links"));
-  ASSERT_NE(linkList, nullptr);
-  ASSERT_EQ(linkList->count(), kLinks);
-  const auto openAll = [&] {
-    QString why;
-    linkList->scrollToItem(linkList->item(0));  // as the person scrolls back up
-    const QPoint first = linkList->visualItemRect(linkList->item(0)).center();
-    ASSERT_TRUE(userway::Click(linkList->viewport(), first, Qt::LeftButton, {}, &why)) << why.toStdString();
-    ASSERT_TRUE(steps.Keys(memo, QKeySequence(Qt::SHIFT | Qt::Key_End), "最後まで選択"));
-    ASSERT_EQ(linkList->selectedItems().size(), kLinks);
-    steps.Menu(memo, MemoCmd_OpenLinks, "ﾘﾝｸﾃﾞｰﾀを開く");
-  };
+  const CMemoWithLinks memo = OpenMemoWithLinks(steps, kLinks);
+  ASSERT_NE(memo.linkList, nullptr);
+  ASSERT_EQ(memo.linkList->count(), kLinks);
+  const auto openAll = [&] { OpenAllLinks(steps, memo); };
   const std::string question = std::to_string(kLinks) + "個のウィンドウを開きます。\nよろしいですか？";
   const int before = steps.Windows(WindowKind_Memo);  // the summary memo's own
 
@@ -217,6 +236,71 @@ TEST(OpenManyLinkedRecords, AreAskedAboutAndOpenInTurnUntilStopped) {
   EXPECT_EQ(run.BoxesSince(boxes), std::vector<std::string>{question});
   QCoreApplication::processEvents();
   EXPECT_EQ(steps.Windows(WindowKind_Memo), before + 2);
+  run.Close();
+}
+
+// The window manager's part: a window that comes up gets the keyboard focus
+// once the window system has shown it, after whatever the program asked for
+// at its show. The offscreen platform activates a window at its show,
+// before the program's next request, so this activates it again a turn
+// later, as the window manager does.
+class CFocusOnShow : public QObject {
+ public:
+  CFocusOnShow() { qApp->installEventFilter(this); }
+  ~CFocusOnShow() override { qApp->removeEventFilter(this); }
+  CFocusOnShow(const CFocusOnShow&) = delete;
+  CFocusOnShow& operator=(const CFocusOnShow&) = delete;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
+    auto* w = static_cast<QWidget*>(watched);
+    if (w->isWindow() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip)
+      QTimer::singleShot(0, w, [w] { w->activateWindow(); });
+    return false;
+  }
+};
+
+// While the linked records open one a turn, the box of the opening keeps
+// the keyboard: a window that comes up and takes the focus leaves it to the
+// box again, and Esc, pressed wherever the keys go then, is the box's 中止.
+// The windows kept the focus as they came before: Esc reached a memo
+// window, and the opening went on.
+TEST(OpenManyLinkedRecords, TheOpeningsBoxKeepsTheKeysAndEscStopsIt) {
+  CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
+  ASSERT_TRUE(run.Start());
+  COpenManySteps steps(run);
+  constexpr int kLinks = 25;
+  const CMemoWithLinks memo = OpenMemoWithLinks(steps, kLinks);
+  ASSERT_NE(memo.linkList, nullptr);
+  const int before = steps.Windows(WindowKind_Memo);
+  const CFocusOnShow windowManager;
+
+  // The opening is held once three windows have come up, and Esc goes
+  // where a person's key would go then.
+  bool released = false;
+  SetWindowsInTurnGate([&] { return released || steps.Windows(WindowKind_Memo) < before + 3; });
+  QPointer<CPIMListWaitBox> box;
+  std::string activeWhenHeld, keysWentTo;
+  korvtest::WhenModal<CPIMListWaitBox>([&](CPIMListWaitBox* shown) {
+    box = shown;
+    EXPECT_TRUE(WaitFor([&] { return steps.Windows(WindowKind_Memo) == before + 3; }));
+    // What the window system does after the third window's show.
+    for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+    activeWhenHeld = userway::Describe(QApplication::activeWindow()).toStdString();
+    QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+    keysWentTo = userway::Describe(keys ? keys->window() : nullptr).toStdString();
+    if (keys) QTest::keyClick(keys, Qt::Key_Escape);
+    released = true;
+  });
+  OpenAllLinks(steps, memo);
+  SetWindowsInTurnGate(nullptr);
+  const std::string boxName = "CPIMListWaitBox \"listWaitBox\"";
+  EXPECT_EQ(activeWhenHeld.rfind(boxName, 0), 0u) << activeWhenHeld;
+  EXPECT_EQ(keysWentTo.rfind(boxName, 0), 0u) << keysWentTo;
+  EXPECT_TRUE(box.isNull()) << "the opening's box outlived the opening";
+  for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+  EXPECT_EQ(steps.Windows(WindowKind_Memo), before + 3) << "the opening went on past Esc";
   run.Close();
 }
 

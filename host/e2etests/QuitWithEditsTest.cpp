@@ -9,16 +9,13 @@
 // What the database holds is read from outside the windows.
 #include "BoxRequest.h"
 #include "CodePage.h"
-#include "Fukuro.h"
-#include "HostIds.h"
+#include "EditedRecordSteps.h"
 #include "HostMainWindow.h"
-#include "PimEdit.h"
 #include "ScannedPage.h"
 #include "SelectTips.h"
 #include "SuiteRun.h"
 #include "TestEnv.h"
 #include "ThumbnailMaker.h"
-#include "TipFlag.h"
 #include "ULDAObj.h"
 #include "UserWay.h"
 #include "WhenModal.h"
@@ -32,10 +29,8 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QMimeData>
 #include <QPointer>
 #include <QTimer>
@@ -48,85 +43,18 @@
 
 namespace {
 
-struct CEditedWindow : CRecordWindow {
-  const char* field;  // the field typed into
-  bool textIsName;    // the field holds the record's name (else its memo)
-};
-
-void PrintTo(const CEditedWindow& w, std::ostream* out) { *out << w.name; }
-
-const CEditedWindow kMemo{{"Memo", WindowKind_MemoList, WindowKind_Memo, FUKURO_MEMO, TIPFLAG_MEMO, "memoList"},
-                          "body",
-                          false};
-const CEditedWindow kAddressCard{{"AddressCard", WindowKind_AddressList, WindowKind_AddressCard, FUKURO_ADDRESS,
-                                  TIPFLAG_ADDRESS, "addressList"},
-                                 "name",
-                                 true};
-
-// What a field shows, as text.
-QString Shown(QWidget* field) {
-  if (auto* edit = qobject_cast<CPimEdit*>(field)) return FromCp932(edit->GetWindowText());
-  if (auto* plain = qobject_cast<QPlainTextEdit*>(field)) return plain->toPlainText();
-  if (auto* line = qobject_cast<QLineEdit*>(field)) return line->text();
-  return {};
-}
-
-class CQuitWithEditsSteps : public CWindowSteps {
+class CQuitWithEditsSteps : public CEditedRecordSteps {
  public:
-  CQuitWithEditsSteps(CSuiteRun& run, const CEditedWindow& w) : CWindowSteps(run), m_w(w) {}
+  using CEditedRecordSteps::CEditedRecordSteps;
 
-  // A record another program wrote, opened from its row in its list: the
-  // record window.
-  QMainWindow* Open() {
-    m_id = PutRecord(m_w.folder, m_w.tipFlag, [this](CULDAObj& obj) {
-      if (m_w.textIsName) {
-        obj.SetName(Utf8ToCp932("青木"));
-        obj.SetNameYomi(Utf8ToCp932("あおき"));
-      } else {
-        obj.SetMemo(Utf8ToCp932("買い物"));
-      }
-      FillListedKind(obj, m_w.tipFlag);
-    });
-    m_list = OpenFromHost(m_w.listKind);
-    return m_list ? OpenRecordFromList(m_list, m_w, m_id) : nullptr;
-  }
-
-  // The record opened, and words typed into its field: the record window,
-  // and what its field shows.
-  QMainWindow* OpenAndType(const QString& typed, QString* shown) {
-    QMainWindow* record = Open();
-    if (!record) return nullptr;
-    QWidget* field = nullptr;
-    for (QWidget* f : record->findChildren<QWidget*>(QString::fromLatin1(m_w.field)))
-      if (f->isVisible()) field = f;
-    EXPECT_NE(field, nullptr) << m_w.field;
-    if (!field) return nullptr;
-    QString why;
-    EXPECT_TRUE(userway::Click(field, field->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
-    Type(record, typed);
-    *shown = Shown(field);
-    EXPECT_TRUE(shown->contains(typed)) << shown->toStdString();
-    return record;
-  }
-
-  // The record's text as the database holds it (UTF-8).
-  std::string Stored() {
-    std::string text;
-    if (m_run.Outside().GetTip(m_run.Db(), 0, m_id) != 0) return "<none>";
-    const bool read = m_w.textIsName ? m_run.Outside().GetName(text) : m_run.Outside().GetMemo(text);
-    return read ? Cp932ToUtf8(text) : "<none>";
-  }
   // The record's face as the database holds it, as a picture.
   QImage StoredFace() {
     void* data = nullptr;
     uint16_t length = 0;
-    if (m_run.Outside().GetTip(m_run.Db(), 0, m_id) != 0 || !m_run.Outside().GetPortrait(&data, &length) || !data)
+    if (m_run.Outside().GetTip(m_run.Db(), 0, Id()) != 0 || !m_run.Outside().GetPortrait(&data, &length) || !data)
       return {};
     return QImage::fromData(static_cast<const uchar*>(data), length);
   }
-  std::string Original() const { return m_w.textIsName ? "青木" : "買い物"; }
-  QMainWindow* List() const { return m_list; }
-
   // The program's window closed as a person closes it, with the window's
   // question answered by answer; the questions asked.
   std::vector<std::string> Quit(int answer) {
@@ -150,7 +78,7 @@ class CQuitWithEditsSteps : public CWindowSteps {
     korvtest::WhenModal<QMessageBox>([&](QMessageBox* box) {
       asked = true;
       QPointer<QMessageBox> shown = box;
-      RemoveElsewhere(m_w.folder, CSelectTips{static_cast<uint32_t>(m_id)});
+      RemoveElsewhere(Kind().folder, CSelectTips{static_cast<uint32_t>(Id())});
       // The notice is posted by now: it reaches the window under its question.
       QCoreApplication::sendPostedEvents();
       SetBoxAnswerer(before);
@@ -167,11 +95,6 @@ class CQuitWithEditsSteps : public CWindowSteps {
     SetBoxAnswerer(before);
     return asked;
   }
-
- private:
-  CEditedWindow m_w;
-  int32_t m_id = 0;
-  QMainWindow* m_list = nullptr;
 };
 
 // Where the tests below start: the suite running, and a record of the
@@ -207,16 +130,7 @@ TEST_P(QuitWithEdits, YesStoresTheTypingAndTheSuiteEnds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, QuitWithEdits,
-    testing::Values(kMemo,
-                    CEditedWindow{{"ActionItem", WindowKind_ActionList, WindowKind_ActionItem, FUKURO_ACTION,
-                                   TIPFLAG_ACTION, ""},
-                                  "memo",
-                                  false},
-                    CEditedWindow{{"ScheduleEntry", WindowKind_ScheduleList, WindowKind_ScheduleEntry,
-                                   FUKURO_DAYSCHEDULE, TIPFLAG_DAYSCHEDULE, ""},
-                                  "memo",
-                                  false},
-                    kAddressCard),
+    testing::Values(kEditedMemo, kEditedActionItem, kEditedScheduleEntry, kEditedAddressCard),
     [](const testing::TestParamInfo<CEditedWindow>& info) { return std::string(info.param.name); });
 
 TEST_P(QuitWithEdits, YesOnARecordDeletedUnderTheQuestionEndsTheSuiteWithoutABox) {
@@ -233,7 +147,7 @@ TEST_P(QuitWithEdits, YesOnARecordDeletedUnderTheQuestionEndsTheSuiteWithoutABox
 }
 
 TEST(QuitWithEditsAnswers, NoLetsTheTypingGoAndTheSuiteEnds) {
-  CTypedRecord t(kMemo);
+  CTypedRecord t(kEditedMemo);
   ASSERT_TRUE(t.Start());
 
   EXPECT_EQ(t.steps.Quit(IDNO), std::vector<std::string>{"851"});
@@ -244,7 +158,7 @@ TEST(QuitWithEditsAnswers, NoLetsTheTypingGoAndTheSuiteEnds) {
 }
 
 TEST(QuitWithEditsAnswers, CancelKeepsEveryWindowAndTheSuiteRunning) {
-  CTypedRecord t(kMemo);
+  CTypedRecord t(kEditedMemo);
   ASSERT_TRUE(t.Start());
   QPointer<QMainWindow> list = t.steps.List();  // opened before the memo: asked first, kept all the same
 
@@ -255,7 +169,7 @@ TEST(QuitWithEditsAnswers, CancelKeepsEveryWindowAndTheSuiteRunning) {
   EXPECT_FALSE(list.isNull() || !list->isVisible());
   QWidget* body = t.record->findChild<QWidget*>(QStringLiteral("body"));
   ASSERT_NE(body, nullptr);
-  EXPECT_EQ(Shown(body), t.shown);
+  EXPECT_EQ(ShownInField(body), t.shown);
   EXPECT_EQ(t.steps.Stored(), t.steps.Original());
 
   // The words are still there to be stored at the next quit.
@@ -279,7 +193,7 @@ TEST(QuitWithEditsAnswers, YesStoresAFaceDroppedJustBefore) {
   }
   CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
   ASSERT_TRUE(run.Start());
-  CQuitWithEditsSteps steps(run, kAddressCard);
+  CQuitWithEditsSteps steps(run, kEditedAddressCard);
   QPointer<QMainWindow> card = steps.Open();
   ASSERT_NE(card, nullptr);
   QWidget* face = card->findChild<QWidget*>(QStringLiteral("face"));

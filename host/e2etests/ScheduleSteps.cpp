@@ -4,6 +4,7 @@
 #include "AlarmFrame.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
+#include "EditedRecordSteps.h"
 #include "Fukuro.h"
 #include "Host.h"
 #include "HostAlarm.h"
@@ -16,6 +17,7 @@
 #include "SuiteRun.h"
 #include "TamrelCommands.h"
 #include "TestEnv.h"
+#include "TipFlag.h"
 #include "ULDAObj.h"
 #include "UserWay.h"
 #include "WaitFor.h"
@@ -79,6 +81,12 @@ void TypeInto(QWidget* field, const QString& text, bool replace = false) {
 }
 
 }  // namespace
+
+const CEditedWindow kEditedScheduleEntry{{"ScheduleEntry", WindowKind_ScheduleList, WindowKind_ScheduleEntry,
+                                          FUKURO_DAYSCHEDULE, TIPFLAG_DAYSCHEDULE, ""},
+                                         "memo",
+                                         false,
+                                         EntryCmd_Store};
 
 CCommandFrame* CScheduleSteps::List() const {
   return static_cast<CCommandFrame*>(m_run.LastWindow(WindowKind_ScheduleList));

@@ -1,5 +1,6 @@
 #include "WindowSteps.h"
 
+#include "BoxRequest.h"
 #include "CodePage.h"
 #include "FukuroScope.h"
 #include "Host.h"
@@ -17,6 +18,7 @@
 #include "ULDAObj.h"
 #include "UserWay.h"
 #include "WaitFor.h"
+#include "WhenModal.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +27,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
@@ -321,4 +324,31 @@ void CWindowSteps::SideBySide(QWidget* left, QWidget* right) {
   EXPECT_TRUE(userway::Activate(left, &why)) << why.toStdString();
   QApplication::processEvents();
   EXPECT_FALSE(left->frameGeometry().intersects(right->frameGeometry())) << "the screen holds not both windows";
+}
+
+std::string CWindowSteps::SaidWhile(const std::function<void()>& action) {
+  std::string said;
+  const BoxAnswerer before = SetBoxAnswerer(nullptr);
+  korvtest::WhenModal<QMessageBox>([&](QMessageBox* box) {
+    said = box->text().toStdString();
+    SetBoxAnswerer(before);
+    // Enter presses the box's OK button: the pointer may still be held
+    // by the list, whose double click brought the box up.
+    QPushButton* ok = box->defaultButton();
+    if (!ok || ok->text() != QStringLiteral("OK")) {
+      ADD_FAILURE() << "OK is not the box's button: " << said;
+      box->reject();
+      return;
+    }
+    QString why;
+    if (!userway::PressKeys(box, QKeySequence(Qt::Key_Return), &why)) {
+      ADD_FAILURE() << why.toStdString();
+      box->reject();
+    }
+  });
+  action();
+  SetBoxAnswerer(before);
+  // Whatever was left to come of the action has come.
+  QCoreApplication::processEvents();
+  return said;
 }

@@ -78,6 +78,11 @@ class CWindowSteps {
   // file; the pages printed (0: none; -1: no file).
   int PrintedPages(const std::function<void()>& print, const std::string& name);
 
+  // action run with the suite's box on the screen: the box's words, once it
+  // was answered with its OK button, by Enter ("" when none came). The
+  // boxes after it are the run's to note.
+  static std::string SaidWhile(const std::function<void()>& action);
+
   // "Another database" in a new user's suite, which has one database: the
   // window says there is none other in one box, and opens nothing.
   void NoOtherDatabase(QMainWindow* frame, UINT id);

@@ -41,6 +41,7 @@
 #include "WhenModal.h"
 #include "WhenShown.h"
 #include "WindowsInTurn.h"
+#include "WorkBoxStops.h"
 
 #include <gtest/gtest.h>
 
@@ -70,35 +71,8 @@ namespace {
 
 using korvtest::WaitFor;
 
-enum class EWay { kButton, kEscape, kClose };
-
-const char* NameOf(EWay way) {
-  switch (way) {
-    case EWay::kButton: return "its button";
-    case EWay::kEscape: return "Esc";
-    case EWay::kClose: return "the title bar's close";
-  }
-  return "";
-}
-
-// Leaves box by way, as a person does; false (with a failure) when the
-// gesture did not reach the box.
-bool Leave(EWay way, QWidget* box, QAbstractButton* button) {
-  QString why;
-  bool reached = false;
-  switch (way) {
-    case EWay::kButton:
-      reached = button && userway::Click(button, button->rect().center(), Qt::LeftButton, {}, &why);
-      break;
-    case EWay::kEscape: reached = userway::PressKeys(box, QKeySequence(Qt::Key_Escape), &why); break;
-    case EWay::kClose: reached = userway::CloseWindow(box, &why); break;
-  }
-  // What the gesture posted is handed out at once, as after the pointer's
-  // events: each way meets the work at the same point.
-  QCoreApplication::processEvents();
-  EXPECT_TRUE(reached) << NameOf(way) << ": " << why.toStdString();
-  return reached;
-}
+using EWay = userway::EBoxLeave;
+using userway::NameOf;
 
 // The shown top-level window titled title, or null.
 QWidget* ShownTitled(const QString& title) {
@@ -134,7 +108,7 @@ void LeaveWhenShown(std::function<QWidget*()> find, std::function<QAbstractButto
                           *once = nullptr;
                         };
                         if (pressed) QObject::connect(pressed, &QAbstractButton::clicked, qApp, queue);
-                        leaving->given = Leave(way, box, pressed);
+                        leaving->given = userway::LeaveBox(way, box, pressed);
                         queue();
                       },
                       60000);
@@ -159,7 +133,7 @@ class CLeaveAtFirstTurn : public QObject {
       m_armed = false;
       QPointer<QWidget> box = static_cast<QWidget*>(o);
       QTimer::singleShot(0, this, [this, box] {
-        if (box) given = Leave(m_way, box, m_button(box));
+        if (box) given = userway::LeaveBox(m_way, box, m_button(box));
       });
     }
     return false;
@@ -469,7 +443,8 @@ std::string LeaveBackup(EWay way) {
   } moment{way};
   s.backup->m_organizer.After(2, kQlaSimHold, [](void* context) {
     QTimer::singleShot(0, [m = static_cast<CMoment*>(context)] {
-      if (CBackupDialog* box = backupsteps::ProgressBox()) m->given = Leave(m->way, box, box->Button());
+      if (CBackupDialog* box = backupsteps::ProgressBox())
+        m->given = userway::LeaveBox(m->way, box, box->Button());
     });
   }, &moment);
   CLeft left = s.Press(QStringLiteral("バックアップ..."));
@@ -574,7 +549,8 @@ std::string LeaveOpening(EWay way) {
   SetWindowsInTurnGate([&] { return released || steps.Open(WindowKind_Memo, true) < 2; });
   CLeaving leaving;
   korvtest::WhenModal<CPIMListWaitBox>([&](CPIMListWaitBox* box) {
-    if (WaitFor([&] { return steps.Open(WindowKind_Memo, true) == 2; })) leaving.given = Leave(way, box, box->StopButton());
+    if (WaitFor([&] { return steps.Open(WindowKind_Memo, true) == 2; }))
+      leaving.given = userway::LeaveBox(way, box, box->StopButton());
     released = true;
   });
   steps.Menu(steps.Window(WindowKind_MemoList), MemoListCmd_Open, "開く");
@@ -602,7 +578,7 @@ std::string LeavePrint(EWay way) {
     if (page != 2) return;
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* box = qobject_cast<CPrintProgressBox*>(w); box && box->isVisible())
-        given = Leave(way, box, box->StopButton());
+        given = userway::LeaveBox(way, box, box->StopButton());
   });
   const int pages = steps.PrintedPages(
       [&] { steps.Menu(steps.Window(WindowKind_MemoList), MemoListCmd_PrintList, "選択ﾃﾞｰﾀ(ﾘｽﾄ)印刷"); }, "memos");
@@ -650,7 +626,7 @@ std::string LeaveImportResult(EWay way) {
                   if (!WaitFor([&] { return sheet->currentId() == static_cast<int>(CImportDialog::kResultPage); },
                                60000))
                     return;
-                  given = Leave(way, sheet, sheet->button(QWizard::FinishButton));
+                  given = userway::LeaveBox(way, sheet, sheet->button(QWizard::FinishButton));
                   // A wizard that stayed is ended as 完了 ends it.
                   if (sheet->isVisible()) sheet->button(QWizard::FinishButton)->click();
                 });
@@ -702,7 +678,7 @@ std::string LeaveDupCheck(EWay way) {
     }
     QWidget* box = ShownWithLabel(QStringLiteral("重複チェック中！"));
     if (given || !box) return;
-    given = Leave(way, box, ButtonOf(box, QStringLiteral("中止")));
+    given = userway::LeaveBox(way, box, ButtonOf(box, QStringLiteral("中止")));
   });
   steps.ClickOpenInHost(WindowKind_DupCheck);
   WaitFor([&] { return given && !ShownWithLabel(QStringLiteral("重複チェック中！")); }, 60000);
@@ -743,7 +719,7 @@ std::string LeaveZipBatch(EWay way) {
   korvtest::CEachPass pass([&](int) {
     QWidget* box = ShownWithLabel(QStringLiteral("住所から郵便番号に一括変換中"));
     if (given || !box || zipOf(ids.front()).empty()) return;
-    given = Leave(way, box, ButtonOf(box, QStringLiteral("中止")));
+    given = userway::LeaveBox(way, box, ButtonOf(box, QStringLiteral("中止")));
   });
   steps.Menu(list, AddrListCmd_ZipBatch, "住所から郵便番号に一括変換");
   pass.Stop();
@@ -781,16 +757,27 @@ std::string LeaveSearch(EWay way) {
   korvtest::CEachPass pass([&](int) {
     QWidget* box = ShownWithLabel(QStringLiteral("検索中です"));
     if (given || !box || steps.Count(FUKURO_SEARCHRESULT) <= 0) return;
-    given = Leave(way, box, ButtonOf(box, QStringLiteral("中止")));
+    given = userway::LeaveBox(way, box, ButtonOf(box, QStringLiteral("中止")));
   });
   EXPECT_TRUE(userway::Click(start, start->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
   WaitFor([&] { return given && !ShownWithLabel(QStringLiteral("検索を中止します。お待ちください")); }, 60000);
   pass.Stop();
   QCoreApplication::processEvents();
   const int32_t kept = steps.Count(FUKURO_SEARCHRESULT);
+  // The box says how many hits were kept, which is as many as the stop found.
+  std::vector<std::string> said = run.BoxesSince(boxes);
+  const std::string keptSaid = "\n見つかったデータ：" + std::to_string(kept) + "件";
+  bool saidKept = false;
+  for (std::string& box : said) {
+    const size_t at = box.rfind(keptSaid);
+    if (at == std::string::npos || at + keptSaid.size() != box.size()) continue;
+    saidKept = true;
+    box.erase(at);
+  }
   CLeft left;
   left("left", given ? "yes" : "no")("hits kept: some, not all", kept > 0 && kept < kMemos ? "yes" : "no")(
-      "file-box lists open", steps.Open(WindowKind_FileBoxList))("said", run.BoxesSince(boxes));
+      "file-box lists open", steps.Open(WindowKind_FileBoxList))("said how many were kept", saidKept ? "yes" : "no")(
+      "said", said);
   run.Close();
   return left.Text();
 }

@@ -119,12 +119,13 @@ int32_t CULDAObj::RunInBatch(int32_t db, std::initializer_list<int32_t> folders,
   if (status != KIT_OK) return status;
   CCabinetJournal journal;
   status = op(journal);
-  if (status != KIT_OK) {
-    held.Abandon();
-    RollBack(db, journal);
-    return status;
-  }
-  return held.Close();
+  if (status == KIT_OK) return held.Close();
+  // Refused before its first write (nothing remembered): nothing of it to
+  // throw away, and an enclosing caller's batch goes on as it was.
+  if (journal.lists.empty()) return status;
+  held.Abandon();
+  RollBack(db, journal);
+  return status;
 }
 
 // ---- the cabinet list

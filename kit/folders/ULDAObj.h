@@ -562,9 +562,10 @@ class CULDAObj {
  private:
   struct CCabinetJournal;
   // Runs op inside a batch taken before op reads anything: folders are
-  // lock-opened in order (the first refused stops it, nothing read), and
-  // op's failure abandons the batch and puts the tables and the cabinet
-  // buffer back as op remembered them in the journal.
+  // lock-opened in order (the first refused stops it, nothing read). op
+  // remembers each list in the journal before it first writes; its failure
+  // after that abandons the batch and puts the tables and the cabinet
+  // buffer back as remembered (a failure before it writes nothing).
   int32_t RunInBatch(int32_t db, std::initializer_list<int32_t> folders,
                      const std::function<int32_t(CCabinetJournal&)>& op);
   int32_t LoadListRecord(int32_t db, int32_t folder, int mode);

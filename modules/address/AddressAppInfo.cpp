@@ -48,11 +48,11 @@ int CAddressAppInfo::SaveCategories() {
   return ok;
 }
 
-int CAddressAppInfo::SaveFreeNames() {
+int CAddressAppInfo::SaveFreeNames(int32_t* status) {
   if (!m_app) return 0;
   const std::string block = BuildAppInfoBlock(m_freeNames);
   const int ok = m_app->SetApplicationInfo(m_dbId, m_db, kFreeBlock, block.data(),
-                                           static_cast<unsigned short>(block.size()));
+                                           static_cast<unsigned short>(block.size()), status);
   if (ok && m_db) m_db->BeginAdviseData();
   return ok;
 }

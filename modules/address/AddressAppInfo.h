@@ -18,8 +18,9 @@ class CAddressAppInfo {
   int LoadCategories(bool* failed = nullptr);
   void LoadFreeNames(bool* failed = nullptr);
   // Nonzero on success; the list notices are delivered at once then.
+  // *status, when given, receives a failure's database status.
   int SaveCategories();
-  int SaveFreeNames();
+  int SaveFreeNames(int32_t* status = nullptr);
   // Seeds a list that the database does not hold: 仕事, 友人, 親類 and
   // ﾌﾘｰ1 to ﾌﾘｰ5. A list that could not be read is left alone, never
   // overwritten with the defaults. Returns 1.

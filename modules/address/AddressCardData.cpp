@@ -64,7 +64,7 @@ int32_t CAddressCardData::Store(CAddressCard& card, bool writeFace, const Buffer
   {
     CFukuroScope lock(m_obj, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
     if (!lock.IsOpen()) {
-      Report(785, 1903, lock.Status());
+      Report(758, 1903, lock.Status());
       return lock.Status();
     }
     if (id != 0) {

@@ -19,7 +19,7 @@ CategorySaveResult SaveCategoryEdit(CULDAObj& obj, int32_t db, CQuenbyApp* app,
                                     const CCategoryEditState& state) {
   CFukuroScope lock(obj, db, FUKURO_ADDRESS, CFukuroScope::kLock);
   if (!lock.IsOpen()) {
-    return {lock.Status(), 785, kContextLock, {}};
+    return {lock.Status(), 758, kContextLock, {}};
   }
   const auto fail = [&lock](int32_t status, int message, int32_t context) {
     lock.Abandon();

@@ -23,19 +23,25 @@ CFreeNameSave SaveFreeNameChanges(CULDAObj& obj, int32_t db, CQuenbyApp* app, co
                                   const std::vector<std::string>& mine) {
   CFreeNameSave out;
   CFukuroScope lock(obj, db, FUKURO_PREFERENCE, CFukuroScope::kLock);
-  if (!lock.IsOpen()) return out;
+  if (!lock.IsOpen()) {
+    out.status = lock.Status();
+    return out;
+  }
   CAddressAppInfo info(&obj, db, app);
   bool readFailed = false;
   info.LoadFreeNames(&readFailed);
-  if (readFailed) return out;
+  if (readFailed) {
+    out.message = 785;
+    return out;
+  }
   out.refused = MergeFreeNames(loaded, mine, info.FreeNames());
   // The write joins this batch; it lands with the close.
-  if (!info.SaveFreeNames()) {
+  if (!info.SaveFreeNames(&out.status)) {
     lock.Abandon();
     out.refused.clear();
     return out;
   }
-  if (lock.Close() != KIT_OK) {
+  if ((out.status = lock.Close()) != KIT_OK) {
     out.refused.clear();
     return out;
   }

@@ -13,6 +13,10 @@ class CQuenbyApp;
 
 struct CFreeNameSave {
   bool saved = false;
+  // When not saved: the storage's status and the message that says it (a
+  // read of the names as stored, or their write, failed).
+  int32_t status = 0;
+  int message = 758;
   std::vector<int> refused;  // the free items (0..4) whose change was not made
   std::vector<std::string> names;  // the names as written
 };

@@ -68,8 +68,8 @@ void CFreeItemNameDialog::Ok() {
   }
   const CFreeNameSave saved = m_db ? SaveFreeNameChanges(*m_db, m_dbId, m_app, m_loaded, mine) : CFreeNameSave{};
   if (!saved.saved) {
-    // Not written: say so, and keep the dialog with its edits.
-    VAVARaraze(this).WarnMessageBox(758, MB_OK);
+    // Not written: say why, and keep the dialog with its edits.
+    VAVARaraze(this).UldaErrMsgDisp(saved.status, saved.message, 0);
     return;
   }
   // A name another suite changed meanwhile, as this dialog did, keeps the

@@ -108,7 +108,7 @@ bool CNembraData::Load(int32_t* boardId, CSelectTips& content, bool* wrote) {
 bool CNembraData::Save(const CBoardChange& change, CSelectTips& content, int32_t* boardId) {
   CFukuroScope board(m_obj, m_db, FUKURO_BOARD, CFukuroScope::kLock);
   if (!board.IsOpen()) {
-    Report(785, kBoardCtxSaveOpen, board.Status());
+    Report(758, kBoardCtxSaveOpen, board.Status());
     return false;
   }
   int32_t reached = 0;

@@ -204,7 +204,7 @@ int CHarnelListData::WriteCheck(int32_t id, int value, const int contexts[3]) {
   if (stored == value) return 1;
   CFukuroScope lock(m_obj, m_db, folder, CFukuroScope::kLock);
   if (!lock.IsOpen()) {
-    Report(785, contexts[0], lock.Status());
+    Report(758, contexts[0], lock.Status());
     return 0;
   }
   status = m_obj.GetTip(m_db, folder, id);

@@ -1,5 +1,6 @@
 #include "SearchRun.h"
 
+#include "CodePage.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "KitStatus.h"
@@ -12,6 +13,11 @@ namespace {
 
 // The kit's box of a failed folder step (the number says "database work").
 constexpr int kMsgDatabase = 785;
+// Nothing found, by a run that looked everywhere; by a run the user
+// stopped; what a stopped run found, shown.
+constexpr int kMsgNothingFound = 870;
+constexpr int kMsgStoppedNothingFound = 892;
+constexpr int kMsgStoppedShowingFound = 893;
 constexpr long kContextOpen = 0;
 constexpr long kContextRead = 20000000;
 // What one read may look at before keepGoing is asked again.
@@ -202,8 +208,16 @@ int32_t CSearchRun::End(const CSearchOutcome& outcome) {
   if (status != KIT_OK) m_owner.ShowStatusError(status, kMsgDatabase, kContextRead);
   if (status == KIT_OK && count == 0) {
     m_owner.NotifyBox(101);
-    m_owner.ShowInfo(870);
+    m_owner.ShowInfo(outcome.cancelled ? kMsgStoppedNothingFound : kMsgNothingFound);
     return 0;
+  }
+  if (outcome.cancelled) {
+    // The list shows a part of what the search would have found: the user
+    // learns so before it opens, with how many it holds.
+    if (status == KIT_OK)
+      m_owner.ShowInfoWith(kMsgStoppedShowingFound, Utf8ToCp932("見つかったデータ：" + std::to_string(count) + "件"));
+    else
+      m_owner.ShowInfo(kMsgStoppedShowingFound);
   }
   m_owner.OpenResultList();
   if (m_owner.NotifyBox(102) == 2) m_owner.ShowWarning(2003);

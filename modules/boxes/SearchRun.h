@@ -35,6 +35,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 class CULDAObj;
@@ -46,6 +47,8 @@ class CSearchRunOwner {
   // A failed database status (the kit's box with its context).
   virtual void ShowStatusError(int32_t status, int number, long context) = 0;
   virtual void ShowInfo(int number) = 0;
+  // The same with a line of its own after the numbered text (CP932).
+  virtual void ShowInfoWith(int number, const std::string& line) = 0;
   virtual void ShowWarning(int number) = 0;
   // Asks the host for the file-box list on 0x3010 (placement cleared first).
   virtual int32_t OpenResultList() = 0;
@@ -91,9 +94,12 @@ class CSearchRun {
   // The end of a run, once the window is usable again: a failure tells the
   // lists that the results are gone (101); no result gives 101 and message
   // 870; otherwise the list opens on the results and the open lists read
-  // them again (102; 2003 when the host answers 2). A result box that
-  // cannot be counted is said (785) and the list opens as for results. The
-  // number of results (0 when they cannot be counted).
+  // them again (102; 2003 when the host answers 2). A run the user stopped
+  // looked at a part only, so it never says 870: with no result it says
+  // 892, and with results it says 893 with their number before the list
+  // opens on them. A result box that cannot be counted is said (785) and
+  // the list opens as for results. The number of results (0 when they
+  // cannot be counted).
   int32_t End(const CSearchOutcome& outcome);
 
  private:

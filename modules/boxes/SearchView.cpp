@@ -528,6 +528,11 @@ void CSearchView::ShowInfo(int number) {
   VAVARaraze(this).InfoMessageBox(number);
 }
 
+void CSearchView::ShowInfoWith(int number, const std::string& line) {
+  CModalBracket bracket(*m_ostra, QApplication::focusWidget());
+  VAVARaraze(this).InfoMessageBox(number, line.c_str());
+}
+
 void CSearchView::ShowWarning(int number) { WarnBox(number, MB_OK); }
 
 int32_t CSearchView::OpenResultList() {

@@ -91,6 +91,7 @@ class CSearchView : public CDatabaseWindowView, private CSearchRunOwner {
   // What the run reports.
   void ShowStatusError(int32_t status, int number, long context) override;
   void ShowInfo(int number) override;
+  void ShowInfoWith(int number, const std::string& line) override;
   void ShowWarning(int number) override;
   int32_t OpenResultList() override;
   int32_t NotifyBox(int32_t code) override;

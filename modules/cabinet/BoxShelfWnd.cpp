@@ -358,7 +358,8 @@ void CBoxShelfWnd::ActOnDrop(const Pending& pending) {
     if (view && !model->Stopped() && !loop.CloseWaiting()) view->ShowFailure(text);
   };
   if (pending.kind == kPendingRecords) {
-    model->DropRecords(shelf, pending.position, pending.db, pending.ids);
+    if (!model->DropRecords(shelf, pending.position, pending.db, pending.ids) && !model->Told())
+      failed("ﾌｧｲﾙﾎﾞｯｸｽへの登録に失敗しました。");
     return;
   }
   if (pending.kind == kPendingShelf) {

@@ -954,6 +954,7 @@ int32_t CCabinetModel::WithPlanMembers(CSelectTips& ids) {
 
 bool CCabinetModel::DropRecords(int shelf, int box, int32_t srcDb, const CSelectTips& ids) {
   CWaitCursor wait;
+  m_told = false;
   const int32_t target = GetBoxId(shelf, box);
   if (target == 0 || ids.IsEmpty()) return false;
   CStepsScope steps(*this, "ﾌｧｲﾙﾎﾞｯｸｽに登録しています。");
@@ -971,6 +972,7 @@ bool CCabinetModel::DropRecords(int shelf, int box, int32_t srcDb, const CSelect
     for (uint32_t id : filed) {
       if (held.Has(static_cast<int32_t>(id))) {
         InfoBox(755);
+        m_told = true;
         return false;
       }
     }

@@ -128,6 +128,9 @@ class CCabinetModel {
   // Whether the last operation that asked as it went was given up by the
   // user's 中止 (nothing of it landed).
   bool Stopped() const { return m_stopped; }
+  // Whether the last drop of records was refused with its own words (a
+  // record already in the box): the caller says no failure then.
+  bool Told() const { return m_told; }
 
  private:
   struct Shelf {
@@ -188,6 +191,7 @@ class CCabinetModel {
   // The long operation under way, which the steps ask (WorkSteps.h).
   CWorkSteps* m_steps = nullptr;
   bool m_stopped = false;
+  bool m_told = false;
   class CStepsScope;
   class CHeldDeletes;
 };

@@ -102,7 +102,12 @@ int32_t CSystemShelfWnd::OnDropOperation(CPIMDropData& data) {
       // A long copy lets the events through under its box: a close that
       // comes meanwhile waits for it.
       CNestedLoopScope loop(this);
-      m_view->Model()->CopyRecordsIn(source, ids);
+      QPointer<CSarnetView> view(m_view);
+      CCabinetModel* model = m_view->Model();
+      // Said unless the user stopped it (nothing landed, as asked) or the
+      // window is going.
+      if (!model->CopyRecordsIn(source, ids) && view && !model->Stopped() && !loop.CloseWaiting())
+        view->ShowFailure("ﾃﾞｰﾀのｺﾋﾟｰに失敗しました。");
     });
     return 1;
   }

@@ -227,7 +227,7 @@ int CRivmelData::Rename(int32_t id, const std::string& typed, CDocRow* out) {
 
   // The record follows the file; when it cannot, the file goes back.
   int32_t status = KIT_OK;
-  int message = 785, context = 2100;
+  int message = 758, context = 2100;
   {
     CFukuroScope lock(m_obj, m_db, FUKURO_DOCUMENT, CFukuroScope::kLock);
     status = lock.Status();

@@ -769,7 +769,7 @@ void CRivmelView::ProcessDrop(int accepted) {
       if (!lock.IsOpen()) {
         const int32_t status = lock.Status();
         lock.Close();
-        ShowError(785, 2114, status);
+        ShowError(758, 2114, status);
         return;
       }
     }

@@ -100,6 +100,7 @@ void CAstrelView::Run() {
 
   std::array<CSelectTips, 3> starts, members;
   const bool selected[3] = {c.schedule, c.action, c.address};
+  std::array<bool, 3> searched = {false, false, false};
   int failed = 0;
   bool stopped = false;
   {
@@ -118,6 +119,7 @@ void CAstrelView::Run() {
     for (int k = 0; k < 3 && !stopped; ++k) {
       if (!selected[k]) continue;
       const CPIMTime from = k == 0 ? c.startDay : CPIMTime(), to = k == 0 ? c.endDay : CPIMTime();
+      searched[k] = true;
       const int r = FindDuplicates(*m_obj, m_db, kFolders[k], from, to, starts[k], members[k], keepGoing);
       if (r == 2) stopped = true;
       else failed += r;
@@ -130,21 +132,20 @@ void CAstrelView::Run() {
     CloseModule();
     return;
   }
-  if (stopped) {
-    // Stopped by the user: as if the conditions had been cancelled.
-    m_idle = true;
-    if (std::none_of(m_results.begin(), m_results.end(), [](auto* d) { return d != nullptr; })) CloseModule();
-    return;
-  }
-  ShowResults(c, starts, members);
+  // Stopped by the user: what was found by then is said and shown, with
+  // the stop; a kind not reached keeps what it showed before.
+  ShowResults(c, searched, stopped, starts, members);
 }
 
-void CAstrelView::ShowResults(const CDupConditions& c, const std::array<CSelectTips, 3>& starts,
-                              const std::array<CSelectTips, 3>& members) {
-  const bool selected[3] = {c.schedule, c.action, c.address};
+void CAstrelView::ShowResults(const CDupConditions& c, const std::array<bool, 3>& selected, bool stopped,
+                              const std::array<CSelectTips, 3>& starts, const std::array<CSelectTips, 3>& members) {
   bool empty[3];
-  for (int k = 0; k < 3; ++k) empty[k] = selected[k] && members[k].IsEmpty();
-  const std::string notice = NoDuplicatesNotice(empty[0], empty[1], empty[2]);
+  int groups[3];
+  for (int k = 0; k < 3; ++k) {
+    empty[k] = selected[k] && members[k].IsEmpty();
+    groups[k] = selected[k] ? starts[k].GetSize() : 0;
+  }
+  const std::string notice = stopped ? DupStoppedNotice(groups) : NoDuplicatesNotice(empty[0], empty[1], empty[2]);
   if (!notice.empty()) {
     CModalBracket bracket(*m_ostra);
     VAVARaraze(nullptr).TmpInfoMessageBox(notice);

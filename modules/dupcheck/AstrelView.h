@@ -58,8 +58,10 @@ class CAstrelView : public QWidget, public CHostEventSink {
 
  private:
   void ResultClosed(int32_t folder);
-  void ShowResults(const CDupConditions& c, const std::array<CSelectTips, 3>& starts,
-                   const std::array<CSelectTips, 3>& members);
+  // The result lists of the kinds searched (of a stopped search, those it
+  // reached), with the notice of what was not found, or of the stop.
+  void ShowResults(const CDupConditions& c, const std::array<bool, 3>& searched, bool stopped,
+                   const std::array<CSelectTips, 3>& starts, const std::array<CSelectTips, 3>& members);
 
   std::unique_ptr<CULDAObj> m_obj;
   COstra* m_ostra = nullptr;

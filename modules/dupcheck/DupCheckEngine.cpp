@@ -173,7 +173,7 @@ int FindDuplicates(CULDAObj& obj, int32_t db, int32_t folder, const CPIMTime& st
     return LoadDupFields(obj, db, folder, kind, id, fields);
   };
   const int result = GroupDuplicates(kind, ids, codes, period, load, starts, members, keepGoing);
-  if (result != 0) {
+  if (result == 1) {
     starts.RemoveAll();
     members.RemoveAll();
   }

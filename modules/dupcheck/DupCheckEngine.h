@@ -41,7 +41,7 @@ bool LoadDupFields(CULDAObj& obj, int32_t db, int32_t folder, DupKind kind, uint
 // or no records), 1 failed: the folder could not be opened or listed, or a
 // record could not be read. Both lists are emptied first.
 // keepGoing, when given, is asked now and then; false stops the search
-// with 2 and empty lists.
+// with 2, the lists holding the groups found among the records read by then.
 int FindDuplicates(CULDAObj& obj, int32_t db, int32_t folder, const CPIMTime& startDay, const CPIMTime& endDay,
                    CSelectTips& starts, CSelectTips& members, const DupKeepGoing& keepGoing = {});
 

@@ -24,3 +24,16 @@ std::string NoDuplicatesNotice(bool scheduleEmpty, bool actionEmpty, bool addres
   if (text.empty()) return {};
   return Utf8ToCp932(text + "で\n重複するデータは存在しません。");
 }
+
+std::string DupStoppedNotice(const int groups[3]) {
+  static constexpr const char* kNames[3] = {"スケジュール", "アクションリスト", "アドレス帳"};
+  std::string found;
+  for (int k = 0; k < 3; ++k) {
+    if (groups[k] <= 0) continue;
+    if (!found.empty()) found += "、";
+    found += std::string(kNames[k]) + "：" + std::to_string(groups[k]) + "組";
+  }
+  if (found.empty())
+    return Utf8ToCp932("重複チェックを中止しました。\n中止するまでに、重複するデータは見つかりませんでした。");
+  return Utf8ToCp932("重複チェックを中止しました。\n中止するまでに見つかった重複データを表示します。\n" + found);
+}

@@ -20,3 +20,8 @@ std::string ValidateDupConditions(const CDupConditions& c);
 // order schedules, action items, addresses; empty when every searched kind
 // found something.
 std::string NoDuplicatesNotice(bool scheduleEmpty, bool actionEmpty, bool addressEmpty);
+
+// The notice of a search the user stopped: that it was stopped, and the
+// groups of duplicates it found by then (groups of schedules, action items,
+// addresses), which the result lists show; never that none exist.
+std::string DupStoppedNotice(const int groups[3]);

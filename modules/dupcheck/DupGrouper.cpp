@@ -35,8 +35,12 @@ int GroupDuplicates(DupKind kind, const CSelectTips& ids, const std::vector<std:
   DupFields fields;
   std::string key;
   int count = 0;
+  bool stopped = false;
   for (uint32_t id : ids) {
-    if (keepGoing && ++count % kDupTurnEvery == 0 && !keepGoing()) return 2;
+    if (keepGoing && ++count % kDupTurnEvery == 0 && !keepGoing()) {
+      stopped = true;
+      break;
+    }
     fields.clear();
     if (!load(id, fields)) return 1;
     if (!DupGroupKey(kind, codes, period, fields, key)) continue;
@@ -49,5 +53,5 @@ int GroupDuplicates(DupKind kind, const CSelectTips& ids, const std::vector<std:
     starts.Add(static_cast<uint32_t>(members.GetSize()));
     for (uint32_t id : group) members.Add(id);
   }
-  return 0;
+  return stopped ? 2 : 0;
 }

@@ -42,8 +42,9 @@ inline constexpr int kDupTurnEvery = 256;
 bool DupGroupKey(DupKind kind, const std::vector<std::string>& codes, const DupPeriod& period,
                  const DupFields& fields, std::string& key);
 
-// 0 done, 1 when a record could not be read, 2 when keepGoing said stop
-// (the lists are then empty).
+// 0 done, 1 when a record could not be read (the lists are then empty), 2
+// when keepGoing said stop (the lists then hold the groups of the records
+// read before the stop).
 int GroupDuplicates(DupKind kind, const CSelectTips& ids, const std::vector<std::string>& codes,
                     const DupPeriod& period, const DupLoader& load, CSelectTips& starts, CSelectTips& members,
                     const DupKeepGoing& keepGoing = {});

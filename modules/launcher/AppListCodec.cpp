@@ -4,6 +4,7 @@
 #include "CodePage.h"
 
 #include <climits>
+#include <optional>
 
 namespace {
 
@@ -38,17 +39,23 @@ std::string_view NextLine(std::string_view bytes, size_t* at, size_t* work) {
   return bytes.substr(start, end - start);
 }
 
-// A signed decimal up to the first other character; no digits: 0.
-int ReadNumber(std::string_view text) {
+// A signed decimal after blanks, and nothing else: an empty field is 0 (an
+// empty number is read so and written back "0"); any other byte after the
+// digits makes no number (nullopt), never the digits before it. A value past
+// an int's range stays out of every range asked for.
+std::optional<int> ReadNumber(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  if (i == text.size()) return 0;
   bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  if (text[i] == '-' || text[i] == '+') negative = text[i++] == '-';
+  const size_t digits = i;
   long long value = 0;
   for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
     value = value * 10 + (text[i] - '0');
-    if (value > INT_MAX) value = static_cast<long long>(INT_MAX) + 1;  // stays out of every range asked for
+    if (value > INT_MAX) value = static_cast<long long>(INT_MAX) + 1;
   }
+  if (i == digits || i != text.size()) return std::nullopt;
   value = negative ? -value : value;
   if (value > INT_MAX) return INT_MAX;
   if (value < INT_MIN) return INT_MIN;
@@ -86,14 +93,15 @@ bool ParseCurrentLine(std::string_view line, CAppEntry* entry, size_t* work) {
     }
   }
   if (!closed || fields.size() < 6) return false;
-  const int state = ReadNumber(fields.back());
-  if (state < kAppRegistered || state > kAppDropped) return false;
+  const std::optional<int> state = ReadNumber(fields.back());
+  const std::optional<int> iconIndex = ReadNumber(fields[4]);
+  if (!state || *state < kAppRegistered || *state > kAppDropped || !iconIndex) return false;
   entry->name = std::move(fields[0]);
   entry->programPath = std::move(fields[1]);
   entry->arguments = std::move(fields[2]);
   entry->iconFile = std::move(fields[3]);
-  entry->iconIndex = ReadNumber(fields[4]);
-  entry->state = state;
+  entry->iconIndex = *iconIndex;
+  entry->state = *state;
   return true;
 }
 

@@ -66,7 +66,7 @@ int32_t CMemoData::Store(CMemo& m, bool writeBitmap, bool overwrite) {
   {
     CFukuroScope lock(m_obj, m_db, FUKURO_MEMO, CFukuroScope::kLock);
     if (!lock.IsOpen()) {
-      Report(785, 1404, lock.Status());
+      Report(758, 1404, lock.Status());
       return lock.Status();
     }
     if (id != 0) {

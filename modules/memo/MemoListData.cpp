@@ -95,7 +95,7 @@ bool CMemoListData::ReadRowsOn(CULDAObj& walker, size_t records, int filter, int
 int CMemoListData::WriteCheck(int32_t id, int value, bool forced) {
   CFukuroScope lock(m_obj, m_db, FUKURO_MEMO, CFukuroScope::kLock);
   if (!lock.IsOpen()) {
-    Report(785, 1510, lock.Status());
+    Report(758, 1510, lock.Status());
     return 0;
   }
   if (WriteCheckIn(id, value, forced) == 0) return 0;

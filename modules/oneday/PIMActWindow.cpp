@@ -2,6 +2,7 @@
 
 #include "CodePage.h"
 #include "ColorRef.h"
+#include "EngineStatus.h"
 #include "Fukuro.h"
 #include "FukuroNotice.h"
 #include "KitStatus.h"
@@ -17,6 +18,7 @@
 #include "TolvenPaneDay.h"
 #include "TolvenPaneOwner.h"
 #include "ULDAObj.h"
+#include "VAVARaraze.h"
 #include "WindowMessages.h"
 #include "WindowStyles.h"
 
@@ -205,7 +207,9 @@ bool CPIMActWindow::Toggle(int row) {
   }
   int state = 0;
   if (const int32_t s = SetActDone(*m_obj, m_db, id, kToggleDone, CPIMTime::GetTickCount(), &state); s != KIT_OK) {
-    PaneStatusBox(m_ostra, this, s, 785);
+    // Kept out by another writer, the tick is a write refused; else the
+    // item could not be read.
+    PaneStatusBox(m_ostra, this, s, s == ENGERR_BUSY ? kBoxWriteFailed : 785);
     return false;
   }
   m_obj->BeginAdviseData();

@@ -1,7 +1,6 @@
 #include "PIMBikouWindow.h"
 
 #include "CodePage.h"
-#include "EngineStatus.h"
 #include "Fukuro.h"
 #include "KitStatus.h"
 #include "LinkListControl.h"
@@ -135,7 +134,7 @@ bool CPIMBikouWindow::Modify(bool attach, const CSelectTips& ids) {
   const int32_t s =
       ChangeDayRemarks(*m_obj, m_db, m_day, attach ? RemarksChange::kAttach : RemarksChange::kDetach, ids, stored);
   if (s != KIT_OK) {
-    PaneStatusBox(m_ostra, this, s, s == KITERR_NOTOPENED || s == ENGERR_BUSY ? 785 : 758);
+    PaneStatusBox(m_ostra, this, s, s == KITERR_NOTOPENED ? 785 : 758);
     Load();  // what is stored, as it is
     return false;
   }

@@ -65,7 +65,7 @@ CLinkDropResult LinkDroppedRecords(CULDAObj& obj, int32_t db, int32_t folder, in
   if (added.IsEmpty()) return result;
 
   CFukuroScope scope(obj, db, folder, CFukuroScope::kLock);
-  if (!scope.IsOpen()) return {785, scope.Status(), false};
+  if (!scope.IsOpen()) return {758, scope.Status(), false};
   CSelectTips links;
   for (uint32_t id : added) {
     if (id == 0) break;

@@ -22,12 +22,9 @@ CDocRedater::CDocRedater(COstra* host, int32_t db, CULDAObj* obj, CPIMMoveNotice
 void CDocRedater::ShowFailure(int number, int32_t status) {
   std::unique_ptr<CModalBracket> bracket;
   if (m_host) bracket = std::make_unique<CModalBracket>(*m_host, m_boxOwner);
-  VAVARaraze box(m_boxOwner);
-  if (number == 758) {
-    box.ErrorMessageBoxDec(758, MB_OK, kContext);
-  } else {
-    box.UldaErrMsgDisp(status, number, kContext);
-  }
+  // With the status: a write another program's batch kept out says so
+  // (VAVARaraze.h), as every save does.
+  VAVARaraze(m_boxOwner).UldaErrMsgDisp(status, number, kContext);
 }
 
 int CDocRedater::Redate(int32_t id, const CPIMTime& date) {

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -77,8 +78,10 @@ void CPIMPeriodSchedulePage::BeginReload(int secretMode, int32_t db) {
   m_dataFrom = centre.CalculateMonth(-12);
   m_dataTo = centre.CalculateMonth(12);
   ++m_turns;  // the frame's turns read it
+  m_rowsWhole = false;
   if (m_held) {
     m_readDue = true;
+    m_wholeDue = true;
     return;
   }
   if (m_cache->BeginLoad(m_db, m_dataFrom, m_dataTo)) return;
@@ -110,16 +113,20 @@ void CPIMPeriodSchedulePage::HoldReads() {
 
 void CPIMPeriodSchedulePage::ReleaseReads() {
   m_held = false;
-  if (std::exchange(m_readDue, false) && !ReadWindowBetweenEvents()) ReadEnded(false);
+  if (std::exchange(m_readDue, false) && !ReadWindowBetweenEvents(std::exchange(m_wholeDue, false))) ReadEnded(false);
 }
 
-bool CPIMPeriodSchedulePage::ReadWindowBetweenEvents() {
+bool CPIMPeriodSchedulePage::ReadWindowBetweenEvents(bool whole) {
   ++m_turns;
+  if (whole) m_rowsWhole = false;
   if (m_held) {
     m_readDue = true;
+    m_wholeDue = m_wholeDue || whole;
     return true;
   }
-  if (!m_cache->BeginLoad(m_db, m_dataFrom, m_dataTo)) {
+  // A move reads only the months the cache does not hold (a read set aside by a command kept those it held);
+  // a window it does not hold whole it reads whole.
+  if (!(whole ? m_cache->BeginLoad(m_db, m_dataFrom, m_dataTo) : m_cache->BeginMove(m_db, m_dataFrom, m_dataTo))) {
     m_cache->ReadWindow(m_db, m_dataFrom, m_dataTo);
     return false;
   }
@@ -144,13 +151,16 @@ void CPIMPeriodSchedulePage::ReadEnded(bool betweenEvents) {
 
 void CPIMPeriodSchedulePage::StopReload() {
   ++m_turns;
+  if (!m_filling.empty()) m_rowsWhole = false;
   m_readDue = false;
+  m_wholeDue = false;
   if (m_cache) m_cache->EndLoad();
   m_filling.clear();
 }
 
 void CPIMPeriodSchedulePage::RecordsMoved(int32_t folder, const CSelectTips* ids) {
   if (m_windowMode == 2) return;
+  m_rowsWhole = false;
   if (ids) {
     CChangeCopy changes;
     for (uint32_t id : *ids) changes.Add(CChkItem(m_db, folder, static_cast<int32_t>(id)));
@@ -163,10 +173,11 @@ void CPIMPeriodSchedulePage::RecordsMoved(int32_t folder, const CSelectTips* ids
   const CPIMTime centre = Centre();
   m_dataFrom = centre.CalculateMonth(-12);
   m_dataTo = centre.CalculateMonth(12);
-  if (!ReadWindowBetweenEvents()) ReadEnded(false);
+  if (!ReadWindowBetweenEvents(true)) ReadEnded(false);
 }
 
 void CPIMPeriodSchedulePage::ApplyChanges(int kind, const CTipIDList* list) {
+  m_rowsWhole = false;  // the rows take the change with all they hold
   if (kind == 1) m_cache->UpDate(list);
   if (kind == 2) m_cache->Insert(list);
   if (kind == 3) m_cache->Delete(list);
@@ -176,6 +187,7 @@ void CPIMPeriodSchedulePage::ApplyChanges(int kind, const CTipIDList* list) {
 
 void CPIMPeriodSchedulePage::SetSecretMode(int mode) {
   m_secret = mode;
+  m_rowsWhole = false;
   LayoutRows(true);
 }
 
@@ -198,15 +210,26 @@ int CPIMPeriodSchedulePage::LayoutRows(bool reload, bool betweenEvents) {
     m_dataFrom = centre.CalculateMonth(-12);
     m_dataTo = centre.CalculateMonth(12);
     reload = true;
-    // Months the cache does not hold come in: a crowded one takes seconds to walk, so the new window is
-    // read between events (the rows keep what they show until it is in, then fill on the next turns).
+    // Months the cache does not hold come in: a crowded one takes seconds to walk, so they are read between
+    // events (the rows keep what they show until they are in, then fill on the next turns); the months the
+    // cache holds stay as they are, unread.
     if (windowrange::MonthStart(m_dataFrom) < m_cache->GetWindowStart() ||
         windowrange::MonthEnd(m_dataTo) > m_cache->GetWindowEnd()) {
-      if (ReadWindowBetweenEvents()) return n;
+      if (ReadWindowBetweenEvents(false)) return n;
     }
   }
   PlannerScale scale = m_scale;
   scale.viewMode = 0;
+  // A reload keeps what the first row holds of the days its view shares with the new one, when it holds
+  // every schedule of its view as the cache holds it (a move of the view read only the months that came in):
+  // the schedules of the other days are added, a crowded month kept costs nothing.
+  CFill next;
+  next.from = m_dataFrom;
+  next.to = m_dataTo;
+  next.keptFrom = std::max(windowrange::DayStart(m_dataFrom), windowrange::DayStart(m_rowsFrom));
+  next.keptTo = std::min(windowrange::DayEnd(m_dataTo), windowrange::DayEnd(m_rowsTo));
+  next.keeps = reload && m_rowsWhole && !(next.keptTo < next.keptFrom) && !m_rows.empty() && m_rows.front();
+  if (reload) m_rowsWhole = false;
   std::vector<CPIMPlanner*> fill;
   for (int i = 0; i < n; ++i) {
     const QRect rect(0, kRowHeight * i, width(), kRowHeight);
@@ -214,7 +237,7 @@ int CPIMPeriodSchedulePage::LayoutRows(bool reload, bool betweenEvents) {
       CPIMPlanner* row = m_rows[static_cast<size_t>(i)];
       row->setGeometry(rect);
       if (!reload) continue;
-      row->ClearItems();
+      if (i > 0 || !next.keeps) row->ClearItems();
       row->SetDatabase(m_db);
     } else {
       CPIMPlanner* row = MakeRow(FUKURO_PERIODSCHEDULE, kBarY, 0, rect, "PIMScheduleLine", kNoRowArea);
@@ -228,7 +251,13 @@ int CPIMPeriodSchedulePage::LayoutRows(bool reload, bool betweenEvents) {
   }
   if (fill.empty()) return n;
   m_cache->SearchCondition(m_dataFrom, m_dataTo);
-  fill.front()->Row().ReserveItems(static_cast<size_t>(m_cache->GetSize()));
+  if (next.keeps && !fill.front()->KeepItems(next.keptFrom.GetJulianDay(), next.keptTo.GetJulianDay(), &next.kept)) {
+    next.keeps = false;
+    next.failed = true;
+  }
+  const auto held = static_cast<size_t>(m_cache->GetSize());
+  fill.front()->Row().ReserveItems(held - std::min(next.kept, held));
+  m_fill = next;
   m_filling = std::move(fill);
   if (!betweenEvents) FillOn(0);
   return n;
@@ -244,16 +273,20 @@ bool CPIMPeriodSchedulePage::FillOn(int budgetMs) {
   CPIMPeriodScheduleData::PeriodScheduleData* e = nullptr;
   for (int added = 1; m_cache->GetData(&e) && e; ++added) {
     if (m_secret == 1 && e->secret) continue;
+    // The row holds those of the days it kept.
+    if (m_fill.keeps && m_fill.keptFrom <= e->end && e->start <= m_fill.keptTo) continue;
     std::string memo = e->memo;
     const size_t cut = memo.find_first_of("\r\n");
     if (cut != std::string::npos) memo.resize(cut);
-    row->AddItem({CPIMPlannerRow::kPeriod, e->start, e->end, std::move(memo), static_cast<COLORREF>(e->color),
-                  e->tipID, 0});
+    if (!row->AddItem({CPIMPlannerRow::kPeriod, e->start, e->end, std::move(memo), static_cast<COLORREF>(e->color),
+                       e->tipID, 0}))
+      m_fill.failed = true;
     if (budgetMs > 0 && added % 256 == 0 && clock.elapsed() >= budgetMs) {
       row->update();
       return false;
     }
   }
+  if (m_fill.keeps && !row->MergeItemsFrom(m_fill.kept)) m_fill.failed = true;
   row->Row().FitItems();
   row->update();
   for (size_t i = 1; i < m_filling.size(); ++i) {
@@ -261,6 +294,10 @@ bool CPIMPeriodSchedulePage::FillOn(int budgetMs) {
     m_filling[i]->update();
   }
   m_filling.clear();
+  // Every schedule of the view, unless a row could not hold one.
+  m_rowsWhole = !m_fill.failed;
+  m_rowsFrom = m_fill.from;
+  m_rowsTo = m_fill.to;
   return true;
 }
 

@@ -6,8 +6,11 @@
 // reload reads the data window between events (BeginReload, then ReloadOn
 // at each turn until it answers true), then fills the rows on the turns
 // after it. A move of the view past the data window (a year's jump that
-// brings a crowded month back) reads the new window between events too, on
-// turns of the page's own: the rows keep what they show until it is in. A
+// brings a crowded month back) reads the months that come in between events
+// too, on turns of the page's own, and keeps those the cache holds unread
+// (a crowded month kept by the jump costs it nothing to read): the rows
+// keep what they show until the new months are in, then keep their
+// schedules of the days both views share and add the others. A
 // read that cannot read the folder says so (box 785), once for the read,
 // and the rows show what it read.
 //
@@ -79,12 +82,27 @@ class CPIMPeriodSchedulePage : public CPlannerRowsPage {
   // Fills the rows laid out for it for at most budgetMs (0: whole); true once they are.
   bool FillOn(int budgetMs);
   // Reads the data window (m_dataFrom .. m_dataTo) between events on the page's own turns (or once a
-  // command's hold is over): true. False when such a read cannot begin: the window was read at once.
-  bool ReadWindowBetweenEvents();
+  // command's hold is over): true. whole: every month again (everything may have changed); else only the
+  // months the cache does not hold. False when such a read cannot begin: the window was read at once.
+  bool ReadWindowBetweenEvents(bool whole);
   void NextTurn();
   std::unique_ptr<CPIMPeriodScheduleData> m_cache;
   std::vector<CPIMPlanner*> m_filling;  // the rows being filled, the one that reads first
   int m_turns = 0;         // the page's own turns of a read; a new read or a stop ends the last one's
   bool m_held = false;     // a command reads through the database object
   bool m_readDue = false;  // the data window is to be read when it is over
+  bool m_wholeDue = false;  // and read whole
+  // The rows hold every schedule of the view from m_rowsFrom to m_rowsTo, as the cache holds them.
+  bool m_rowsWhole = false;
+  CPIMTime m_rowsFrom, m_rowsTo;
+  // The fill under way: its view; the days whose schedules the first row kept (kept of them); whether a row
+  // could not hold a schedule.
+  struct CFill {
+    CPIMTime from, to;
+    bool keeps = false;
+    CPIMTime keptFrom, keptTo;
+    size_t kept = 0;
+    bool failed = false;
+  };
+  CFill m_fill;
 };

@@ -13,6 +13,7 @@
 
 #include <QTimer>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -84,6 +85,7 @@ void CPIMPlanPage::SetRows(int firstRow, int rowHeight) {
   m_barY = rowHeight / 2;
   if (firstRow != m_firstRow) {
     m_firstRow = firstRow;
+    m_rowsWhole = false;  // the rows show other display rows
     LayoutRows(true);
   }
 }
@@ -105,6 +107,8 @@ bool CPIMPlanPage::BeginReload(int planView, int32_t planFolder, int32_t db) {
   m_planFolder = planFolder;
   m_db = db;
   ++m_turns;  // a read of the page's own under way ends
+  m_rowsWhole = false;
+  m_moved = false;
   if (m_windowMode == 2) return false;
   // The months the rows keep (a year each side of the view's centre), read in one load between events; their
   // milestones come by a walk between events too (a folder of a hundred thousand).
@@ -144,14 +148,24 @@ void CPIMPlanPage::FinishReload() {
 }
 
 void CPIMPlanPage::PlansIn() {
-  LayoutRows(true);
+  // After a move the rows wait for the milestones of the plans that came in, then keep what they hold of the
+  // days both views share; a whole read shows its plans at once and their milestones when they come.
+  if (!m_moved || !m_plans->MilestonesDue()) LayoutRows(true);
   UpdateBounds();
   if (m_plans->MilestonesDue()) m_milesTimer->start();
 }
 
 bool CPIMPlanPage::ReadPlansBetweenEvents() {
   ++m_turns;
-  if (!m_plans->BeginLoad(m_db, m_dataFrom, m_dataTo)) return false;
+  // What the rows keep of what they show is no more than the months the cache keeps.
+  const windowrange::CMove move =
+      windowrange::MoveTo({m_plans->GetWindowStart(), m_plans->GetWindowEnd()}, m_dataFrom, m_dataTo);
+  m_rowsFrom = std::max(m_rowsFrom, move.held.start);
+  m_rowsTo = std::min(m_rowsTo, move.held.end);
+  if (m_rowsTo < m_rowsFrom) m_rowsWhole = false;
+  if (!m_plans->BeginMove(m_db, m_dataFrom, m_dataTo)) return false;
+  m_moved = m_plans->Moving();
+  if (!m_moved) m_rowsWhole = false;  // a whole read: what it brings may differ anywhere
   NextTurn();
   return true;
 }
@@ -182,12 +196,14 @@ void CPIMPlanPage::ReadMilestonesOn() {
 void CPIMPlanPage::SetPlanView(int planView, int32_t planFolder) {
   m_planView = planView;
   m_planFolder = planFolder;
+  m_rowsWhole = false;
   UpdateBounds();
   LayoutRows(true);
 }
 
 void CPIMPlanPage::RecordsMoved(int32_t folder, const CSelectTips* ids) {
   if (m_windowMode == 2) return;
+  m_rowsWhole = false;  // the rows take the change with all they hold
   if (ids) {
     CChangeCopy changes;
     for (uint32_t id : *ids) changes.Add(CChkItem(m_db, folder, static_cast<int32_t>(id)));
@@ -208,6 +224,7 @@ void CPIMPlanPage::RecordsMoved(int32_t folder, const CSelectTips* ids) {
 }
 
 void CPIMPlanPage::ApplyChanges(int kind, const CTipIDList* list) {
+  m_rowsWhole = false;  // the rows take the change with all they hold
   CChangeCopy plans, details;
   if (list)
     for (const CChkItem* item : *list) {
@@ -229,6 +246,7 @@ void CPIMPlanPage::ApplyChanges(int kind, const CTipIDList* list) {
 
 void CPIMPlanPage::SetSecretMode(int mode) {
   m_secret = mode;
+  m_rowsWhole = false;
   LayoutRows(true);
 }
 
@@ -248,9 +266,13 @@ bool CPIMPlanPage::FindViewedPlan(int* secret, CPIMTime* start, CPIMTime* end, i
 
 int CPIMPlanPage::LayoutRows(bool reload) {
   // While the plans are read the rows keep what they show; they are laid out when the plans are in.
-  if (!m_layoutAllowed || m_rowHeight <= 0 || !m_plans || m_plans->Loading()) return 0;
+  if (!m_layoutAllowed || m_rowHeight <= 0 || !m_plans || m_plans->Loading()) {
+    if (reload) m_rowsWhole = false;  // what they show is not what they were asked to show
+    return 0;
+  }
   const int n = height() / m_rowHeight;
   TrimRows(n);
+  m_rowsCount = std::min(m_rowsCount, static_cast<size_t>(std::max(n, 0)));
   if (m_scale.rangeStart < m_dataFrom || m_scale.rangeEnd > m_dataTo || m_dataFrom == m_dataTo) {
     const CPIMTime centre = Centre();
     m_dataFrom = centre.CalculateMonth(-12);
@@ -263,6 +285,14 @@ int CPIMPlanPage::LayoutRows(bool reload) {
                 windowrange::MonthEnd(m_dataTo) > m_plans->GetWindowEnd())) {
     if (ReadPlansBetweenEvents()) return n;
   }
+  // A reload keeps what the rows hold of the days their view shares with the new one, when they hold every
+  // plan of their view as the cache holds it (a move of the view read only the months that came in): the
+  // plans of the other days are added, a crowded month kept costs nothing.
+  const CKeptDays kept{std::max(windowrange::DayStart(m_dataFrom), windowrange::DayStart(m_rowsFrom)),
+                       std::min(windowrange::DayEnd(m_dataTo), windowrange::DayEnd(m_rowsTo))};
+  const size_t keptRows = reload && m_rowsWhole && m_planView != 2 && !(kept.to < kept.from) ? m_rowsCount : 0;
+  if (reload) m_rowsWhole = false;
+  bool whole = true;
   m_planHidden = false;
   PlannerScale scale = m_scale;
   scale.viewMode = m_planView;
@@ -271,35 +301,52 @@ int CPIMPlanPage::LayoutRows(bool reload) {
     const int32_t folder = planRow ? FUKURO_PLAN : FUKURO_DETAILPLAN;
     const int display = m_planView == 2 && i == 0 ? 0 : m_firstRow + i;
     const QRect rect(0, i * m_rowHeight, width(), m_rowHeight);
+    size_t keptItems = 0;
+    bool keeps = false;
     if (i < static_cast<int>(m_rows.size()) && m_rows[static_cast<size_t>(i)]) {
       CPIMPlanner* row = m_rows[static_cast<size_t>(i)];
       row->setGeometry(rect);
       row->SetRow(folder, m_barY, display);
       if (!reload) continue;
-      row->ClearItems();
+      keeps = static_cast<size_t>(i) < keptRows &&
+              row->KeepItems(kept.from.GetJulianDay(), kept.to.GetJulianDay(), &keptItems);
+      if (!keeps) row->ClearItems();
       row->SetDatabase(m_db);
     } else {
       CPIMPlanner* row = MakeRow(folder, m_barY, m_planView, rect, "PIMPlanLine", kNoRowArea);
       if (static_cast<int>(m_rows.size()) <= i) m_rows.resize(static_cast<size_t>(i) + 1, nullptr);
       m_rows[static_cast<size_t>(i)] = row;
-      if (!row) continue;
+      if (!row) {
+        whole = false;
+        continue;
+      }
     }
     CPIMPlanner* row = m_rows[static_cast<size_t>(i)];
     row->SetRow(folder, m_barY, display);
     row->SetScale(scale);
-    FillRow(row, i, display);
+    if (!FillRow(row, i, display, keeps ? &kept : nullptr)) whole = false;
+    if (keeps && !row->MergeItemsFrom(keptItems)) whole = false;
     row->update();
+  }
+  if (reload) {
+    // Every plan of the view with its milestones, unless a row could not hold one or milestones are to come.
+    m_rowsWhole = whole && m_planView != 2 && !m_plans->MilestonesDue();
+    m_rowsFrom = m_dataFrom;
+    m_rowsTo = m_dataTo;
+    m_rowsCount = static_cast<size_t>(std::max(n, 0));
   }
   return n;
 }
 
-void CPIMPlanPage::FillRow(CPIMPlanner* row, int pageRow, int display) {
-  auto addPlan = [this, row](CPIMPlanData::T_planData* plan) {
-    row->AddItem({CPIMPlannerRow::kPlan, plan->start, plan->end, plan->memo, plan->color, plan->tipID,
-                  plan->planFolder});
+bool CPIMPlanPage::FillRow(CPIMPlanner* row, int pageRow, int display, const CKeptDays* kept) {
+  bool whole = true;
+  auto addPlan = [this, row, &whole](CPIMPlanData::T_planData* plan) {
+    whole = row->AddItem({CPIMPlannerRow::kPlan, plan->start, plan->end, plan->memo, plan->color, plan->tipID,
+                          plan->planFolder}) && whole;
     CPIMPlanData::T_mileData* mile = nullptr;
     while (m_plans->GetMilstonData(&mile) && mile)
-      row->AddItem({CPIMPlannerRow::kMilestone, mile->date, mile->date, mile->memo, mile->color, mile->tipID, 0});
+      whole = row->AddItem({CPIMPlannerRow::kMilestone, mile->date, mile->date, mile->memo, mile->color, mile->tipID,
+                            0}) && whole;
   };
   if (m_planView != 2) {
     row->SetBounds(m_lower.GetTime() ? m_lower : Lowest(), m_upper.GetTime() ? m_upper : Highest());
@@ -308,34 +355,37 @@ void CPIMPlanPage::FillRow(CPIMPlanner* row, int pageRow, int display) {
     while (m_plans->GetData(&plan) && plan) {
       if (plan->dispPos != display) continue;
       if (m_secret == 1 && plan->secret) continue;
+      // The row holds those of the days it kept.
+      if (kept && kept->from <= plan->end && plan->start <= kept->to) continue;
       addPlan(plan);
     }
-    return;
+    return whole;
   }
   if (pageRow == 0) {
     m_plans->SearchCondition(0, m_dataFrom, m_dataTo);
-    if (m_plans->SearchData(m_planFolder) < 0) return;
+    if (m_plans->SearchData(m_planFolder) < 0) return whole;
     CPIMPlanData::T_planData* plan = nullptr;
-    if (!m_plans->GetData(&plan) || !plan) return;
+    if (!m_plans->GetData(&plan) || !plan) return whole;
     if (m_secret == 1 && plan->secret) {
       m_planHidden = true;
-      return;
+      return whole;
     }
     addPlan(plan);
-    return;
+    return whole;
   }
   if (m_planHidden) {
     row->SetBounds(Highest(), Lowest());
-    return;
+    return whole;
   }
   row->SetBounds(m_lower.GetTime() ? m_lower : Lowest(), m_upper.GetTime() ? m_upper : Highest());
   m_details->SearchCondition(display - 1, m_dataFrom, m_dataTo);
   CPIMDetailPlanData::T_detailPlanData* detail = nullptr;
   while (m_details->GetData(&detail) && detail) {
     if (detail->dispPos != display - 1) continue;
-    row->AddItem({CPIMPlannerRow::kDetail, detail->start, detail->end, detail->memo, detail->color,
-                  detail->tipID, 0});
+    whole = row->AddItem({CPIMPlannerRow::kDetail, detail->start, detail->end, detail->memo, detail->color,
+                          detail->tipID, 0}) && whole;
   }
+  return whole;
 }
 
 void CPIMPlanPage::UpdateBounds() {

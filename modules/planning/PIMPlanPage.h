@@ -9,7 +9,11 @@
 // passes most of it): a reload on the frame's turns (BeginReload, ReloadOn
 // until it answers true, FinishReload), a move of the view past the data
 // window (a year's jump) and a new plan view on the page's own turns. The
-// rows keep what they show until the plans are in. Drags of detail plans
+// rows keep what they show until the plans are in. A move reads only the
+// months that come in (the plans of the months both windows share stay in
+// the cache as they are), and once those plans and their milestones are in,
+// the rows keep their plans of the days both views share and add the
+// others. Drags of detail plans
 // stay inside their plan's dates; when the viewed plan is gone, nothing can
 // be dropped in the detail rows.
 #include "PlannerRowsPage.h"
@@ -76,15 +80,21 @@ class CPIMPlanPage : public CPlannerRowsPage {
 
  private:
   CPIMTime Centre() const;
-  // Reads the plans of the data window (m_dataFrom .. m_dataTo) on the page's own turns: true. False when
-  // such a read cannot begin (the rows then read them at once, as before).
+  // Reads the plans of the data window (m_dataFrom .. m_dataTo) on the page's own turns, only the months the
+  // cache does not hold when it holds its window whole: true. False when such a read cannot begin (the rows
+  // then read them at once, as before).
   bool ReadPlansBetweenEvents();
   void NextTurn();
   // The plans are in: the rows are laid out for them.
   void PlansIn();
   // One turn of the milestones' walk; the rows are filled again when it ends.
   void ReadMilestonesOn();
-  void FillRow(CPIMPlanner* row, int pageRow, int display);
+  // The days whose plans a row kept (a reload after a move): FillRow adds the others.
+  struct CKeptDays {
+    CPIMTime from, to;
+  };
+  // False when the row could not take a plan or milestone.
+  bool FillRow(CPIMPlanner* row, int pageRow, int display, const CKeptDays* kept = nullptr);
   bool FindViewedPlan(int* secret, CPIMTime* start, CPIMTime* end, int32_t* id);
 
   std::unique_ptr<CPIMPlanData> m_plans;
@@ -95,4 +105,11 @@ class CPIMPlanPage : public CPlannerRowsPage {
   CPIMTime m_lower, m_upper;
   QTimer* m_milesTimer = nullptr;
   int m_turns = 0;  // the page's own turns of a read; a new read or a stop ends the last one's
+  // The rows 0 .. m_rowsCount - 1 (of the all-plans view, from display row m_firstRow) hold every plan of
+  // the days m_rowsFrom .. m_rowsTo with its milestones, as the cache holds them.
+  bool m_rowsWhole = false;
+  CPIMTime m_rowsFrom, m_rowsTo;
+  size_t m_rowsCount = 0;
+  // The read under way or just ended is a move: the rows wait for the milestones of the plans that came in.
+  bool m_moved = false;
 };

@@ -52,6 +52,28 @@ bool CPIMPlanner::AddItem(const PlannerItemInput& input) {
   return false;
 }
 
+bool CPIMPlanner::KeepItems(int64_t firstDay, int64_t lastDay, size_t* kept) {
+  try {
+    *kept = m_row.KeepItems(firstDay, lastDay);
+    return true;
+  } catch (const std::bad_alloc&) {
+  }
+  m_row.ClearItems();
+  SayNoMemory();
+  return false;
+}
+
+bool CPIMPlanner::MergeItemsFrom(size_t kept) {
+  try {
+    m_row.MergeItemsFrom(kept);
+    return true;
+  } catch (const std::bad_alloc&) {
+  }
+  m_row.ClearItems();
+  SayNoMemory();
+  return false;
+}
+
 void CPIMPlanner::SayNoMemory() {
   // Once for the items the row is given: the page goes on with the next record, which fails the same way.
   if (m_saidNoMemory) return;

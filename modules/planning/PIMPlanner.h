@@ -38,6 +38,10 @@ class CPIMPlanner : public QWidget {
   // False (after the box, shown once for the items given since the last ClearItems) when the item cannot be
   // made; the row goes on.
   bool AddItem(const PlannerItemInput& input);
+  // CPIMPlannerRow::KeepItems and MergeItemsFrom; when memory runs out the row holds no items and says so
+  // (as AddItem does): false.
+  bool KeepItems(int64_t firstDay, int64_t lastDay, size_t* kept);
+  bool MergeItemsFrom(size_t kept);
   int FindItemById(int32_t id, int from) const { return m_row.FindItemById(id, from); }
   CPIMTime DateAtX(int x) const { return m_row.DateAtX(x); }
   int HitTest(int x, int y, int start) const { return m_row.HitTest(x, y, start); }

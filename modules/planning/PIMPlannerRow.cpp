@@ -97,6 +97,63 @@ bool CPIMPlannerRow::AddItem(const PlannerItemInput& input) {
   return true;
 }
 
+size_t CPIMPlannerRow::KeepItems(int64_t firstDay, int64_t lastDay) {
+  // A milestone stays with the bar before it (its plan, whatever the milestone's own day).
+  bool barKept = false;
+  const auto keeps = [&](const CEntry& e) {
+    if (e.kind != kMilestone) barKept = e.lastDay >= firstDay && e.firstDay <= lastDay;
+    return barKept;
+  };
+  auto kept = std::make_shared<CItems>();
+  if (m_data.use_count() > 1) {
+    for (const CEntry& e : m_data->items)
+      if (keeps(e)) kept->items.push_back(e);
+  } else {
+    // Taken out in place: a strip of a million is not copied.
+    kept->items = std::move(m_data->items);
+    std::erase_if(kept->items, [&](const CEntry& e) { return !keeps(e); });
+  }
+  for (size_t i = 0; i < kept->items.size(); ++i) kept->firstById.Add(kept->items[i].id, static_cast<int>(i));
+  m_data = std::move(kept);
+  return m_data->items.size();
+}
+
+void CPIMPlannerRow::MergeItemsFrom(size_t kept) {
+  const auto before = [](const CEntry& a, const CEntry& b) {
+    return a.start < b.start || (a.start == b.start && a.end < b.end);
+  };
+  CItems& d = OwnItems();
+  std::vector<CEntry>& items = d.items;
+  if (kept == 0 || kept >= items.size()) return;
+  const auto mid = items.begin() + static_cast<std::ptrdiff_t>(kept);
+  const bool milestones = std::any_of(items.begin(), items.end(), [](const CEntry& e) { return e.kind == kMilestone; });
+  if (!milestones) {
+    if (!before(items[kept], items[kept - 1])) return;
+    std::inplace_merge(items.begin(), mid, items.end(), before);
+  } else {
+    // A bar goes with the milestones after it: the two runs are merged bar by bar, each taking its milestones
+    // along, those kept first where two bars start and end together.
+    std::vector<CEntry> merged;
+    merged.reserve(items.size());
+    size_t a = 0, b = kept;
+    const auto take = [&](size_t& at, size_t end) {
+      do merged.push_back(std::move(items[at++]));
+      while (at < end && items[at].kind == kMilestone);
+    };
+    while (a < kept && b < items.size()) {
+      if (before(items[b], items[a]))
+        take(b, items.size());
+      else
+        take(a, kept);
+    }
+    while (a < kept) take(a, kept);
+    while (b < items.size()) take(b, items.size());
+    items = std::move(merged);
+  }
+  d.firstById = CPlannerIds();
+  for (size_t i = 0; i < items.size(); ++i) d.firstById.Add(items[i].id, static_cast<int>(i));
+}
+
 void CPIMPlannerRow::ReserveItems(size_t count) {
   CItems& d = OwnItems();
   d.items.reserve(std::min(d.items.size() + count, ItemLimit()));

@@ -129,6 +129,15 @@ class CPIMPlannerRow {
   const std::string& ItemName(size_t index) const { return m_data->items[index].name; }
   // A mark as the item it stands for (kind 1, record id 0, the name of the bar that made it).
   PlannerItem MarkItem(const PlannerMark& mark) const;
+  // Keeps the bars that meet the days from firstDay to lastDay (day numbers), each with the milestones after
+  // it (its plan's), in their order and lets the others go: a row whose view moves keeps what it holds of the
+  // days both views share. Answers how many items it kept. Throws std::bad_alloc when memory runs out.
+  size_t KeepItems(int64_t firstDay, int64_t lastDay);
+  // Puts the bars from index kept on (added after KeepItems, in (start, end) order, as those kept are) among
+  // those before it by start and end, after those that start and end together, each bar with the milestones
+  // after it: the row then holds them in the order a fill of them all would have. Throws std::bad_alloc when
+  // memory runs out.
+  void MergeItemsFrom(size_t kept);
   // Rows given the same items (the period strip's rows) hold them once: a row copies them only when it
   // changes them.
   void ShareItems(const CPIMPlannerRow& other) { m_data = other.m_data; }

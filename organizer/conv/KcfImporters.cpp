@@ -255,7 +255,8 @@ CKcfReader::Imported CKcfReader::ImportAnniversary() {
     } else if (c == "HOLI") {
       setters.push_back([&db, on = KcfReadFlag(v)] { return db.SetHoliday(on ? 1 : 0); });
     } else if (c == "ATSC") {
-      const int bits = v.empty() ? 0 : static_cast<int>(KcfReadHexNumber(v));
+      uint32_t bits = 0;
+      if (!KcfReadHex(v, &bits)) return false;
       setters.push_back([&db, bits] { return db.SetHoliday((bits & 2) ? 1 : 0); });
     } else {
       return AddCommonSetter(db, c, v, setters);

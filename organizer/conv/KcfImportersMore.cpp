@@ -225,8 +225,7 @@ CKcfReader::Imported CKcfReader::ImportMemo() {
   if (r.type == TIPFLAG_MEMO && AddressText::ReadsAsNoText(r.text)) {
     // A memo is its text: one without any (or with only the first byte of
     // a character, which no one reads) is no memo.
-    m_refusal = Refusal::kBadValue;
-    m_refusedField = KcfFindField("MEM1");
+    RefuseValue("MEM1");
     return {};
   }
   const bool set = db.SetTipID(0) && db.SetTipFlag(r.type) && (r.secret < 0 || db.SetSecret(r.secret)) &&
@@ -342,8 +341,11 @@ int32_t CKcfReader::ImportDetailPlan(std::string_view text, size_t& pos, int32_t
     if (key == "POSN") return value.empty() || (KcfReadCount(value, &position) && db.SetDisplayPosition(position));
     return SetPlanChildItem(db, key, value);
   });
-  if (!read) return 0;
-  if (!hasS || !hasE || e < s || s < start || end < e) return 0;
+  // A detail plan it cannot take is told as its plan's detail-plan value.
+  if (!read || !hasS || !hasE || e < s || s < start || end < e) {
+    RefuseValue("DPLN");
+    return 0;
+  }
   int32_t id = 0;
   if (!db.SetStartTime(s, 1) || !db.SetEndTime(e, 1) || !db.SetParentPlanFukuro(planFolder) ||
       db.PutNewTipNoEntryDay(m_databaseId, FUKURO_DETAILPLAN, &id) != 0)
@@ -361,8 +363,10 @@ int32_t CKcfReader::ImportMilestone(std::string_view text, size_t& pos, int32_t 
     if (key == "LTDY") return value.empty() || (hasDay = ReadDate(value, &day));
     return SetPlanChildItem(db, key, value);
   });
-  if (!read) return 0;
-  if (!hasDay || day < start || end < day) return 0;
+  if (!read || !hasDay || day < start || end < day) {
+    RefuseValue("MSTN");
+    return 0;
+  }
   int32_t id = 0;
   if (!db.SetLimitDay(day) || !db.SetParentPlanFukuro(planFolder) ||
       db.PutNewTipNoEntryDay(m_databaseId, FUKURO_MILESTONE, &id) != 0)

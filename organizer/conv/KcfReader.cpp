@@ -552,9 +552,9 @@ bool CKcfReader::ReadDate(std::string_view value, CPIMTime* when, int* form, int
   static const size_t kWidth[6] = {4, 2, 2, 2, 2, 2};
   size_t at = 0;
   for (int i = 0; i < 6; ++i) {
-    // A part that is no plain number ("1F") is none: it would be read by its
-    // leading digits as another.
-    if (at < value.size() && !KcfReadCount(value.substr(at, kWidth[i]), &p[i])) p[i] = -1;
+    // A part that is no plain number ("1F", "1 ") is none: it would be read
+    // as another.
+    if (at < value.size() && !KcfReadDatePart(value.substr(at, kWidth[i]), &p[i])) p[i] = -1;
     at += kWidth[i];
   }
   if (parts) std::copy(p, p + 6, parts);

@@ -94,7 +94,7 @@ class CKcfReader {
 
   // Value readers the importers share.
   // A "%Y%m%d%H%M%S" value; false unless the date exists in the calendar
-  // (1901-2099) and the time of day on a clock (blanks read as 0). form: 1
+  // (1901-2099) and the time of day on a clock (a part of blanks read as 0). form: 1
   // when the ninth character is a blank (no time of day), else 2. The parts
   // are given even for an invalid date.
   static bool ReadDate(std::string_view value, CPIMTime* when, int* form = nullptr, int parts[6] = nullptr);
@@ -165,6 +165,8 @@ class CKcfReader {
   // The record lacks the value of the field of code (the first of codes
   // the layout has, else the first): m_refusedField names it.
   void RefuseMissing(std::initializer_list<const char*> codes);
+  // The value of the field of code is not one the record can take.
+  void RefuseValue(const char* code);
   std::string DescribeFailure(int rc) const;
   // The words of a refused record line, and of what its take-back left (UTF-8).
   std::string DescribeRefusal() const;

@@ -44,6 +44,11 @@ void CKcfReader::RefuseMissing(std::initializer_list<const char*> codes) {
   }
 }
 
+void CKcfReader::RefuseValue(const char* code) {
+  m_refusal = Refusal::kBadValue;
+  m_refusedField = KcfFindField(code);
+}
+
 void CKcfReader::NoteStoredSize(int field, size_t rawSize) {
   const size_t stored = StoredSize(field, rawSize);
   if (stored > m_longestSize) {

@@ -1,5 +1,6 @@
 #include "OxBackupReader.h"
 
+#include "HexDigit.h"
 #include "Kcf3To4.h"
 
 #include <cstring>
@@ -14,22 +15,19 @@ constexpr size_t kOxHeaderBlock = 10;
 // The tail after the 3-to-4 text.
 constexpr size_t kOxTail = 5;
 
-// A hexadecimal digit as the suite CSV reads them: a blank is a zero.
-int OxHexDigit(unsigned char c) {
-  if (c == ' ' || c == '0') return 0;
-  if (c >= '1' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-// The item number of an "LXBAK" block, or -1 when it has none.
+// The item number of an "LXBAK" block (three hexadecimal characters at 8
+// to 10, blanks before its digits as zeros), or -1 when it has none: a
+// blank after a digit is no zero digit, "1 " is no item 0x10.
 long OxItemNumber(const unsigned char* block, size_t size) {
   if (size < 11) return -1;
   long number = 0;
+  bool digits = false;
   for (size_t i = 8; i < 11; ++i) {
-    const int digit = OxHexDigit(block[i]);
+    const unsigned char c = block[i];
+    if (c == ' ' && !digits) continue;
+    const int digit = HexDigitValue(static_cast<char>(c));
     if (digit < 0) return -1;
+    digits = true;
     number = number * 16 + digit;
   }
   return number;

@@ -13,7 +13,8 @@
 // characters, more than its size text allows.
 //
 // Items end in 0x1A; a block beginning "LXBAK" carries the number of the
-// item expected next in hexadecimal at positions 8 to 10 (a blank a zero).
+// item expected next in hexadecimal at positions 8 to 10 (blanks before its
+// digits as zeros; a blank after one makes no number).
 // A block of another number means the organizer started over: the next
 // block is a new header. The header counts as item -1 (as item 0 when it
 // ends in 0x1A); the backup is whole when the last announced item ends.

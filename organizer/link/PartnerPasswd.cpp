@@ -5,18 +5,10 @@
 // identity (16 characters, not all '0'); every nonzero byte is rotated right
 // by one bit and its top bit inverted; the password is the nonzero bytes in
 // order. Anything out of form gives an empty password.
+#include "HexDigit.h"
 #include "LoginLine.h"
 
 #include <cstdint>
-
-namespace {
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-}  // namespace
 
 std::string UnscramblePartnerPasswd(const std::string& setData, const std::string& setCode,
                                     const std::string& machineId) {
@@ -24,7 +16,7 @@ std::string UnscramblePartnerPasswd(const std::string& setData, const std::strin
   if (machineId.size() != 16 || machineId == std::string(16, '0')) return {};
   uint8_t bytes[10];
   for (int i = 0; i < 10; ++i) {
-    const int hi = HexDigit(setData[2 * i]), lo = HexDigit(setData[2 * i + 1]);
+    const int hi = HexDigitValue(setData[2 * i]), lo = HexDigitValue(setData[2 * i + 1]);
     if (hi < 0 || lo < 0) return {};
     bytes[i] = static_cast<uint8_t>(hi << 4 | lo);
   }

@@ -1,18 +1,38 @@
 #include "PxBackupReader.h"
 
-#include <cstdio>
+#include "HexDigit.h"
+
 #include <cstring>
 
 namespace {
 constexpr unsigned char kPxEnd[] = {'"', '"', 0x1A};
+
+// The size S of a header's fourth field: "S", blanks, one to eight
+// hexadecimal digits and "h". False for anything else: a sign, a "0x", a
+// ninth digit or a byte after the digits would make it another size.
+bool PxSize(const std::string& field, uint32_t* size) {
+  if (field.size() < 3 || field[0] != 'S' || field.back() != 'h') return false;
+  size_t at = 1;
+  while (at < field.size() && field[at] == ' ') ++at;
+  const size_t digits = field.size() - 1 - at;
+  if (digits == 0 || digits > 8) return false;
+  uint32_t value = 0;
+  for (size_t i = at; i + 1 < field.size(); ++i) {
+    const int digit = HexDigitValue(field[i]);
+    if (digit < 0) return false;
+    value = value << 4 | static_cast<uint32_t>(digit);
+  }
+  *size = value;
+  return true;
+}
 
 // The capacity a PX header item gives the whole text (2 x S + 70), or 0
 // when the item is out of form or does not fit in it.
 size_t PxCapacity(const unsigned char* header, size_t n) {
   std::vector<std::string> fields;
   if (!ParsePxHeader(header, n, fields)) return 0;
-  unsigned int size = 0;
-  if (std::sscanf(fields[3].c_str(), "S %08xh", &size) != 1) return 0;
+  uint32_t size = 0;
+  if (!PxSize(fields[3], &size)) return 0;
   const size_t capacity = 2 * static_cast<size_t>(size) + 70;
   return n > capacity ? 0 : capacity;
 }

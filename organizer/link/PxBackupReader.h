@@ -1,6 +1,7 @@
 #pragma once
-// The PX family's backup: a header item of six fields (the fourth "S %08xh"
-// gives the data size S), then data items "<data>,<four check characters>"
+// The PX family's backup: a header item of six fields (the fourth, "S",
+// blanks, one to eight hexadecimal digits and "h", gives the data size S;
+// no other spelling is one), then data items "<data>,<four check characters>"
 // each ending in a double quote and 0x1A, then the end item of two double
 // quotes and 0x1A; the whole text may not pass 2 x S + 70 bytes. Every
 // item is a block of its own (none comes near a block's size), and every

@@ -16,6 +16,7 @@
 #include "QuenbyApp.h"
 #include "SelectTips.h"
 #include "TextBox.h"
+#include "WorkBox.h"
 #include "ULDAObj.h"
 #include "WindowMessages.h"
 
@@ -58,6 +59,14 @@ class CWaitCursor {
  private:
   bool m_set = false;
 };
+
+// The window a send was asked from: the one the person works in (a send
+// comes from its menu or its keys), unless that is the box of work running
+// now, which a refusal must leave usable.
+QWidget* AskingWindow() {
+  QWidget* active = QApplication::activeWindow();
+  return qobject_cast<CWorkBox*>(active) ? nullptr : active;
+}
 
 // Counts a call of the window for the time of one scope.
 class CInUse {
@@ -181,9 +190,11 @@ int CTruvelCommWnd::SendRecords(long databaseId, CSelectTips* ids, int flag) {
   const CInUse use(m_inUse);
   if (!ids || ids->GetSize() == 0) return kErrNothingToSend;
   // A send asked for from inside another one's wait (or during a receive)
-  // would mix into it: it is refused, and said so.
+  // would mix into it: it is refused, and said so over the window that
+  // asked alone. The exchange that runs goes on behind, its box's stop
+  // (中断, 中止, its close) usable while the refusal stands.
   if (m_sendRunning || Bracket(ProxyIn(), 0) == CMessageWindow::kProxyRefused) {
-    ShowBox(Owner(), ExchangeBusyText().c_str(), MB_OK | MB_ICONEXCLAMATION);
+    ShowBox(AskingWindow(), ExchangeBusyText().c_str(), MB_OK | MB_ICONEXCLAMATION | MB_OWNERMODAL);
     return 0;
   }
   m_sendRunning = true;

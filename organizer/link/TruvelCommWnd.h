@@ -9,12 +9,13 @@
 // protocol; the whole buffer goes as one data block; RID_SETDBPROTECT 1 and
 // RID_PROXYOUT close the bracket. Data from the organizer that comes while
 // a send runs is held and taken after it. A send asked for while an
-// exchange is open is refused in words. 中断 in the sending box stops
-// the send where it is: the control step or the data block is aborted
-// (the box says so while the abort waits), no block goes after a stopped
-// control step, and the user is told whether the organizer has the data,
-// may have it (the engine did not answer the abort: the line is dropped),
-// or has not.
+// exchange is open is refused in words, in a box that keeps only the
+// asking window from input (the open exchange's box stays usable). 中断
+// in the sending box stops the send where it is: the control step or the
+// data block is aborted (the box says so while the abort waits), no block
+// goes after a stopped control step, and the user is told whether the
+// organizer has the data, may have it (the engine did not answer the
+// abort: the line is dropped), or has not.
 //
 // Receive: an exchange begins with the first chunk that finds the
 // conversion buffer empty (RID_PROXYIN, RID_SETDBPROTECT 0, the receiving

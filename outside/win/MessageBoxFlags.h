@@ -28,6 +28,12 @@ inline constexpr UINT MB_DEFBUTTON2 = 0x100;
 inline constexpr UINT MB_DEFBUTTON3 = 0x200;
 inline constexpr UINT MB_DEFMASK = 0xF00;
 
+// Modality, ours: a box is modal to the whole program unless it asks to
+// keep its owner window alone from input. Then the program's other windows
+// go on (a box of work running elsewhere keeps its stop), and a box without
+// an owner keeps no window. Never stored.
+inline constexpr UINT MB_OWNERMODAL = 0x01000000;
+
 // Answers.
 inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;

@@ -10,6 +10,7 @@
 #include "Registry.h"
 
 #include "CodePage.h"
+#include "HexDigit.h"
 #include "RegistryKeys.h"
 #include "RegistryWrite.h"
 
@@ -30,7 +31,6 @@ namespace {
 
 using keys::FromHex;
 using keys::GroupOf;
-using keys::HexValue;
 using keys::kHexDigits;
 using keys::kValueMark;
 using keys::ToHex;
@@ -165,7 +165,7 @@ std::optional<DWORD> ReadDword(const std::string& keyPath, const std::string& na
   if (!digits || digits->empty() || digits->size() > 8) return std::nullopt;
   DWORD value = 0;
   for (char c : *digits) {
-    const int v = HexValue(c);
+    const int v = HexDigitValue(c);
     if (v < 0) return std::nullopt;
     value = (value << 4) | static_cast<DWORD>(v);
   }

@@ -18,6 +18,7 @@
 #include "RegistryKeys.h"
 
 #include "CodePage.h"
+#include "HexDigit.h"
 
 #include <QByteArray>
 
@@ -57,19 +58,13 @@ QString ToKey(const std::string& bytes) {
 
 }  // namespace
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 std::string Unescape(const QString& key) {
   const QByteArray latin1 = key.toLatin1();
   std::string out;
   for (qsizetype i = 0; i < latin1.size(); ++i) {
-    if (latin1[i] == '%' && i + 2 < latin1.size() && HexValue(latin1[i + 1]) >= 0 && HexValue(latin1[i + 2]) >= 0) {
-      out += static_cast<char>(HexValue(latin1[i + 1]) * 16 + HexValue(latin1[i + 2]));
+    if (latin1[i] == '%' && i + 2 < latin1.size() && HexDigitValue(latin1[i + 1]) >= 0 &&
+        HexDigitValue(latin1[i + 2]) >= 0) {
+      out += static_cast<char>(HexDigitValue(latin1[i + 1]) * 16 + HexDigitValue(latin1[i + 2]));
       i += 2;
     } else {
       out += latin1[i];
@@ -125,7 +120,7 @@ std::optional<std::vector<BYTE>> FromHex(std::string_view text, char separator) 
       ++pos;
     }
     if (pos + 2 > text.size()) return std::nullopt;
-    const int hi = HexValue(text[pos]), lo = HexValue(text[pos + 1]);
+    const int hi = HexDigitValue(text[pos]), lo = HexDigitValue(text[pos + 1]);
     if (hi < 0 || lo < 0) return std::nullopt;
     out.push_back(static_cast<BYTE>(hi * 16 + lo));
     pos += 2;

@@ -24,7 +24,6 @@ QString ValueKey(const std::string& keyPath, const std::string& name);
 // The name an entry was written for (its escapes undone).
 std::string Unescape(const QString& key);
 
-int HexValue(char c);
 std::string ToHex(const BYTE* data, size_t size, char separator);
 // Reads pairs of hex digits, with separator between pairs when given.
 std::optional<std::vector<BYTE>> FromHex(std::string_view text, char separator);

@@ -1,6 +1,7 @@
 // The plan charts: bars by day, secret plans, milestones inside the month,
 // the period chart's labels, and real PDFs.
 #include "CodePage.h"
+#include "FukuroScope.h"
 #include "OtherPlansChildren.h"
 #include "PIMPrintPlan.h"
 #include "PrintJobFakes.h"
@@ -68,6 +69,32 @@ TEST_F(PrintPlan, PeriodChartLabelsTheYearAtItsStartAndEachJanuary) {
   EXPECT_NE(dc.Find("across"), nullptr);
   EXPECT_NE(dc.Find("10"), nullptr);  // its start day
   EXPECT_NE(dc.Find("20"), nullptr);  // its end day
+}
+
+// The pages of a job go forward: one past the months the job read widens them, keeping those read and
+// reading only the plans of the months that come in, so that a month crowded with plans is read once (it was
+// read again at the widening, the plan folder passed whole).
+TEST_F(PrintPlan, APagePastTheMonthsReadReadsOnlyThePlansThatComeIn) {
+  // More than the engine takes as the candidates of a date filter (a few thousand).
+  constexpr int kCrowd = 5000;
+  {
+    CFukuroScope batch(m_obj, m_db, FUKURO_PLAN, CFukuroScope::kLock);
+    for (int i = 0; i < kCrowd; ++i) PutPlan("crowd", At(2026, 2, 1 + i % 28), At(2026, 2, 28), i % 10, 0x110000 + i);
+  }
+  PutPlan("late", At(2027, 10, 5), At(2027, 10, 9), 1, 0x100102);
+  PutMilestone("late mile", At(2027, 10, 7), 0x100102);
+  CPIMPrintPlan layout(0);
+  layout.BeginJob(nullptr);
+  CRecordingDC first, second;
+  layout.DrawPlanPeriodPage(&m_obj, m_db, &first, kLandscape, 2026, 1, 9, 4, 1.0f);
+  EXPECT_NE(first.Find("crowd"), nullptr);
+  const uint64_t before = CULDAEngine::MembersLooked();
+  layout.DrawPlanPeriodPage(&m_obj, m_db, &second, kLandscape, 2027, 1, 9, 4, 1.0f);
+  EXPECT_LT(CULDAEngine::MembersLooked() - before, static_cast<uint64_t>(kCrowd) / 10);
+  EXPECT_NE(second.Find("late"), nullptr);
+  EXPECT_NE(second.Find("late mile"), nullptr);
+  EXPECT_EQ(second.Find("crowd"), nullptr);
+  layout.EndJob();
 }
 
 TEST_F(PrintPlan, ChartsPrintRealPdfs) {

@@ -2,12 +2,14 @@
 #include "PIMPeriodScheduleData.h"
 #include "RecordsTestDb.h"
 #include "Sql.h"
+#include "ULDAEngine.h"
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
 #include <functional>
 #include <set>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -336,6 +338,241 @@ TEST_F(Periods, AWindowReadThatCannotReadItsFolderSaysSo) {
     }
     EXPECT_GT(said, 0);
   }
+}
+
+// What a window list holds, entry by entry: id, days and text, ties of the same days by id.
+using HeldEntry = std::tuple<int64_t, int64_t, int32_t, std::string>;
+std::vector<HeldEntry> Contents(const CPIMPeriodScheduleData& list) {
+  std::vector<HeldEntry> out;
+  for (int i = 0; i < list.GetSize(); ++i)
+    out.emplace_back(list[i]->start.GetTime(), list[i]->end.GetTime(), list[i]->tipID, list[i]->memo);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+bool InStartEndOrder(const CPIMPeriodScheduleData& list) {
+  for (int i = 1; i < list.GetSize(); ++i)
+    if (list[i]->start < list[i - 1]->start || (list[i]->start == list[i - 1]->start && list[i]->end < list[i - 1]->end))
+      return false;
+  return true;
+}
+
+// The window of a list read afresh from the database, to hold another list against.
+std::vector<HeldEntry> FreshWindow(CULDAObj& obj, int32_t db, CPIMTime from, CPIMTime to) {
+  CPIMPeriodScheduleData fresh;
+  fresh.Create(&obj);
+  EXPECT_EQ(fresh.ReadWindow(db, from, to), 1);
+  return Contents(fresh);
+}
+
+// The windows of 25 months around April 2026, a crowded March 2026 in them, moved as a year's jump moves
+// them, back and ahead, and further.
+class PeriodMoves : public RecordsDb {
+ protected:
+  // More than the engine reads as the candidates of a date filter (a few thousand), so that a walk by the
+  // periods' ends goes through the folder's order.
+  static constexpr int kCrowd = 6000;
+
+  void SetUp() override {
+    RecordsDb::SetUp();
+    ASSERT_EQ(m_obj.FukuroLockOpen(m_db, FUKURO_PERIODSCHEDULE), KIT_OK);
+    for (int i = 0; i < kCrowd; ++i) {
+      ASSERT_TRUE(m_obj.SetTipFlag(TIPFLAG_PERIODSCHEDULE));
+      ASSERT_TRUE(m_obj.SetMemo("crowd"));
+      ASSERT_TRUE(m_obj.SetStartTime(T(2026, 3, 1 + i % 28), 1));
+      ASSERT_TRUE(m_obj.SetEndTime(T(2026, 3, 1 + i % 28).CalculateDate(i % 3), 1));
+      int32_t id = 0;
+      ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_PERIODSCHEDULE, &id), KIT_OK);
+    }
+    ASSERT_EQ(m_obj.FukuroClose(m_db, FUKURO_PERIODSCHEDULE), KIT_OK);
+    // Around the edges of every window below: the first and last days of the months, and across them.
+    for (const CPIMTime& day : {T(2024, 3, 31), T(2024, 4, 1), T(2025, 3, 31), T(2025, 4, 1), T(2026, 4, 30),
+                                T(2026, 5, 1), T(2027, 4, 30), T(2027, 5, 1), T(2028, 4, 30), T(2028, 5, 1)}) {
+      PutPeriod("day", day, day);
+      PutPeriod("two", day, day.CalculateDate(1));
+    }
+    PutPeriod("across all", T(2023, 1, 1), T(2029, 1, 1));
+    PutPeriod("into the held", T(2024, 6, 1), T(2025, 6, 1));
+    PutPeriod("out of the held", T(2027, 2, 1), T(2027, 9, 1));
+    PutPeriod("long before", T(2020, 1, 1), T(2020, 2, 1));
+  }
+
+  // The list holding the window of April 2025 to April 2027, read whole.
+  void ReadOld(CPIMPeriodScheduleData& list) {
+    ASSERT_EQ(list.Create(&m_obj), 1);
+    ASSERT_EQ(list.ReadWindow(m_db, T(2025, 4, 1), T(2027, 4, 30)), 1);
+    ASSERT_FALSE(list.ReadFailed());
+  }
+
+  // Moves list between events, one record a turn; what the engine looked at meanwhile.
+  uint64_t Move(CPIMPeriodScheduleData& list, CPIMTime from, CPIMTime to) {
+    const uint64_t before = CULDAEngine::MembersLooked();
+    EXPECT_TRUE(list.BeginMove(m_db, from, to));
+    while (list.LoadOn(0) == 1) {
+    }
+    return CULDAEngine::MembersLooked() - before;
+  }
+
+  int32_t Redate(int32_t id, CPIMTime start, CPIMTime end, const std::string& memo) {
+    EXPECT_EQ(m_obj.GetTip(m_db, FUKURO_PERIODSCHEDULE, id), KIT_OK);
+    EXPECT_TRUE(m_obj.SetMemo(memo));
+    EXPECT_TRUE(m_obj.SetStartTime(start, 1));
+    EXPECT_TRUE(m_obj.SetEndTime(end, 1));
+    return Write(FUKURO_PERIODSCHEDULE);
+  }
+
+  // Three schedules whose days change: one within the window of ReadOld, one out of it, one into it from
+  // beyond it. Put, and the list's window read again to hold the first two.
+  struct CRedated {
+    int32_t within = 0, leaving = 0, coming = 0;
+  };
+  CRedated PutRedated(CPIMPeriodScheduleData& list) {
+    CRedated r;
+    r.within = PutPeriod("within", T(2025, 8, 5), T(2025, 8, 6));
+    r.leaving = PutPeriod("leaving", T(2025, 9, 5), T(2025, 9, 6));
+    r.coming = PutPeriod("coming", T(2030, 1, 5), T(2030, 1, 6));
+    EXPECT_EQ(list.ReadWindow(m_db, T(2025, 4, 1), T(2027, 4, 30)), 1);
+    return r;
+  }
+  // Their new days written; the change list's items.
+  std::vector<CChkItem> Redated(const CRedated& r) {
+    Redate(r.within, T(2026, 12, 24), T(2026, 12, 26), "within");
+    Redate(r.leaving, T(2032, 9, 5), T(2032, 9, 6), "leaving");
+    Redate(r.coming, T(2026, 6, 5), T(2026, 6, 6), "coming");
+    return {{m_db, FUKURO_PERIODSCHEDULE, r.within},
+            {m_db, FUKURO_PERIODSCHEDULE, r.leaving},
+            {m_db, FUKURO_PERIODSCHEDULE, r.coming}};
+  }
+};
+
+// A move reads the months that come in and keeps those both windows share as they are: the list then holds
+// what a fresh read of the new window holds, and the engine looked at none of the crowded month the move
+// keeps (a fresh read walks all of it). A window with no month in common is read whole.
+TEST_F(PeriodMoves, AMoveReadsOnlyTheMonthsThatComeIn) {
+  struct CCase {
+    const char* name;
+    CPIMTime from, to;
+    bool keepsCrowd;
+  };
+  const CCase cases[] = {
+      {"a year back", T(2024, 4, 1), T(2026, 4, 30), true},
+      {"a year ahead", T(2026, 4, 1), T(2028, 4, 30), false},
+      {"a year each side", T(2024, 4, 1), T(2028, 4, 30), true},
+      {"narrower", T(2025, 10, 1), T(2026, 10, 31), true},
+      {"nothing in common", T(2029, 4, 1), T(2031, 4, 30), false},
+      {"seven months ahead, the crowd kept", T(2025, 11, 1), T(2027, 11, 30), true},
+  };
+  for (const CCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    CPIMPeriodScheduleData list;
+    ASSERT_NO_FATAL_FAILURE(ReadOld(list));
+    const uint64_t looked = Move(list, c.from, c.to);
+    EXPECT_FALSE(list.Loading());
+    EXPECT_FALSE(list.ReadFailed());
+    EXPECT_EQ(list.GetWindowStart(), T(c.from.GetYear(), c.from.GetMonth(), 1));
+    EXPECT_EQ(list.GetWindowEnd(), T(c.to.GetYear(), c.to.GetMonth(), c.to.GetDay(), 23, 59, 59));
+    EXPECT_EQ(Contents(list), FreshWindow(m_obj, m_db, c.from, c.to));
+    EXPECT_TRUE(InStartEndOrder(list));
+    if (c.keepsCrowd) {
+      EXPECT_LT(looked, static_cast<uint64_t>(kCrowd) / 20);
+    }
+  }
+}
+
+// Change lists that come while a move reads: those of the months held reach them (a new text, new days
+// within them, out of the window or into the months that come in, a record added or deleted), and the move
+// reads the months that come in again from there, so that nothing is missed or held twice; a move set aside
+// (a command reads meanwhile) keeps the months it held, and begins again from them. None of it reads the
+// crowded month.
+TEST_F(PeriodMoves, ChangeListsDuringAMoveReachTheMonthsHeld) {
+  CPIMPeriodScheduleData list;
+  ASSERT_NO_FATAL_FAILURE(ReadOld(list));
+  const int32_t renamed = PutPeriod("renamed", T(2026, 1, 5), T(2026, 1, 6));
+  const int32_t ahead = PutPeriod("into the new months", T(2025, 10, 5), T(2025, 10, 6));
+  const int32_t gone = PutPeriod("gone", T(2025, 11, 5), T(2025, 11, 6));
+  const CRedated redated = PutRedated(list);
+  const CPIMTime from = T(2024, 4, 1), to = T(2028, 4, 30);
+
+  const uint64_t before = CULDAEngine::MembersLooked();
+  ASSERT_TRUE(list.BeginMove(m_db, from, to));
+  ASSERT_EQ(list.LoadOn(0), 1);
+  ASSERT_EQ(list.LoadOn(0), 1);
+  std::vector<CChkItem> changedItems = Redated(redated);
+  Redate(renamed, T(2026, 1, 5), T(2026, 1, 6), "new text");
+  Redate(ahead, T(2027, 10, 5), T(2027, 10, 6), "into the new months");
+  changedItems.emplace_back(m_db, FUKURO_PERIODSCHEDULE, renamed);
+  changedItems.emplace_back(m_db, FUKURO_PERIODSCHEDULE, ahead);
+  const int32_t addedHeld = PutPeriod("added, held", T(2026, 2, 2), T(2026, 2, 3));
+  const int32_t addedNew = PutPeriod("added, new", T(2024, 8, 2), T(2024, 8, 3));
+  ASSERT_EQ(m_obj.RemoveTip(m_db, FUKURO_PERIODSCHEDULE, CSelectTips{static_cast<uint32_t>(gone)}), KIT_OK);
+  std::vector<CChkItem> addedItems{{m_db, FUKURO_PERIODSCHEDULE, addedHeld}, {m_db, FUKURO_PERIODSCHEDULE, addedNew}};
+  std::vector<CChkItem> goneItems{{m_db, FUKURO_PERIODSCHEDULE, gone}};
+  CTipIDList c = ListOf(changedItems), a = ListOf(addedItems), g = ListOf(goneItems);
+  EXPECT_EQ(list.UpDate(&c), 0);
+  EXPECT_TRUE(list.Loading()) << "the move goes on";
+  ASSERT_EQ(list.LoadOn(0), 1);
+  EXPECT_EQ(list.Insert(&a), 0);
+  EXPECT_EQ(list.Delete(&g), 0);
+  ASSERT_EQ(list.LoadOn(0), 1);
+  // Set aside: the months held stay, whole.
+  list.EndLoad();
+  uint64_t looked = CULDAEngine::MembersLooked() - before;
+  EXPECT_EQ(list.GetWindowStart(), T(2025, 4, 1));
+  EXPECT_EQ(list.GetWindowEnd(), T(2027, 4, 30, 23, 59, 59));
+  EXPECT_EQ(Contents(list), FreshWindow(m_obj, m_db, T(2025, 4, 1), T(2027, 4, 30)));
+  looked += Move(list, from, to);
+  EXPECT_LT(looked, static_cast<uint64_t>(kCrowd) / 20);
+  EXPECT_FALSE(list.ReadFailed());
+  EXPECT_EQ(Contents(list), FreshWindow(m_obj, m_db, from, to));
+  EXPECT_TRUE(InStartEndOrder(list));
+  EXPECT_EQ(list[list.SearchData(renamed)]->memo, "new text");
+  EXPECT_LT(list.SearchData(redated.leaving), 0);
+  EXPECT_GE(list.SearchData(redated.coming), 0);
+}
+
+// A changed record takes its new days in a window at rest too: it left the window, or came into it, or
+// moved within it (it kept its old days and place: shown where it no longer was, or missing).
+TEST_F(PeriodMoves, AChangedRecordTakesItsNewDays) {
+  CPIMPeriodScheduleData list;
+  ASSERT_NO_FATAL_FAILURE(ReadOld(list));
+  const CRedated redated = PutRedated(list);
+  std::vector<CChkItem> items = Redated(redated);
+  CTipIDList c = ListOf(items);
+  EXPECT_EQ(list.UpDate(&c), 0);
+  EXPECT_EQ(Contents(list), FreshWindow(m_obj, m_db, T(2025, 4, 1), T(2027, 4, 30)));
+  EXPECT_TRUE(InStartEndOrder(list));
+}
+
+// A move that meets an I/O error at any statement either holds what a fresh read of the new window holds
+// or says that it could not read its folder.
+TEST_F(PeriodMoves, AMoveThatCannotReadItsFolderSaysSo) {
+  const CPIMTime from = T(2024, 4, 1), to = T(2028, 4, 30);
+  const std::vector<HeldEntry> whole = FreshWindow(m_obj, m_db, from, to);
+  CPIMPeriodScheduleData list;
+  ASSERT_NO_FATAL_FAILURE(ReadOld(list));
+  SqlFaults::Clear();
+  Move(list, from, to);
+  const int64_t statements = SqlFaults::Statements();
+  ASSERT_EQ(Contents(list), whole);
+  int said = 0;
+  for (int64_t n = 1; n <= statements; ++n) {
+    SCOPED_TRACE(n);
+    ASSERT_NO_FATAL_FAILURE(ReadOld(list));
+    SqlFaults::Clear();
+    SqlFaults::FailStatement(n);
+    const bool begun = list.BeginMove(m_db, from, to);
+    while (begun && list.LoadOn(0) == 1) {
+    }
+    SqlFaults::Clear();
+    if (!begun) {
+      EXPECT_EQ(list.GetWindowStart(), T(2025, 4, 1)) << "a move that did not begin changed nothing";
+    } else if (list.ReadFailed()) {
+      ++said;
+    } else {
+      EXPECT_EQ(Contents(list), whole);
+    }
+  }
+  EXPECT_GT(said, 0);
 }
 
 class Anniversaries : public RecordsDb {

@@ -4,12 +4,14 @@
 #include "PIMDetailPlanData.h"
 #include "PIMPlanData.h"
 #include "RecordsTestDb.h"
+#include "Sql.h"
 #include "ULDAEngine.h"
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
 #include <set>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -658,6 +660,254 @@ TEST_F(Plans, AWindowReadBetweenEventsLooksAtAFewHundredRecordsATurnAndEndsAsARe
   const auto there = std::find(printedRow0.begin(), printedRow0.end(), withMilestone);
   ASSERT_NE(there, printedRow0.end());
   EXPECT_EQ(miles[static_cast<size_t>(there - printedRow0.begin())].size(), 1u);
+}
+
+// What the rows hold, plan by plan in each row's order: row, id, days, text and its milestones' ids.
+using HeldPlan = std::tuple<int, int32_t, int64_t, int64_t, std::string, std::vector<int32_t>>;
+std::vector<HeldPlan> Contents(const CPIMPlanData& plans) {
+  std::vector<HeldPlan> out;
+  for (int row = 0; row < CPIMPlanData::kRows; ++row)
+    for (const auto& p : plans.Row(row)) {
+      std::vector<int32_t> miles;
+      for (const auto& m : p->milestones) miles.push_back(m->tipID);
+      out.emplace_back(row, p->tipID, p->start.GetTime(), p->end.GetTime(), p->memo, miles);
+    }
+  return out;
+}
+
+// The plans of 25 months around April 2026 (a month crowded with plans among them), moved as a year's jump
+// moves them, back and ahead, and further.
+class PlanMoves : public Plans {
+ protected:
+  // More than the engine takes as the candidates of a date filter (a few thousand), so that a read of the
+  // months holding them passes the folder's order.
+  static constexpr int kCrowd = 6000;
+
+  void SetUp() override {
+    Plans::SetUp();
+    {
+      CFukuroScope batch(m_obj, m_db, FUKURO_PLAN, CFukuroScope::kLock);
+      for (int i = 0; i < kCrowd; ++i)
+        PutPlan("crowd", T(2026, 3, 1 + i % 28), T(2026, 3, 1 + i % 28).CalculateDate(i % 3), i % 10, 0x300000 + i);
+      // Around the edges of every window below: the first and last days of the months, and across them.
+      int n = 0;
+      for (const CPIMTime& day : {T(2024, 3, 31), T(2024, 4, 1), T(2025, 3, 31), T(2025, 4, 1), T(2026, 4, 30),
+                                  T(2026, 5, 1), T(2027, 4, 30), T(2027, 5, 1), T(2028, 4, 30), T(2028, 5, 1)}) {
+        PutPlan("day", day, day, n % 10, 0x310000 + n);
+        ++n;
+        PutPlan("two", day, day.CalculateDate(1), n % 10, 0x310000 + n);
+        ++n;
+      }
+      PutPlan("across all", T(2023, 1, 1), T(2029, 1, 1), 1, 0x320001);
+      PutPlan("into the held", T(2024, 6, 1), T(2025, 6, 1), 2, 0x320002);
+      PutPlan("out of the held", T(2027, 2, 1), T(2027, 9, 1), 3, 0x320003);
+      PutPlan("long before", T(2020, 1, 1), T(2020, 2, 1), 4, 0x320004);
+      PutPlan("in the row past the last", T(2026, 6, 1), T(2026, 6, 2), 10, 0x320005);
+    }
+    // Milestones of a plan held, of plans coming in on either side, and of a plan of the crowd.
+    m_coming = PutPlan("coming back", T(2024, 8, 1), T(2024, 8, 20), 5, 0x330001);
+    PutMilestone("held", T(2026, 5, 10), 0x310006);
+    PutMilestone("back 1", T(2024, 8, 5), 0x330001);
+    PutMilestone("back 2", T(2024, 8, 3), 0x330001);
+    PutPlan("coming ahead", T(2028, 2, 1), T(2028, 2, 3), 5, 0x330002);
+    PutMilestone("ahead", T(2028, 2, 2), 0x330002);
+    PutMilestone("crowd", T(2026, 3, 9), 0x300007);
+  }
+
+  // The plans of April 2025 to April 2027 (or from .. to), read whole between events; walks: their milestones
+  // by a walk, as a window has them.
+  void ReadOld(CPIMPlanData& plans, bool walks = false, CPIMTime from = T(2025, 4, 1), CPIMTime to = T(2027, 4, 30)) {
+    ASSERT_EQ(plans.Create(&m_obj, nullptr), 1);
+    if (walks) {
+      ASSERT_TRUE(plans.DeferMilestones(m_db));
+    }
+    Load(plans, from, to);
+    while (plans.ReadMilestonesOn(0) == 1) {
+    }
+  }
+  void Load(CPIMPlanData& plans, CPIMTime from, CPIMTime to) {
+    ASSERT_TRUE(plans.BeginLoad(m_db, from, to));
+    while (plans.LoadOn(0) == 1) {
+    }
+  }
+  // The window of plans read afresh from the database, to hold another one against.
+  std::vector<HeldPlan> Fresh(CPIMTime from, CPIMTime to) {
+    CPIMPlanData fresh;
+    fresh.Create(&m_obj, nullptr);
+    Load(fresh, from, to);
+    return Contents(fresh);
+  }
+  // Moves plans between events, one record a turn, then walks their milestones; what the engine looked at
+  // meanwhile.
+  uint64_t Move(CPIMPlanData& plans, CPIMTime from, CPIMTime to) {
+    const uint64_t before = CULDAEngine::MembersLooked();
+    EXPECT_TRUE(plans.BeginMove(m_db, from, to));
+    while (plans.LoadOn(0) == 1) {
+    }
+    while (plans.ReadMilestonesOn(0) == 1) {
+    }
+    return CULDAEngine::MembersLooked() - before;
+  }
+  void Redate(int32_t id, CPIMTime start, CPIMTime end, int row, const std::string& memo) {
+    ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_PLAN, id), KIT_OK);
+    EXPECT_TRUE(m_obj.SetMemo(memo));
+    EXPECT_TRUE(m_obj.SetStartTime(start, 1));
+    EXPECT_TRUE(m_obj.SetEndTime(end, 1));
+    EXPECT_TRUE(m_obj.SetDisplayPosition(row));
+    Write(FUKURO_PLAN);
+  }
+
+  int32_t m_coming = 0;
+};
+
+// A move reads the plans of the months that come in, with their milestones (at once, or by a walk of the
+// client's), and keeps those both windows share as they are: the rows then hold what a fresh read of the new
+// window holds, in the same order, and where the months that come in hold a few plans the engine looked at
+// none of the crowded month the move keeps (a fresh read passes all of it). A window with no month in common
+// is read whole; months that come in holding many plans are found by passing the whole folder.
+TEST_F(PlanMoves, AMoveReadsOnlyThePlansOfTheMonthsThatComeIn) {
+  struct CCase {
+    const char* name;
+    CPIMTime oldFrom, oldTo, from, to;
+    bool keepsCrowd;
+  };
+  const CPIMTime oldFrom = T(2025, 4, 1), oldTo = T(2027, 4, 30);
+  const CCase cases[] = {
+      {"a year back", oldFrom, oldTo, T(2024, 4, 1), T(2026, 4, 30), true},
+      {"a year ahead", oldFrom, oldTo, T(2026, 4, 1), T(2028, 4, 30), false},
+      {"a year each side", oldFrom, oldTo, T(2024, 4, 1), T(2028, 4, 30), true},
+      {"narrower", oldFrom, oldTo, T(2025, 10, 1), T(2026, 10, 31), true},
+      {"nothing in common", oldFrom, oldTo, T(2029, 4, 1), T(2031, 4, 30), false},
+      {"seven months ahead, the crowd kept", oldFrom, oldTo, T(2025, 11, 1), T(2027, 11, 30), true},
+      {"the crowd comes in", T(2026, 4, 1), T(2028, 4, 30), oldFrom, oldTo, false},
+  };
+  for (const CCase& c : cases)
+    for (const bool walks : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (walks ? ", milestones walked" : ", milestones at once"));
+      CPIMPlanData plans;
+      ASSERT_NO_FATAL_FAILURE(ReadOld(plans, walks, c.oldFrom, c.oldTo));
+      const uint64_t looked = Move(plans, c.from, c.to);
+      EXPECT_FALSE(plans.Loading());
+      EXPECT_FALSE(plans.MilestonesDue());
+      EXPECT_EQ(plans.GetWindowStart(), T(c.from.GetYear(), c.from.GetMonth(), 1));
+      EXPECT_EQ(plans.GetWindowEnd(), T(c.to.GetYear(), c.to.GetMonth(), c.to.GetDay(), 23, 59, 59));
+      EXPECT_EQ(Contents(plans), Fresh(c.from, c.to));
+      if (c.keepsCrowd) {
+        EXPECT_LT(looked, static_cast<uint64_t>(kCrowd) / 20);
+      }
+    }
+}
+
+// Change lists that come while a move reads: those of the months held reach them (a new text, new days
+// within them, out of the window or into the months that come in, a plan coming into them, one added or
+// deleted), and the move reads the months that come in again from there, so that nothing is missed or held
+// twice; a move set aside keeps the months it held, and begins again from them. None of it reads the crowd.
+TEST_F(PlanMoves, ChangeListsDuringAMoveReachTheMonthsHeld) {
+  const int32_t renamed = PutPlan("renamed", T(2026, 1, 5), T(2026, 1, 6), 0, 0x340001);
+  const int32_t later = PutPlan("moved later", T(2025, 8, 5), T(2025, 8, 6), 1, 0x340002);
+  const int32_t leaving = PutPlan("leaving", T(2025, 9, 5), T(2025, 9, 6), 2, 0x340003);
+  const int32_t ahead = PutPlan("into the new months", T(2025, 10, 5), T(2025, 10, 6), 3, 0x340004);
+  const int32_t gone = PutPlan("gone", T(2025, 11, 5), T(2025, 11, 6), 4, 0x340005);
+  const int32_t coming = PutPlan("coming into the held", T(2030, 1, 5), T(2030, 1, 6), 5, 0x340006);
+  CPIMPlanData plans;
+  ASSERT_NO_FATAL_FAILURE(ReadOld(plans));
+  const CPIMTime from = T(2024, 4, 1), to = T(2028, 4, 30);
+
+  const uint64_t before = CULDAEngine::MembersLooked();
+  ASSERT_TRUE(plans.BeginMove(m_db, from, to));
+  ASSERT_TRUE(plans.Moving());
+  ASSERT_EQ(plans.LoadOn(0), 1);
+  ASSERT_EQ(plans.LoadOn(0), 1);
+  Redate(renamed, T(2026, 1, 5), T(2026, 1, 6), 0, "new text");
+  Redate(later, T(2026, 12, 24), T(2026, 12, 26), 1, "moved later");
+  Redate(leaving, T(2032, 9, 5), T(2032, 9, 6), 2, "leaving");
+  Redate(ahead, T(2027, 10, 5), T(2027, 10, 6), 3, "into the new months");
+  Redate(coming, T(2026, 6, 5), T(2026, 6, 6), 5, "coming into the held");
+  const int32_t addedHeld = PutPlan("added, held", T(2026, 2, 2), T(2026, 2, 3), 6, 0x340007);
+  const int32_t addedNew = PutPlan("added, new", T(2024, 8, 2), T(2024, 8, 3), 7, 0x340008);
+  ASSERT_EQ(m_obj.RemoveTip(m_db, FUKURO_PLAN, CSelectTips{static_cast<uint32_t>(gone)}), KIT_OK);
+  std::vector<CChkItem> changedItems{{m_db, FUKURO_PLAN, renamed}, {m_db, FUKURO_PLAN, later},
+                                     {m_db, FUKURO_PLAN, leaving}, {m_db, FUKURO_PLAN, ahead},
+                                     {m_db, FUKURO_PLAN, coming}};
+  std::vector<CChkItem> addedItems{{m_db, FUKURO_PLAN, addedHeld}, {m_db, FUKURO_PLAN, addedNew}};
+  std::vector<CChkItem> goneItems{{m_db, FUKURO_PLAN, gone}};
+  CTipIDList c = ListOf(changedItems), a = ListOf(addedItems), g = ListOf(goneItems);
+  EXPECT_EQ(plans.UpDate(&c), 0);
+  EXPECT_TRUE(plans.Moving()) << "the move goes on";
+  ASSERT_EQ(plans.LoadOn(0), 1);
+  EXPECT_EQ(plans.Insert(&a), 0);
+  EXPECT_EQ(plans.Delete(&g), 0);
+  ASSERT_EQ(plans.LoadOn(0), 1);
+  // Set aside: the months held stay, whole.
+  plans.EndLoad();
+  const uint64_t looked = CULDAEngine::MembersLooked() - before;
+  EXPECT_EQ(plans.GetWindowStart(), T(2025, 4, 1));
+  EXPECT_EQ(plans.GetWindowEnd(), T(2027, 4, 30, 23, 59, 59));
+  EXPECT_EQ(Contents(plans), Fresh(T(2025, 4, 1), T(2027, 4, 30)));
+  EXPECT_LT(looked + Move(plans, from, to), static_cast<uint64_t>(kCrowd) / 20);
+  EXPECT_EQ(Contents(plans), Fresh(from, to));
+  EXPECT_EQ(plans.SearchData(0, renamed), 0);
+  EXPECT_EQ(plans.Row(0)[0]->memo, "new text");
+}
+
+// A plan changed elsewhere takes its new days and row in a window at rest: it leaves the window, comes into
+// it, moves within its row or to another; its milestones go with it. (It kept its old days when they left the
+// window, was not taken in when they came into it, and kept its old place in its row.)
+TEST_F(PlanMoves, AChangedPlanTakesItsNewDays) {
+  const int32_t within = PutPlan("within", T(2025, 8, 5), T(2025, 8, 6), 1, 0x350001);
+  const int32_t leaving = PutPlan("leaving", T(2025, 9, 5), T(2025, 9, 6), 2, 0x350002);
+  const int32_t leavingBefore = PutPlan("leaving before", T(2025, 9, 7), T(2025, 9, 8), 2, 0x350003);
+  const int32_t coming = PutPlan("coming", T(2030, 1, 5), T(2030, 1, 6), 3, 0x350004);
+  const int32_t rowAndDays = PutPlan("row and days", T(2026, 7, 1), T(2026, 7, 9), 4, 0x350005);
+  PutMilestone("of coming", T(2030, 1, 5), 0x350004);
+  PutMilestone("of row and days", T(2026, 7, 2), 0x350005);
+  CPIMPlanData plans;
+  ASSERT_NO_FATAL_FAILURE(ReadOld(plans));
+  Redate(within, T(2026, 12, 24), T(2026, 12, 26), 1, "within");
+  Redate(leaving, T(2032, 9, 5), T(2032, 9, 6), 2, "leaving");
+  Redate(leavingBefore, T(2022, 9, 5), T(2022, 9, 6), 2, "leaving before");
+  Redate(coming, T(2026, 6, 5), T(2026, 6, 6), 3, "coming");
+  Redate(rowAndDays, T(2025, 5, 1), T(2025, 5, 3), 6, "row and days");
+  std::vector<CChkItem> items{{m_db, FUKURO_PLAN, within},        {m_db, FUKURO_PLAN, leaving},
+                              {m_db, FUKURO_PLAN, leavingBefore}, {m_db, FUKURO_PLAN, coming},
+                              {m_db, FUKURO_PLAN, rowAndDays},    {m_db, FUKURO_PLAN, coming}};
+  CTipIDList c = ListOf(items);
+  EXPECT_EQ(plans.UpDate(&c), 0);
+  EXPECT_EQ(Contents(plans), Fresh(T(2025, 4, 1), T(2027, 4, 30)));
+}
+
+// A move whose read of the plan folder fails at any statement is not taken for a window read whole: moved
+// there again, the plans are what a fresh read holds. (Their milestones come by a walk of their own.)
+TEST_F(PlanMoves, AMoveWhoseReadFailsIsNotTakenForWhole) {
+  const CPIMTime from = T(2024, 4, 1), to = T(2028, 4, 30);
+  const std::vector<HeldPlan> whole = Fresh(from, to);
+  // The plans' part of a move: what it reads of the plan folder, the milestones' walk begun.
+  auto movePlans = [&](CPIMPlanData& plans) {
+    if (!plans.BeginMove(m_db, from, to)) return;
+    while (plans.LoadOn(0) == 1) {
+    }
+  };
+  CPIMPlanData plans;
+  ASSERT_NO_FATAL_FAILURE(ReadOld(plans, true));
+  SqlFaults::Clear();
+  movePlans(plans);
+  const int64_t statements = SqlFaults::Statements();
+  while (plans.ReadMilestonesOn(0) == 1) {
+  }
+  ASSERT_EQ(Contents(plans), whole);
+  for (int64_t n = 1; n <= statements; ++n) {
+    SCOPED_TRACE(n);
+    CPIMPlanData again;
+    ASSERT_NO_FATAL_FAILURE(ReadOld(again, true));
+    SqlFaults::Clear();
+    SqlFaults::FailStatement(n);
+    movePlans(again);
+    SqlFaults::Clear();
+    while (again.ReadMilestonesOn(0) == 1) {
+    }
+    Move(again, from, to);
+    EXPECT_EQ(Contents(again), whole);
+  }
 }
 
 }  // namespace

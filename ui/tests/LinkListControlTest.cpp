@@ -489,7 +489,7 @@ TEST_F(LinkListControl, AMoveByDragTakesTheLinksOutAndACopyLeavesThem) {
 
 // A move onto another record's link list waits for that list's take,
 // which runs once the drag has returned: the links leave the source only
-// once the target has stored them, and stay, said in box 891, when it
+// once the target has stored them, and stay, said in box 894, when it
 // could not store them. They used to leave as the drag returned.
 TEST_F(LinkListControl, AMoveLetsTheLinksGoOnlyOnceTheTargetHasStoredThem) {
   for (const bool stored : {false, true}) {

@@ -3,6 +3,7 @@
 #include "BoxRequest.h"
 #include "BoxTextLines.h"
 #include "CodePage.h"
+#include "EngineStatus.h"
 #include "MessageTable.h"
 #include "NumberedBox.h"
 #include "TextBox.h"
@@ -81,7 +82,7 @@ TEST_F(AnsweringBoxes, TwoModulesCannotHoldOneNumber) {
 TEST_F(AnsweringBoxes, EveryLibraryNumberTheCallersUseHasAText) {
   for (int n : {720, 733, 734, 735, 736, 739, 740, 742, 743, 744, 755, 758, 761, 771, 784, 785, 786, 787, 788,
                 789, 790, 791, 793, 794, 796, 802, 803, 805, 806, 808, 817, 821, 834, 836, 837, 843, 844, 847, 849,
-                850, 851, 852, 853, 854, 855, 859, 870, 876, 877, 878, 885, 886, 887, 888, 889, 890, 2001, 2003}) {
+                850, 851, 852, 853, 854, 855, 859, 870, 876, 877, 878, 885, 886, 887, 888, 889, 890, 891, 894, 2001, 2003}) {
     const auto text = CMessageTable::LibraryText(n);
     ASSERT_TRUE(text.has_value()) << n;
     bool ok = false;
@@ -122,6 +123,38 @@ TEST_F(AnsweringBoxes, DatabaseFailureNamesTheStatusInWordsWithItsNumbers) {
   EXPECT_NE(text.find("他のウィンドウで変更されています"), std::string::npos) << text;
   EXPECT_NE(text.find("407"), std::string::npos);
   EXPECT_NE(text.find("1010"), std::string::npos);
+}
+
+// A save that another program's batch kept out says that, and what to do,
+// in place of "the write failed" with the engine's code: whichever window
+// saves, as each reports its write with 758. Other work refused as busy
+// keeps its own words.
+TEST_F(AnsweringBoxes, AWriteRefusedAsBusySaysAnotherProgramHoldsTheDatabase) {
+  const std::string busySave = "ほかのプログラムがデータベースを使用中のため、保存できませんでした。\n"
+                               "しばらくしてから、もう一度お試しください。\n（エラー番号 103、発生箇所 1404）";
+  const struct {
+    long status;
+    int number;
+    int shownNumber;
+    const char* text;  // UTF-8; empty: the number's text, the cause and the codes
+  } cases[] = {
+      {ENGERR_BUSY, 758, kBoxSaveBusy, busySave.c_str()},
+      {ENGERR_BUSY, 785, 785, ""},
+      {ENGERR_BUSY, 784, 784, ""},
+      {ENGERR_IO, 758, 758, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.status) + "/" + std::to_string(c.number));
+    asked.clear();
+    VAVARaraze(nullptr).UldaErrMsgDisp(c.status, c.number, 1404);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].number, c.shownNumber);
+    const std::string expected = *c.text ? std::string(c.text)
+                                         : Cp932ToUtf8(*CMessageTable::LibraryText(c.number)) + "\n" +
+                                               Cp932ToUtf8(CMessageTable::StatusText(c.status)) + "\n（エラー番号 " +
+                                               std::to_string(c.status) + "、発生箇所 1404）";
+    EXPECT_EQ(Cp932ToUtf8(asked[0].text), expected);
+  }
 }
 
 TEST_F(AnsweringBoxes, TheNumberedBoxHookShowsTheLibrarysText) {

@@ -6,12 +6,14 @@
 #include "AdviseRegistration.h"
 #include "SelectTips.h"
 
+#include "ThreadsJoined.h"
 #include "WaitFor.h"
 #include "WindowMessages.h"
 
 #include <QThread>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -58,12 +60,21 @@ class Receiver : public QObject {
     for (CChkItem* item : *reinterpret_cast<const CTipIDList*>(m->lParam())) n.items.push_back(*item);
     std::lock_guard lock(m_mutex);
     m_notices.push_back(std::move(n));
+    m_arrived.notify_all();
     return true;
+  }
+
+  // Waits, without a clock, for the first data notice; a copy of it.
+  Notice FirstNotice() {
+    std::unique_lock lock(m_mutex);
+    m_arrived.wait(lock, [this] { return !m_notices.empty(); });
+    return m_notices.front();
   }
 
  private:
   CULDAObj m_obj;
   std::mutex m_mutex;
+  std::condition_variable m_arrived;
   std::vector<Notice> m_notices;
   std::vector<int> m_others;
 };
@@ -96,36 +107,30 @@ TEST_F(Advise, TwoWindowsOnTheirOwnThreadsReceiveTheChange) {
   CTipIDList registration;
   registration.Add(&watch);
 
-  std::unique_ptr<Receiver> receivers[2];
-  std::unique_ptr<QThread> threads[2];
+  Receiver receivers[2];
+  QThread threads[2];
   for (int i = 0; i < 2; ++i) {
-    receivers[i] = std::make_unique<Receiver>();
-    ASSERT_TRUE(receivers[i]->Init());
-    ASSERT_EQ(receivers[i]->Obj().SetAdviseData(&registration), KIT_OK);
-    threads[i] = std::make_unique<QThread>();
-    receivers[i]->moveToThread(threads[i].get());
-    threads[i]->start();
+    ASSERT_TRUE(receivers[i].Init());
+    ASSERT_EQ(receivers[i].Obj().SetAdviseData(&registration), KIT_OK);
+    receivers[i].moveToThread(&threads[i]);  // before the thread starts, which orders it before the thread's use
   }
+  for (QThread& thread : threads) thread.start();
+  {
+    const korvtest::CThreadsJoined joined{&threads[0], &threads[1]};
+    ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_DAYSCHEDULE, id), KIT_OK);
+    SetField("MEMO", "after"s + '\0');
+    EXPECT_EQ(Write(m_db, FUKURO_DAYSCHEDULE, m_obj), id);
+    ASSERT_EQ(m_obj.BeginAdviseData(), KIT_OK);
 
-  ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_DAYSCHEDULE, id), KIT_OK);
-  SetField("MEMO", "after"s + '\0');
-  EXPECT_EQ(Write(m_db, FUKURO_DAYSCHEDULE, m_obj), id);
-  ASSERT_EQ(m_obj.BeginAdviseData(), KIT_OK);
-
-  for (int i = 0; i < 2; ++i) {
-    SCOPED_TRACE(i);
-    Receiver& r = *receivers[i];
-    ASSERT_TRUE(WaitFor([&r] { return !r.Notices().empty(); }));
-    const Notice n = r.Notices().front();
-    EXPECT_EQ(n.kind, WPARAM(ADVISE_CHANGED));
-    EXPECT_TRUE(Names(n, m_db, FUKURO_SCHEDULE, id));
-    EXPECT_EQ(n.thread, threads[i].get());
+    for (int i = 0; i < 2; ++i) {
+      SCOPED_TRACE(i);
+      const Notice n = receivers[i].FirstNotice();
+      EXPECT_EQ(n.kind, WPARAM(ADVISE_CHANGED));
+      EXPECT_TRUE(Names(n, m_db, FUKURO_SCHEDULE, id));
+      EXPECT_EQ(n.thread, &threads[i]);
+    }
   }
-  for (int i = 0; i < 2; ++i) {
-    threads[i]->quit();
-    threads[i]->wait();
-    EXPECT_EQ(receivers[i]->Obj().DelAdviseData(&registration), KIT_OK);
-  }
+  for (Receiver& r : receivers) EXPECT_EQ(r.Obj().DelAdviseData(&registration), KIT_OK);
 }
 
 TEST_F(Advise, NothingArrivesUntilTheWriterAsks) {

@@ -2,6 +2,7 @@
 #include "CategoryEditData.h"
 #include "CategoryEditState.h"
 #include "CodePage.h"
+#include "EngineStatus.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "KitStatus.h"
@@ -83,9 +84,11 @@ TEST_F(CategoryEditDataTest, ARefusedLockChangesNothingAndSaysWhy) {
     CFukuroScope held(holder, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
     ASSERT_TRUE(held.IsOpen());
     const CategorySaveResult r = SaveCategoryEdit(m_obj, m_db, GetPartsApp(), edited);
-    EXPECT_EQ(r.message, 785);
+    // A write kept out, which the box says as a save another program (or
+    // window) keeps out: never a failed read.
+    EXPECT_EQ(r.message, 758);
     EXPECT_EQ(r.context, 1850);
-    EXPECT_NE(r.status, 0);
+    EXPECT_EQ(r.status, ENGERR_BUSY);
   }
   holder.End();
   EXPECT_EQ(CategoriesOf(m_ids[0]), (std::array<int, 3>{2, 0, 0}));

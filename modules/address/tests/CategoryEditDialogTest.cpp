@@ -10,6 +10,7 @@
 #include "TipFlag.h"
 #include "ULDAObj.h"
 #include "UserHands.h"
+#include "VAVARaraze.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -216,7 +217,9 @@ TEST_F(CategoryEditDialogTest, AFailedSaveKeepsTheDialogAndItsEdits) {
     QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
   }
   holder.End();
-  EXPECT_EQ(m_boxes.back(), 785);
+  // Said as a save another program (or window) keeps out, never as a
+  // failed read.
+  EXPECT_EQ(m_boxes.back(), kBoxSaveBusy);
   EXPECT_TRUE(dlg.isVisible());
   EXPECT_EQ(dlg.List()->count(), 4);
   QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);  // now it lands

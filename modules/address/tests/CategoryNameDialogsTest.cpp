@@ -3,11 +3,14 @@
 #include "CategoryClassDialog.h"
 #include "CodePage.h"
 #include "FreeItemNameDialog.h"
+#include "Fukuro.h"
+#include "FukuroScope.h"
 #include "KitStatus.h"
 #include "MessageBoxFlags.h"
 #include "QuenbyApp.h"
 #include "ULDAObj.h"
 #include "UserHands.h"
+#include "VAVARaraze.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -87,6 +90,29 @@ TEST_F(NameDialogsTest, FreeNamesNeedAllFiveAndAreWrittenWhole) {
   EXPECT_EQ(back.FreeNames()[1], "Blood");
   EXPECT_EQ(back.FreeNames()[4], std::string(27, 'x'));
   EXPECT_EQ(back.FreeNames()[0], Sj("ﾌﾘｰ1"));
+}
+
+// The free items' names stored while another writer holds the database's
+// preferences: the box says that they could not be saved because another
+// program uses the database (it said only that the write failed), the
+// dialog stays with the names typed, and the stored names stay.
+TEST_F(NameDialogsTest, FreeNamesStoredWhileAnotherWriterHoldsTheDatabaseSaySoAndStayTyped) {
+  CFreeItemNameDialog dlg(m_db, &m_obj, nullptr, GetPartsApp());
+  dlg.show();
+  dlg.Combo(1)->clearEditText();
+  QTest::keyClicks(dlg.Combo(1)->lineEdit(), "Blood");
+  m_answer = IDOK;
+  {
+    CFukuroScope held(m_other, m_db, FUKURO_PREFERENCE, CFukuroScope::kLock);
+    ASSERT_TRUE(held.IsOpen());
+    QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+  }
+  EXPECT_EQ(m_boxes, std::vector<int>{kBoxSaveBusy});
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_EQ(dlg.Combo(1)->currentText(), QStringLiteral("Blood"));
+  CAddressAppInfo back(&m_other, m_db, GetPartsApp());
+  back.LoadFreeNames();
+  EXPECT_EQ(back.FreeNames()[1], Sj("ﾌﾘｰ2"));
 }
 
 // The free-item names of two suites' dialogs, open at once: each OK writes

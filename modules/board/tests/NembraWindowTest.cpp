@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "CommandFrame.h"
 #include "DocTipTreat.h"
+#include "HeldDatabase.h"
 #include "KitStatus.h"
 #include "ModuleWindows.h"
 #include "MsgId.h"
@@ -20,6 +21,7 @@
 #include "TestEnv.h"
 #include "ThumbnailMaker.h"
 #include "UserWay.h"
+#include "VAVARaraze.h"
 #include "WhenShown.h"
 #include "WindowMessages.h"
 #include "WizardSteps.h"
@@ -254,6 +256,34 @@ TEST_F(NembraWindow, AFailedSaveShowsWhatIsStored) {
   EXPECT_TRUE(m_boxes[1] == "785" || m_boxes[1] == "758") << m_boxes[1];
   EXPECT_EQ(Stored(), V({a, b}));
   EXPECT_EQ(v->List()->count(), 2);
+}
+
+// Another program's batch holds the database while a record is taken off
+// the board: the box says that the change could not be saved because
+// another program uses the database (it said that reading the data
+// failed), and the board still holds and shows every record; once that
+// program lets go, the same take-off is stored.
+TEST_F(NembraWindow, ATakeOffWhileAnotherProgramHoldsTheDatabaseSaysSoAndIsStoredLater) {
+  const int32_t a = PutMemo("a"), b = PutMemo("b");
+  PutBoard(Ids({a, b}));
+  CNembraView* v = Open();
+  ASSERT_NE(v, nullptr);
+  QString why;
+  {
+    korvtest::CHeldDatabase other(m_db, FUKURO_MEMO);
+    ASSERT_TRUE(other.Holding());
+    Select(v, {a});
+    ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(v), BoardCmd_Remove, &why)) << why.toStdString();
+    EXPECT_EQ(m_boxes, (std::vector<std::string>{"859", std::to_string(kBoxSaveBusy)}));
+    EXPECT_EQ(Stored(), V({a, b}));
+    EXPECT_EQ(v->List()->count(), 2);
+    ASSERT_TRUE(other.LetGo());
+  }
+  m_boxes.clear();
+  Select(v, {a});
+  ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(v), BoardCmd_Remove, &why)) << why.toStdString();
+  EXPECT_EQ(m_boxes, std::vector<std::string>{"859"});
+  EXPECT_EQ(Stored(), V({b}));
 }
 
 TEST_F(NembraWindow, TheStyleChosenLastComesBack) {

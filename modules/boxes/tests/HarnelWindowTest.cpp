@@ -28,6 +28,7 @@
 #include "TestEnv.h"
 #include "ThumbnailMaker.h"
 #include "UserWay.h"
+#include "VAVARaraze.h"
 #include "WhenShown.h"
 #include "WholeSelection.h"
 #include "WindowMessages.h"
@@ -257,7 +258,8 @@ TEST_F(HarnelWindow, ARowShowsTheStoredMarkWhenTheWriteFails) {
     ASSERT_TRUE(lock.IsOpen());
     ASSERT_TRUE(Run(v, HarnelCmd_CheckOn));
   }
-  EXPECT_EQ(m_boxes.size(), 1u);
+  // Said as a save another program keeps out, never as a failed read.
+  EXPECT_EQ(m_boxes, std::vector<std::string>{std::to_string(kBoxSaveBusy)});
   EXPECT_EQ(CheckOf(memo), 0);
   EXPECT_EQ(v->List()->BoxRow(0)->m_check, 0);
 }
@@ -494,7 +496,7 @@ TEST_F(HarnelWindow, AMoveWhoseTakeFailsLeavesTheReferencesInTheSource) {
     SqlFaults::Clear();
     EXPECT_EQ(order, fails ? std::vector<std::string>{"take"} : (std::vector<std::string>{"take", "removal"}));
     if (fails) {
-      EXPECT_EQ(m_boxes, (std::vector<std::string>{"758", "891"}));
+      EXPECT_EQ(m_boxes, (std::vector<std::string>{"758", "894"}));
       EXPECT_EQ(BoxHolds(from), Sorted({a, b}));
       EXPECT_TRUE(BoxHolds(to).empty());
       EXPECT_EQ(Sorted(source->RowIds()), Sorted({a, b}));

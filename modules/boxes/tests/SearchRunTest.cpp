@@ -24,6 +24,9 @@ class CRecordingOwner : public CSearchRunOwner {
     lastStatus = status;
   }
   void ShowInfo(int number) override { events.push_back("info " + std::to_string(number)); }
+  void ShowInfoWith(int number, const std::string& line) override {
+    events.push_back("info " + std::to_string(number) + " " + Cp932ToUtf8(line));
+  }
   void ShowWarning(int number) override { events.push_back("warn " + std::to_string(number)); }
   int32_t OpenResultList() override {
     events.push_back("open");
@@ -160,7 +163,7 @@ TEST_F(SearchRunTest, AResultCountThatCannotBeReadIsSaidAndTheListStillOpens) {
 // The memo box is kept newest first by the second each memo was written in,
 // so the memos are written across a second, and the hits expected are the
 // first the box gives to another reader: never the writing order.
-TEST_F(SearchRunTest, CancelStoresTheHitsReadSoFarAndOpensTheList) {
+TEST_F(SearchRunTest, CancelStoresTheHitsReadSoFarSaysItStoppedAndOpensTheList) {
   constexpr int64_t kSecond = 1780000000;
   for (int i = 0; i < 5; ++i) {
     korvtest::CClockScope clock("JST-9", kSecond + (i < 2 ? 0 : 1));
@@ -176,13 +179,15 @@ TEST_F(SearchRunTest, CancelStoresTheHitsReadSoFarAndOpensTheList) {
   EXPECT_TRUE(outcome.cancelled);
   EXPECT_FALSE(outcome.failed);
   EXPECT_EQ(Sorted(FUKURO_SEARCHRESULT), firstThree);
-  EXPECT_EQ(owner.events, (std::vector<std::string>{"open", "notify 102"}));
+  // Said stopped, with what it found, before the list opens on that.
+  EXPECT_EQ(owner.events, (std::vector<std::string>{"info 893 見つかったデータ：3件", "open", "notify 102"}));
 
-  // Cancelled before anything was read: nothing found.
+  // Cancelled before anything was read: stopped with nothing found, never
+  // the words of a search that looked everywhere (870).
   owner.events.clear();
   Run(KeywordIn(63, "一致"), [] { return false; });
   EXPECT_TRUE(Folder(FUKURO_SEARCHRESULT).empty());
-  EXPECT_EQ(owner.events, (std::vector<std::string>{"notify 101", "info 870"}));
+  EXPECT_EQ(owner.events, (std::vector<std::string>{"notify 101", "info 892"}));
 }
 
 // Many references are written a part at a time while the run goes on:

@@ -19,6 +19,7 @@
 #include "HostIds.h"
 #include "WaitFor.h"
 #include "WindowMessages.h"
+#include "WorkBoxStops.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -210,6 +211,50 @@ TEST_F(SearchWindow, StopKeepsWhatWasFoundAndCloseWaitsForTheRun) {
   EXPECT_TRUE(m_frame->isVisible());
 }
 
+// A search stopped while it runs, by its box's 中止 pressed with the
+// pointer, by Esc in the box and by the box's close: the box that follows
+// says that it was stopped and how many records it found by then, which
+// the result box holds and the list opens on. A stopped search used to
+// open the list without a word, or say 「条件に合うデータは見つかりません
+// でした。」 as though it had looked everywhere.
+TEST_F(SearchWindow, AStopByTheButtonEscOrTheBoxsCloseSaysSoAndHowManyWereFound) {
+  for (int i = 0; i < 6; ++i) PutMemo("一致");
+  CSearchView* v = Open();
+  ASSERT_NE(v, nullptr);
+  v->SetPumpInterval(0);
+  Type(v->KeywordEdit(1), QStringLiteral("一致"));
+  for (const userway::EBoxLeave way : userway::kBoxLeaves) {
+    SCOPED_TRACE(userway::NameOf(way));
+    m_boxes.clear();
+    const size_t listsBefore = Lists().size();
+    std::string said;
+    m_answer = [&said](const CBoxRequest& r) {
+      said = Cp932ToUtf8(r.text);
+      return r.defaultButton;
+    };
+    bool stopGiven = false;
+    CEachPass counter([&](int pass) {
+      // The memos' folder comes after the plans', the schedules' and the
+      // action items': two memos have been read by the tenth pass.
+      if (pass != 10 || !v->Progress()) return;
+      stopGiven = true;
+      userway::LeaveBox(way, v->Progress(), v->Progress()->StopButton());
+    });
+    Click(v, SearchCtl_Start);
+    counter.Stop();
+    m_answer = nullptr;
+
+    ASSERT_TRUE(stopGiven);
+    const size_t found = Folder(FUKURO_SEARCHRESULT).size();
+    EXPECT_GT(found, 0u);
+    EXPECT_LT(found, 6u);
+    EXPECT_EQ(m_boxes, std::vector<std::string>{"893"});
+    EXPECT_EQ(said, "検索を中止しました。\n中止するまでに見つかったデータを表示します。\n見つかったデータ：" +
+                        std::to_string(found) + "件");
+    EXPECT_EQ(Lists().size(), listsBefore + 1);
+  }
+}
+
 // The earlier search left many results; the next one is stopped at once.
 // The run ends at the next turn of the loop after the click (not after the
 // previous results have left a part at a time), and what it leaves is an
@@ -241,7 +286,9 @@ TEST_F(SearchWindow, StopRightAfterTheStartIsAnsweredAtOnceWhateverTheEarlierRes
 
   ASSERT_TRUE(stopped) << why.toStdString();
   EXPECT_LE(passesAfterStop, 2);
-  EXPECT_EQ(m_boxes, std::vector<std::string>{"870"});
+  // Stopped with nothing found: never the words of a search that looked
+  // everywhere (870).
+  EXPECT_EQ(m_boxes, std::vector<std::string>{"892"});
   EXPECT_TRUE(Folder(FUKURO_SEARCHRESULT).empty());
   EXPECT_TRUE(Lists().empty());
 }

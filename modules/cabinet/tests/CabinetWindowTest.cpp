@@ -718,6 +718,35 @@ TEST_F(CabinetWindow, RecordsDraggedFromAListOntoABoxSpineAreFiledInThatBox) {
   EXPECT_TRUE(FolderOf(m_db, FUKURO_DOCUMENT).empty());  // the drag's file is no document
 }
 
+// Records dropped on a box, or copied in from another database onto a
+// system box, whose write fails: the failure is said, and nothing landed.
+// Both ended silently, as if the drop had been taken.
+TEST_F(CabinetWindow, ARecordDropOrCopyThatCannotBeStoredIsSaid) {
+  Seed(m_db, {{"棚", {"請求書"}}});
+  const auto a = static_cast<uint32_t>(PutRecord(m_db, FUKURO_MEMO, TIPFLAG_MEMO, "一"));
+  const int32_t other = NewDatabase("other");
+  const auto b = static_cast<uint32_t>(PutRecord(other, FUKURO_MEMO, TIPFLAG_MEMO, "二"));
+  CSarnetView* view = Open();
+  ASSERT_NE(view, nullptr);
+  const size_t memos = FolderOf(m_db, FUKURO_MEMO).size();
+
+  CBoxShelfWnd* row = view->ShelfList()->RowOf(0);
+  CRecordList* list = ListOf(m_db, CSelectTips{a});
+  SqlFaults::FailCommit(1);
+  Drag(list, QPoint(20, 20), row, row->BoxPoint(0));
+  SqlFaults::FailCommit(0);
+  EXPECT_TRUE(FolderOf(m_db, view->Model()->GetBoxId(0, 0)).empty());
+  list->hide();
+
+  CSystemShelfWnd* system = view->SystemShelf();
+  CRecordList* memo = ListOf(other, CSelectTips{b});
+  SqlFaults::FailCommit(1);
+  Drag(memo, QPoint(20, 20), system, system->BoxPoint(2));
+  SqlFaults::FailCommit(0);
+  EXPECT_EQ(FolderOf(m_db, FUKURO_MEMO).size(), memos);
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"ﾌｧｲﾙﾎﾞｯｸｽへの登録に失敗しました。", "ﾃﾞｰﾀのｺﾋﾟｰに失敗しました。"}));
+}
+
 // Records dropped on a box of many, and a box merged into it, are each
 // looked up once against the box's references: the work doubles as the
 // records double. Each was sought through the whole box (200,000 dropped

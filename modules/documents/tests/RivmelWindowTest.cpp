@@ -8,6 +8,7 @@
 #include "DBSelectModel.h"
 #include "DisplayDateDlg.h"
 #include "DocFileListCtrl.h"
+#include "HeldDatabase.h"
 #include "HostIds.h"
 #include "ModuleWindows.h"
 #include "MsgId.h"
@@ -29,6 +30,7 @@
 #include "TestEnv.h"
 #include "ThumbnailMaker.h"
 #include "UserWay.h"
+#include "VAVARaraze.h"
 #include "WaitBoxRaises.h"
 #include "WhenModal.h"
 #include "WindowMessages.h"
@@ -87,6 +89,20 @@ class RivmelWindow : public korvtest::ModuleWindows<RivmelDb> {
     for (int row = 0; row < v->List()->GetItemCount(); ++row)
       out.push_back(Cp932ToUtf8(v->List()->GetData(row)->m_texts[CDocFileListCtrl::kColName]));
     return out;
+  }
+  // A file brought from the file manager, written outside the document
+  // folder, and dropped on the list.
+  static std::string BroughtFile() {
+    const std::string outside = korvtest::TestDir() + "/brought.txt";
+    Write(outside, "from the file manager");
+    return outside;
+  }
+  static void DropFiles(CRivmelView* v, const std::vector<std::string>& paths) {
+    CPIMDropData files;
+    files.m_dwFlags = PIMDROP_FILES;
+    files.m_aDropFiles = paths;
+    v->OnDropOperation(files);
+    QApplication::processEvents();
   }
   static std::vector<std::string> Sorted(std::vector<std::string> names) {
     std::sort(names.begin(), names.end());
@@ -403,13 +419,8 @@ TEST_F(RivmelWindow, RowsWrittenAgainAreFoundByOnePassOverTheItems) {
 TEST_F(RivmelWindow, DroppedFilesAreCopiedInAndOtherRecordsRefused) {
   CRivmelView* v = Open();
   ASSERT_NE(v, nullptr);
-  const std::string outside = korvtest::TestDir() + "/brought.txt";
-  Write(outside, "from the file manager");
-  CPIMDropData files;
-  files.m_dwFlags = PIMDROP_FILES;
-  files.m_aDropFiles = {outside};
-  v->OnDropOperation(files);
-  QApplication::processEvents();
+  const std::string outside = BroughtFile();
+  DropFiles(v, {outside});
   EXPECT_EQ(Slurp(Docs() + "/brought.txt"), "from the file manager");
   EXPECT_TRUE(fs::exists(outside));  // copied, never moved
   EXPECT_EQ(Shown(v).size(), 4u);
@@ -445,9 +456,7 @@ TEST_F(RivmelWindow, DroppedFilesAreCopiedInAndOtherRecordsRefused) {
   const std::string dir = korvtest::TestDir() + "/three";
   fs::create_directories(dir);
   for (const char* n : {"one.txt", "two\nlines.txt", "three.txt"}) Write(dir + "/" + n, n);
-  files.m_aDropFiles = {dir + "/one.txt", dir + "/two\nlines.txt", dir + "/three.txt"};
-  v->OnDropOperation(files);
-  QApplication::processEvents();
+  DropFiles(v, {dir + "/one.txt", dir + "/two\nlines.txt", dir + "/three.txt"});
   EXPECT_EQ(Shown(v).size(), 6u);
   EXPECT_EQ(Folder(FUKURO_DOCUMENT).size(), 6u);
   EXPECT_EQ(Slurp(Docs() + "/three.txt"), "three.txt");
@@ -457,6 +466,33 @@ TEST_F(RivmelWindow, DroppedFilesAreCopiedInAndOtherRecordsRefused) {
   // Records of this database are not dropped here at all.
   records.m_lDBID = m_db;
   EXPECT_EQ(v->OnDragOver(&records, 0, QPoint(), DROPEFFECT_COPY), static_cast<int32_t>(DROPEFFECT_NONE));
+}
+
+// Files dropped while another program's batch holds the database: the box
+// says that they could not be saved because another program uses the
+// database (it said that reading the data failed), and nothing is copied
+// in or added; once that program lets go, the same drop is stored.
+TEST_F(RivmelWindow, FilesDroppedWhileAnotherProgramHoldsTheDatabaseSaySoAndAreStoredLater) {
+  CRivmelView* v = Open();
+  ASSERT_NE(v, nullptr);
+  const std::string outside = BroughtFile();
+  const size_t before = Folder(FUKURO_DOCUMENT).size();
+  m_boxes.clear();
+  {
+    korvtest::CHeldDatabase other(m_db, FUKURO_MEMO);
+    ASSERT_TRUE(other.Holding());
+    DropFiles(v, {outside});
+    EXPECT_EQ(m_boxes, (std::vector<std::string>{std::to_string(kBoxSaveBusy)}));
+    EXPECT_FALSE(fs::exists(Docs() + "/brought.txt"));
+    EXPECT_EQ(Shown(v).size(), before);
+    ASSERT_TRUE(other.LetGo());
+  }
+  EXPECT_EQ(Folder(FUKURO_DOCUMENT).size(), before);
+  m_boxes.clear();
+  DropFiles(v, {outside});
+  EXPECT_TRUE(m_boxes.empty());
+  EXPECT_EQ(Slurp(Docs() + "/brought.txt"), "from the file manager");
+  EXPECT_EQ(Folder(FUKURO_DOCUMENT).size(), before + 1);
 }
 
 TEST_F(RivmelWindow, ADragOffersTheFilesForCopyAndLinkOnly) {

@@ -15,6 +15,7 @@
 #include "RemovalGate.h"
 #include "UserWay.h"
 #include "WaitFor.h"
+#include "WorkBoxStops.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,12 +27,18 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
 namespace {
 
 using korvtest::WaitFor;
+
+// Every card the same: a search run to its end lists them all. The search
+// gives a turn every 256 cards, so a stop at its first turn comes with most
+// of the book still to go.
+constexpr int kSameCards = 256 * 8;
 
 class AstrelWindow : public duptest::DupDb {
  protected:
@@ -67,6 +74,53 @@ class AstrelWindow : public duptest::DupDb {
 
   CAstrelView* View() { return m_frame ? m_frame->View() : nullptr; }
 
+  // The module run over the addresses alone.
+  void OpenOnAddresses() {
+    Open([](CDupCheckDialog& d) {
+      d.ScheduleBox()->setChecked(false);
+      d.ActionBox()->setChecked(false);
+      return true;
+    });
+  }
+
+  // The check run on the addresses alone, stopped by stop at the first turn
+  // its progress box shows. Whether the stop came, and the turns given with
+  // the box still up after it: the search ends at its next ask, so at most
+  // one, where a search run on gives a turn every 256 cards.
+  void RunStopped(const std::function<void(CDupProgressDialog*)>& stop, bool* stopGiven, int* turnsAfterStop) {
+    *stopGiven = false;
+    *turnsAfterStop = 0;
+    korvtest::CEachPass pass([&](int) {
+      CDupProgressDialog* progress = ProgressShown();
+      if (*stopGiven) {
+        if (progress) ++*turnsAfterStop;
+        return;
+      }
+      if (!progress || !View()) return;
+      *stopGiven = true;
+      stop(progress);
+    });
+    OpenOnAddresses();
+    pass.Stop();
+  }
+
+  // The progress dialog while the search shows it.
+  static CDupProgressDialog* ProgressShown() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* d = dynamic_cast<CDupProgressDialog*>(top); d && d->isVisible()) return d;
+    return nullptr;
+  }
+
+  // kSameCards cards, all alike; their ids.
+  std::vector<int32_t> PutSameCards() {
+    korvfill::CAddressFields same;
+    same.name = "Sato";
+    same.reading = "sato";
+    std::vector<int32_t> ids;
+    EXPECT_EQ(korvfill::FillAddresses(m_obj, m_db, kSameCards, korvfill::Same(same), &ids), KIT_OK);
+    return ids;
+  }
+
   // The module run over the action items only: their result dialog.
   CDupResultDialog* OpenActionDuplicates() {
     Open([](CDupCheckDialog& d) {
@@ -88,11 +142,7 @@ class AstrelWindow : public duptest::DupDb {
                                         return f;
                                       }),
               KIT_OK);
-    Open([](CDupCheckDialog& d) {
-      d.ScheduleBox()->setChecked(false);
-      d.ActionBox()->setChecked(false);
-      return true;
-    });
+    OpenOnAddresses();
     return View() ? View()->Result(2) : nullptr;
   }
 
@@ -374,91 +424,82 @@ TEST_F(AstrelWindow, AQueryCloseDuringTheDeleteQuestionClosesAfterTheBox) {
   for (int32_t id : ids) EXPECT_TRUE(Exists(id)) << id;
 }
 
-// The progress dialog while the search shows it.
-CDupProgressDialog* ProgressShown() {
-  for (QWidget* top : QApplication::topLevelWidgets())
-    if (auto* d = dynamic_cast<CDupProgressDialog*>(top); d && d->isVisible()) return d;
-  return nullptr;
+// The settings 実行 wrote, every card still there: what a stop leaves.
+void ExpectNothingDeleted(int32_t db, const std::vector<int32_t>& ids, const std::vector<uint32_t>& book) {
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  std::string fields;
+  other.EstFileReadStr(db, kDupSection, "Address", "error", fields);
+  EXPECT_EQ(fields, "NAME:OFCE:SCTN:PSTN:ZIP2:ADR2:CRMK:ZIPC:ADR1:BRTH:RMRK:MARK:SCRT");
+  EXPECT_EQ(book.size(), static_cast<size_t>(kSameCards));
+  for (const int32_t id : {ids.front(), ids.back()})
+    EXPECT_NE(std::find(book.begin(), book.end(), static_cast<uint32_t>(id)), book.end()) << id;
 }
 
-// The search stopped while it runs, by its 中止 pressed with the pointer, by
-// Esc in its box and by the suite's close (the host's two steps): each way
-// the search ends
-// at its next record, says nothing, opens no result list, the module goes
-// once the run has returned (not under it), and the database holds what
-// 中止 leaves: every card, and the check's settings written at 実行.
-TEST_F(AstrelWindow, EscAndTheSuitesCloseStopTheSearchAsStopDoes) {
-  // Every card the same: a search run to its end lists them all. The search
-  // gives a turn every 256 cards, so the stop comes with most of the book
-  // still to go.
-  constexpr int kCards = 256 * 8;
-  korvfill::CAddressFields same;
-  same.name = "Sato";
-  same.reading = "sato";
-  std::vector<int32_t> ids;
-  ASSERT_EQ(korvfill::FillAddresses(m_obj, m_db, kCards, korvfill::Same(same), &ids), KIT_OK);
+// The search stopped while it runs by a person, with its box's 中止 pressed
+// with the pointer, Esc in the box or the box's close: each way the search
+// ends at its next turn, the box that follows says it was stopped and how
+// many groups it found by then, and their result list opens on the cards
+// read before the stop; nothing is deleted. A stopped check used to end
+// without a word of what it had found.
+TEST_F(AstrelWindow, AStopByTheButtonEscOrTheBoxsCloseSaysSoAndListsWhatWasFound) {
+  const std::vector<int32_t> ids = PutSameCards();
+  ASSERT_EQ(ids.size(), static_cast<size_t>(kSameCards));
 
-  // Esc in the box is a person's 中止 too: it must not hide the box with
-  // the search going on.
-  enum class EStop { kStopButton, kEscape, kSuitesClose };
-  for (const EStop how : {EStop::kStopButton, EStop::kEscape, EStop::kSuitesClose}) {
-    SCOPED_TRACE(how == EStop::kStopButton ? "中止" : how == EStop::kEscape ? "Esc" : "the suite's close");
+  for (const userway::EBoxLeave way : userway::kBoxLeaves) {
+    SCOPED_TRACE(userway::NameOf(way));
     m_boxes.clear();
-    m_log.closed = 0;
-    int32_t mayClose = -1;
-    bool stopGiven = false, waited = false;
+    bool stopGiven = false;
     int turnsAfterStop = 0;
-    korvtest::CEachPass pass([&](int) {
-      CDupProgressDialog* progress = ProgressShown();
-      if (stopGiven) {
-        if (progress) ++turnsAfterStop;
-        return;
-      }
-      if (!progress || !View()) return;
-      stopGiven = true;
-      if (how == EStop::kStopButton) {
-        QPushButton* stop = progress->findChild<QPushButton*>();
-        ASSERT_NE(stop, nullptr);
-        QString why;
-        EXPECT_TRUE(userway::Click(stop, stop->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
-      } else if (how == EStop::kEscape) {
-        QString why;
-        EXPECT_TRUE(userway::PressKeys(progress, QKeySequence(Qt::Key_Escape), &why)) << why.toStdString();
-      } else {
-        CHostEvent ask{HostEvent_QueryClose, {kQueryCloseAsk}, &mayClose};
-        View()->Ostra()->FireHostEvent(ask);
-        View()->Ostra()->FireHostEvent(CHostEvent{HostEvent_QueryClose, {kQueryCloseNow}});
-        EXPECT_EQ(mayClose, 1);
-      }
-      waited = m_frame && m_log.closed == 0;
-    });
-    Open([](CDupCheckDialog& d) {
-      d.ScheduleBox()->setChecked(false);
-      d.ActionBox()->setChecked(false);
-      return true;
-    });
-    EXPECT_TRUE(WaitFor([this] { return m_frame.isNull(); }));
-    pass.Stop();
+    RunStopped([way](CDupProgressDialog* progress) {
+      userway::LeaveBox(way, progress, progress->findChild<QPushButton*>());
+    }, &stopGiven, &turnsAfterStop);
 
     EXPECT_TRUE(stopGiven) << "the search gave no turn while its progress showed";
-    EXPECT_TRUE(waited) << "the module went under its run";
-    // The search ends at its next ask after the stop: at most that one turn
-    // comes with its progress up, where a search run on gives a turn every
-    // 256 cards.
     EXPECT_LE(turnsAfterStop, 1) << "the search went on after the stop";
     EXPECT_EQ(ProgressShown(), nullptr);
-    EXPECT_TRUE(m_boxes.empty()) << m_boxes.front();
-    for (QWidget* top : QApplication::topLevelWidgets())
-      EXPECT_FALSE(top->isVisible() && dynamic_cast<CDupResultDialog*>(top)) << "a result list opened";
-    EXPECT_EQ(m_log.closed, 1);
-    CULDAObj other;
-    ASSERT_TRUE(other.Init(nullptr));
-    std::string fields;
-    other.EstFileReadStr(m_db, kDupSection, "Address", "error", fields);
-    EXPECT_EQ(fields, "NAME:OFCE:SCTN:PSTN:ZIP2:ADR2:CRMK:ZIPC:ADR1:BRTH:RMRK:MARK:SCRT");
-    EXPECT_EQ(Folder(FUKURO_ADDRESSBOOK).size(), static_cast<size_t>(kCards));
-    for (const int32_t id : {ids.front(), ids.back()}) EXPECT_TRUE(Exists(id)) << id;
+    EXPECT_EQ(m_boxes, std::vector<std::string>{"重複チェックを中止しました。\n"
+                                                "中止するまでに見つかった重複データを表示します。\n"
+                                                "アドレス帳：1組"});
+    CDupResultDialog* result = View() ? View()->Result(2) : nullptr;
+    ASSERT_NE(result, nullptr);
+    EXPECT_TRUE(result->isVisible());
+    const int listed = result->List()->topLevelItemCount();
+    EXPECT_GT(listed, 1);
+    EXPECT_LT(listed, kSameCards);
+    ExpectNothingDeleted(m_db, ids, Folder(FUKURO_ADDRESSBOOK));
+    delete m_frame.data();
   }
+}
+
+// The suite's close (the host's two steps) while the search runs stops it
+// as 中止 does, but the suite is going: nothing is said, no result list
+// opens, the module goes once the run has returned (not under it), and
+// nothing is deleted.
+TEST_F(AstrelWindow, TheSuitesCloseStopsTheSearchAndSaysNothing) {
+  const std::vector<int32_t> ids = PutSameCards();
+  ASSERT_EQ(ids.size(), static_cast<size_t>(kSameCards));
+  int32_t mayClose = -1;
+  bool stopGiven = false, waited = false;
+  int turnsAfterStop = 0;
+  RunStopped([&](CDupProgressDialog*) {
+    CHostEvent ask{HostEvent_QueryClose, {kQueryCloseAsk}, &mayClose};
+    View()->Ostra()->FireHostEvent(ask);
+    View()->Ostra()->FireHostEvent(CHostEvent{HostEvent_QueryClose, {kQueryCloseNow}});
+    EXPECT_EQ(mayClose, 1);
+    waited = m_frame && m_log.closed == 0;
+  }, &stopGiven, &turnsAfterStop);
+  EXPECT_TRUE(WaitFor([this] { return m_frame.isNull(); }));
+
+  EXPECT_TRUE(stopGiven) << "the search gave no turn while its progress showed";
+  EXPECT_TRUE(waited) << "the module went under its run";
+  EXPECT_LE(turnsAfterStop, 1) << "the search went on after the stop";
+  EXPECT_EQ(ProgressShown(), nullptr);
+  EXPECT_TRUE(m_boxes.empty()) << m_boxes.front();
+  for (QWidget* top : QApplication::topLevelWidgets())
+    EXPECT_FALSE(top->isVisible() && dynamic_cast<CDupResultDialog*>(top)) << "a result list opened";
+  EXPECT_EQ(m_log.closed, 1);
+  ExpectNothingDeleted(m_db, ids, Folder(FUKURO_ADDRESSBOOK));
 }
 
 }  // namespace

@@ -46,8 +46,15 @@ struct LineCase {
 TEST(AppListCodec, CurrentFormLinesAreKeptOrDroppedAsTheyAreFormed) {
   const LineCase cases[] = {
       {"\"n\",\"/p\",\"\",\"\",\"0\",\"0\"", true, "n", 0, 0},
-      {"\"n\",\"/p\",\"\",\"\",\"12x\",\"3\"", true, "n", 3, 12},
+      {"\"n\",\"/p\",\"\",\"\",\" 12\",\" 3\"", true, "n", 3, 12},
       {"\"n\",\"/p\",\"\",\"\",\"-4\",\"2\"", true, "n", 2, -4},
+      // A number is its digits alone: no writer puts anything after them,
+      // and the digits before another byte are no reading of it.
+      {"\"n\",\"/p\",\"\",\"\",\"12x\",\"3\"", false, "", 0, 0},
+      {"\"n\",\"/p\",\"\",\"\",\"1 2\",\"3\"", false, "", 0, 0},
+      {"\"n\",\"/p\",\"\",\"\",\"0\",\"1 \"", false, "", 0, 0},
+      {"\"n\",\"/p\",\"\",\"\",\"0\",\"0x\"", false, "", 0, 0},
+      {"\"n\",\"/p\",\"\",\"\",\"-\",\"0\"", false, "", 0, 0},
       {"\"n\",\"/p\",\"\",\"\",\"\",\"\"", true, "n", 0, 0},
       // Fields between the fifth and the last are skipped.
       {"\"n\",\"/p\",\"\",\"\",\"1\",\"9\",\"extra\",\"1\"", true, "n", 1, 1},

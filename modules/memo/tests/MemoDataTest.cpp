@@ -177,6 +177,19 @@ TEST_F(MemoListDataTest, WriteCheckStampsTheDateAndClearingResetsIt) {
   EXPECT_NE(off.checkDate, on.checkDate);
   EXPECT_EQ(m_list->WriteCheck(id + 1000, 1, false), 0);
   EXPECT_EQ(m_errors, (std::vector<std::pair<int, int>>{{785, 1511}}));
+
+  // Another writer holds the folder: a write kept out (758, which the box
+  // says as a save another program keeps out), never a failed read.
+  m_errors.clear();
+  {
+    CULDAObj other;
+    ASSERT_TRUE(other.Init(nullptr));
+    CFukuroScope held(other, m_db, FUKURO_MEMO, CFukuroScope::kLock);
+    ASSERT_TRUE(held.IsOpen());
+    EXPECT_EQ(m_list->WriteCheck(id, 1, false), 0);
+  }
+  EXPECT_EQ(m_errors, (std::vector<std::pair<int, int>>{{758, 1510}}));
+  EXPECT_EQ(Read(id).check, 0);
 }
 
 TEST_F(MemoListDataTest, DeleteAllUnderSecretModeKeepsTheHiddenSecretMemo) {

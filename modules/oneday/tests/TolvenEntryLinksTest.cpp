@@ -3,6 +3,7 @@
 
 #include "PIMDropCopy.h"
 #include "PIMList.h"
+#include "EngineStatus.h"
 #include "TolvenPaneTestDb.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,26 @@ TEST_F(TolvenEntryLinksDb, ADropIsLinkedBeforeTheEntrysLinks) {
   EXPECT_EQ(r.box, 0);
   EXPECT_TRUE(r.written);
   EXPECT_EQ(LinksOf(entry), (std::vector<uint32_t>{dropped, old}));
+}
+
+// The entry's folder held by another writer (a window's batch, another
+// program's import): nothing is stored, and the drop is refused as a write
+// kept out (758 with the busy status, which the box says as a save another
+// program keeps out), never as a failed read.
+TEST_F(TolvenEntryLinksDb, ADropWhileAnotherWriterHoldsTheFolderIsRefusedAsAWrite) {
+  const int32_t entry = Entry({});
+  const uint32_t dropped = static_cast<uint32_t>(PutMemo("dropped"));
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  {
+    CFukuroScope held(other, m_db, FUKURO_DAYSCHEDULE, CFukuroScope::kLock);
+    ASSERT_TRUE(held.IsOpen());
+    const CLinkDropResult r = Drop(entry, dropped);
+    EXPECT_EQ(r.box, 758);
+    EXPECT_EQ(r.status, ENGERR_BUSY);
+    EXPECT_FALSE(r.written);
+  }
+  EXPECT_TRUE(LinksOf(entry).empty());
 }
 
 TEST_F(TolvenEntryLinksDb, AtSixtyFourLinksACrossDatabaseDropStoresNothing) {

@@ -8,6 +8,7 @@
 #include "TruvelProp.h"
 #include "DragTempFiles.h"
 #include "Fukuro.h"
+#include "HeldDatabase.h"
 #include "MsgId.h"
 #include "PIMActWindow.h"
 #include "PIMBikouWindow.h"
@@ -23,6 +24,7 @@
 #include "TolvenPaneTestDb.h"
 #include "TolvenPaneTestOwner.h"
 #include "TolvenRemarks.h"
+#include "VAVARaraze.h"
 #include "WindowMessages.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +118,30 @@ TEST_F(SidePanes, ADropOnADayWithoutRemarksMakesItsRecordAndRemovalAsksFirst) {
   EXPECT_TRUE(LinksOf(record).empty());
   EXPECT_EQ(pane->List()->count(), 0);
   EXPECT_TRUE(Exists(static_cast<int32_t>(memo)));
+}
+
+// Another program's batch holds the database while a record is dropped on
+// the day's remarks: the pane says that the drop could not be saved because
+// another program uses the database (it said that reading the data failed),
+// stores nothing and still shows what is stored; once that program lets
+// go, the same drop is stored.
+TEST_F(SidePanes, ADropWhileAnotherProgramHoldsTheDatabaseSaysSoAndIsStoredOnceItLetsGo) {
+  const CPIMTime day = Day(2026, 12, 14);
+  auto pane = MakeRemarks(day);
+  const uint32_t memo = static_cast<uint32_t>(PutMemo("attached"));
+  {
+    korvtest::CHeldDatabase other(m_db, FUKURO_MEMO);
+    ASSERT_TRUE(other.Holding());
+    DropOn(*pane, {memo});
+    EXPECT_EQ(m_boxes, (std::vector<std::string>{std::to_string(kBoxSaveBusy)}));
+    EXPECT_EQ(pane->List()->count(), 0);
+    ASSERT_TRUE(other.LetGo());
+  }
+  EXPECT_EQ(RemarksOf(day), 0);
+  m_boxes.clear();
+  DropOn(*pane, {memo});
+  EXPECT_TRUE(m_boxes.empty());
+  EXPECT_EQ(LinksOf(RemarksOf(day)), (std::vector<uint32_t>{memo}));
 }
 
 TEST_F(SidePanes, AnUnreadableRecordAmongThoseOpenedIsToldAndTheOthersOpen) {
@@ -344,6 +370,38 @@ TEST_F(ActionPane, TickingAnItemAnotherWindowDeletedIsToldAndChangesNothing) {
   Changes gone(m_db, FUKURO_ACTION, {id});
   pane->ApplyChanges(3, &gone.list);
   EXPECT_EQ(pane->List()->GetItemCount(), 0);
+}
+
+// A tick while another program's batch holds the database: said as a save
+// that program keeps out (it was said as a failed read), and nothing
+// changes; once it lets go, the tick is stored.
+TEST_F(ActionPane, TickingWhileAnotherProgramHoldsTheDatabaseSaysSoAndChangesNothing) {
+  const CPIMTime today = tolven::Today();
+  const int32_t id = PutAction({"waiting", today, today, {}, 0, 1, 0});
+  auto pane = MakeActions(today);
+  ASSERT_EQ(pane->List()->GetItemCount(), 1);
+  QAbstractItemView* view = pane->List()->GetView();
+  const QPoint check = view->visualRect(view->model()->index(0, 0)).center();
+  {
+    korvtest::CHeldDatabase other(m_db, FUKURO_MEMO);
+    ASSERT_TRUE(other.Holding());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, check);
+    QApplication::processEvents();
+    EXPECT_EQ(m_boxes, (std::vector<std::string>{std::to_string(kBoxSaveBusy)}));
+    EXPECT_EQ(pane->List()->GetData(0)->m_check, 0);
+    ASSERT_TRUE(other.LetGo());
+  }
+  CULDAObj reader;
+  ASSERT_TRUE(reader.Init(nullptr));
+  int done = -1;
+  ASSERT_EQ(reader.GetTip(m_db, FUKURO_ACTION, id), KIT_OK);
+  ASSERT_TRUE(reader.GetCheck(&done));
+  EXPECT_EQ(done, 0);
+  m_boxes.clear();
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, check);
+  QApplication::processEvents();
+  EXPECT_TRUE(m_boxes.empty());
+  EXPECT_EQ(pane->List()->GetData(0)->m_check, 1);
 }
 
 TEST_F(ActionPane, EnterOpensTheSelectionAndADoubleClickOnAnEmptyListAsksForAnItem) {

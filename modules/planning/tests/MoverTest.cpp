@@ -6,6 +6,7 @@
 #include "PIMScheduleMover.h"
 #include "PlanningTestDb.h"
 #include "Sql.h"
+#include "VAVARaraze.h"
 
 #include <gmock/gmock.h>
 
@@ -145,7 +146,9 @@ TEST_F(PlanMover, FolderHeldByAnotherWindowRefusesTheWholeMove) {
   held.Close();
   EXPECT_THAT(mover.DetailCode(), ::testing::AnyOf(371, 374));
   EXPECT_THAT(Dates(), ElementsAre(20260501, 20260520, 20260510, 20260505, 20260508));
-  EXPECT_THAT(m_boxes, ElementsAre("758"));
+  // A move another writer keeps out is said as such, not as a bare failed
+  // write.
+  EXPECT_THAT(m_boxes, ElementsAre(std::to_string(kBoxSaveBusy)));
 }
 
 TEST_F(PlanMover, DeletedRecordIsReported) {

@@ -20,6 +20,7 @@
 #include "QuenbyApp.h"
 #include "ShellLinkWriter.h"
 #include "TipFlag.h"
+#include "VAVARaraze.h"
 #include "ViewMDIFrame.h"
 #include "WaitFor.h"
 
@@ -448,14 +449,15 @@ TEST_F(PicturePane, RedaterFailuresSayWhyAndLeaveTheRecord) {
     ASSERT_EQ(other.RemoveTip(m_db, FUKURO_DOCUMENT, CSelectTips{static_cast<uint32_t>(m_blue)}), KIT_OK);
   }
   EXPECT_EQ(redater.Redate(m_blue, D(2026, 9, 1)), 0);
-  // The folder held by another window.
+  // The folder held by another window: said as a save another program
+  // (or window) keeps out, not as a bare failed write.
   {
     CFukuroScope held(other, m_db, FUKURO_DOCUMENT, CFukuroScope::kLock);
     ASSERT_TRUE(held.IsOpen());
     EXPECT_EQ(redater.Redate(m_red, D(2026, 9, 1)), 0);
   }
   EXPECT_EQ(ShownDay(m_red), 20260810);
-  EXPECT_THAT(m_boxes, ElementsAre("771", "758"));
+  EXPECT_THAT(m_boxes, ElementsAre("771", std::to_string(kBoxSaveBusy)));
   EXPECT_THAT(m_notices, IsEmpty());
 }
 

@@ -145,6 +145,22 @@ class PlanerWindow : public korvtest::ModuleWindows<PlanningDb> {
     return frame;
   }
   CPlanMDIFrame* Pane() { return m_frame->PlanPane(); }
+  // A command chosen through the menu, until the pane's reads are in: what the engine looked at meanwhile.
+  uint64_t ChooseAndWait(UINT command) {
+    const uint64_t before = CULDAEngine::MembersLooked();
+    QString why;
+    EXPECT_TRUE(userway::ChooseMenuCommand(m_frame, command, &why)) << why.toStdString();
+    EXPECT_TRUE(WaitFor([&] { return !Pane()->Loading(); }, 60000)) << "the pane's reads never ended";
+    return CULDAEngine::MembersLooked() - before;
+  }
+  // The window closed and opened again: it opens where it was.
+  void OpenAgainWhereItWas() {
+    const long start = L(Pane()->Axis().RangeStart());
+    m_frame->CloseFrame();
+    QApplication::processEvents();
+    EXPECT_NE(Open(), nullptr);
+    EXPECT_EQ(L(Pane()->Axis().RangeStart()), start);
+  }
   CPIMDayList* MayPanel() {
     for (CPIMDayList* p : Pane()->DayPage()->Panels())
       if (p->MonthFirst().GetMonth() == 5) return p;

@@ -64,6 +64,7 @@
 #include <optional>
 #include <functional>
 #include <set>
+#include <tuple>
 
 namespace planningtest {
 namespace {
@@ -451,6 +452,110 @@ TEST_F(PlanerWindow, AYearsJumpThatBringsACrowdedMonthReadsItBetweenEvents) {
   EXPECT_TRUE(HasItem(Pane()->PeriodPage()->Rows()[0], CPIMPlannerRow::kPeriod, crowd.back()));
 }
 
+// The planning window whose strip's band is looked at as it shows it, and as the window closed and opened
+// again (where it was) shows it.
+class PlanerWindowBand : public PlanerWindow {
+ protected:
+  using CBand = std::vector<std::tuple<int32_t, long, long, std::string>>;
+  // The period schedules the band shows, in its order (the later one of an overlap lies on top): id, days and
+  // text.
+  CBand Band() {
+    CBand shown;
+    if (Pane()->PeriodPage()->Rows().empty() || !Pane()->PeriodPage()->Rows()[0]) return shown;
+    const CPIMPlannerRow& row = Pane()->PeriodPage()->Rows()[0]->Row();
+    for (size_t i = 0; i < row.ItemCount(); ++i) {
+      const PlannerItem item = row.Item(i);
+      if (item.kind == CPIMPlannerRow::kPeriod) shown.emplace_back(item.id, L(item.start), L(item.end), item.name);
+    }
+    return shown;
+  }
+  CBand BandOpenedAgain() {
+    OpenAgainWhereItWas();
+    return Band();
+  }
+  bool Shows(int32_t id) { return HasItem(Pane()->PeriodPage()->Rows()[0], CPIMPlannerRow::kPeriod, id); }
+};
+
+// 表示 → １年前へジャンプ twice, then １年先へジャンプ twice, over a month crowded with period schedules that the
+// strip's months hold before and after the first jump and the last: those two read only the months that come
+// in and look at none of the crowd (the strip read all its 25 months again after every jump, the crowded one
+// with them: seconds at a million), the third reads the crowd back, and the band shows what the window
+// opened afresh where the jumps left it shows, in the same order.
+TEST_F(PlanerWindowBand, AYearsJumpReadsOnlyTheMonthsThatComeIn) {
+  constexpr int kCrowd = 20000;
+  std::vector<int32_t> crowd;
+  ASSERT_NO_FATAL_FAILURE(FillCrowdedMonth(m_obj, m_db, 2025, 12, kCrowd, &crowd));
+  std::vector<int32_t> yearly;
+  for (int year = 2023; year <= 2027; ++year) {
+    const CPIMTime end = D(year, 8, 3);
+    yearly.push_back(PutSchedule(D(year, 8, 1), &end));
+  }
+  ASSERT_NE(Open(), nullptr);
+  ASSERT_TRUE(Shows(crowd.front()));
+  // One jump through the menu, until the strip is read and filled.
+  auto jump = [&](UINT command) { return ChooseAndWait(command); };
+
+  EXPECT_LT(jump(PlanerCmd_PlanYearBack), static_cast<uint64_t>(kCrowd) / 10) << "the crowded month was read again";
+  CBand shown = Band();
+  EXPECT_TRUE(Shows(crowd.back()));
+  EXPECT_TRUE(Shows(yearly[1]));
+  EXPECT_EQ(shown, BandOpenedAgain());
+
+  jump(PlanerCmd_PlanYearBack);
+  EXPECT_FALSE(Shows(crowd.front()));
+  EXPECT_TRUE(Shows(yearly[0]));
+  EXPECT_GE(jump(PlanerCmd_PlanYearAhead), static_cast<uint64_t>(kCrowd)) << "the crowded month came back unread";
+  EXPECT_LT(jump(PlanerCmd_PlanYearAhead), static_cast<uint64_t>(kCrowd) / 10) << "the crowded month was read again";
+  shown = Band();
+  EXPECT_TRUE(Shows(crowd.front()));
+  EXPECT_TRUE(Shows(yearly[3]));
+  EXPECT_FALSE(Shows(yearly[4]));
+  EXPECT_EQ(shown, BandOpenedAgain());
+  EXPECT_TRUE(m_boxes.empty());
+}
+
+// Another program changes a period schedule of the months a year's jump keeps (a new text and new days
+// within them) and removes another while the jump reads the months that come in: the changes reach what the
+// strip holds, the read goes on, and once it is in the band shows the schedules as they now are, as the
+// window opened afresh shows them (the band kept what it showed of those months until then).
+TEST_F(PlanerWindowBand, ChangesWhileAYearsJumpReadsReachTheMonthsItKeeps) {
+  const CPIMTime changedEnd = D(2026, 1, 12), removedEnd = D(2026, 2, 3), comingEnd = D(2024, 9, 3);
+  const int32_t changed = PutSchedule(D(2026, 1, 10), &changedEnd);
+  const int32_t removed = PutSchedule(D(2026, 2, 1), &removedEnd);
+  const int32_t coming = PutSchedule(D(2024, 9, 1), &comingEnd);
+  CHeldStripRead held;
+  held.open = true;
+  ASSERT_NE(Open(), nullptr);
+  ASSERT_TRUE(Shows(changed));
+  held.open = false;
+  QString why;
+  ASSERT_TRUE(userway::ChooseMenuCommand(m_frame, PlanerCmd_PlanYearBack, &why)) << why.toStdString();
+  ASSERT_TRUE(Pane()->Loading());
+  ASSERT_EQ(korvfill::ChangeElsewhere(m_db, FUKURO_PERIODSCHEDULE, changed, [](CULDAObj& o) {
+              return o.SetMemo("renamed") && o.SetStartTime(D(2026, 3, 2), 2) && o.SetEndTime(D(2026, 3, 4), 2);
+            }, true),
+            KIT_OK);
+  ASSERT_EQ(korvfill::RemoveElsewhere(m_db, FUKURO_PERIODSCHEDULE, CSelectTips{static_cast<uint32_t>(removed)}, true),
+            KIT_OK);
+  const CPIMPeriodScheduleData& cache = Pane()->PeriodPage()->Cache();
+  ASSERT_TRUE(WaitFor([&] {
+    const int at = cache.SearchData(changed);
+    return at >= 0 && cache[at]->memo == "renamed" && cache.SearchData(removed) < 0;
+  })) << "the changes did not reach the months held";
+  EXPECT_TRUE(Pane()->Loading());
+  EXPECT_TRUE(Shows(removed)) << "the band shows what it showed until the read is in";
+  held.open = true;
+  ASSERT_TRUE(WaitFor([&] { return !Pane()->Loading(); }, 60000));
+  EXPECT_FALSE(Shows(removed));
+  EXPECT_TRUE(Shows(coming));
+  const CBand shown = Band();
+  EXPECT_NE(std::find(shown.begin(), shown.end(),
+                      std::make_tuple(changed, L(D(2026, 3, 2)), L(CPIMTime(2026, 3, 4, 23, 59, 59)), std::string("renamed"))),
+            shown.end());
+  EXPECT_EQ(shown, BandOpenedAgain());
+  EXPECT_TRUE(m_boxes.empty());
+}
+
 // The plan rows' read held until open: the page asks on every turn it would read.
 using CHeldPlanRead = korvtest::CHeldRead<&CPIMPlanPage::SetReloadGate>;
 
@@ -529,6 +634,111 @@ TEST_F(PlanerWindow, AYearsJumpThatBringsManyPlansReadsThemBetweenEvents) {
   EXPECT_TRUE(HasItem(row0, CPIMPlannerRow::kPlan, ahead.front()));
   EXPECT_TRUE(HasItem(row0, CPIMPlannerRow::kPlan, ahead.back()));
   EXPECT_GE(CULDAEngine::MembersLooked() - before, static_cast<uint64_t>(kBefore)) << "the read passed them all";
+}
+
+// The planning window whose plan rows are looked at as they show them, and as the window closed and opened
+// again (where it was) shows them.
+class PlanerWindowPlans : public PlanerWindow {
+ protected:
+  // What the plan rows show, row by row in each row's order: display row, kind, id, days and text.
+  using CShown = std::vector<std::tuple<int, int, int32_t, long, long, std::string>>;
+  CShown PlanRows() {
+    CShown shown;
+    for (CPIMPlanner* row : Pane()->PlanPage()->Rows()) {
+      if (!row) continue;
+      for (size_t i = 0; i < row->Row().ItemCount(); ++i) {
+        const PlannerItem item = row->Row().Item(i);
+        shown.emplace_back(row->Row().DisplayRow(), item.kind, item.id, L(item.start), L(item.end), item.name);
+      }
+    }
+    return shown;
+  }
+  CShown PlanRowsOpenedAgain() {
+    OpenAgainWhereItWas();
+    return PlanRows();
+  }
+  bool ShowsPlan(int32_t id) {
+    for (CPIMPlanner* row : Pane()->PlanPage()->Rows())
+      if (row && HasItem(row, CPIMPlannerRow::kPlan, id)) return true;
+    return false;
+  }
+};
+
+// 表示 → １年前へジャンプ twice, then １年先へジャンプ twice, over a month crowded with plans that the plan rows'
+// months hold before and after the first jump and the last: those two read only the plans of the months that
+// come in (a few, with their milestones) and look at none of the crowd (the rows read all their 25 months
+// again after every jump, the plan folder passed whole, the crowd with it), the third reads the crowd back,
+// and the rows show what the window opened afresh where the jumps left it shows, in the same order.
+TEST_F(PlanerWindowPlans, AYearsJumpReadsOnlyThePlansOfTheMonthsThatComeIn) {
+  constexpr int kCrowd = 20000;
+  std::vector<int32_t> crowd;
+  ASSERT_NO_FATAL_FAILURE(FillPlans(m_obj, m_db, kCrowd, 2025, 12, 1, &crowd));
+  std::vector<int32_t> yearly, milestones;
+  for (int year = 2023; year <= 2027; ++year) {
+    int32_t folder = 0;
+    yearly.push_back(PutPlan(D(year, 8, 1), D(year, 8, 20), year % 3, &folder, "yearly"));
+    milestones.push_back(PutMilestone(folder, D(year, 8, 10)));
+  }
+  ASSERT_NE(Open(), nullptr);
+  ASSERT_TRUE(ShowsPlan(crowd.front()));
+
+  EXPECT_LT(ChooseAndWait(PlanerCmd_PlanYearBack), static_cast<uint64_t>(kCrowd) / 10)
+      << "the crowded month was read again";
+  CShown shown = PlanRows();
+  EXPECT_TRUE(ShowsPlan(crowd.back()));
+  EXPECT_TRUE(ShowsPlan(yearly[1]));
+  EXPECT_NE(std::find_if(shown.begin(), shown.end(), [&](const auto& s) { return std::get<2>(s) == milestones[1]; }),
+            shown.end())
+      << "the milestone of a plan that came in";
+  EXPECT_EQ(shown, PlanRowsOpenedAgain());
+
+  ChooseAndWait(PlanerCmd_PlanYearBack);
+  EXPECT_FALSE(ShowsPlan(crowd.front()));
+  EXPECT_TRUE(ShowsPlan(yearly[0]));
+  EXPECT_GE(ChooseAndWait(PlanerCmd_PlanYearAhead), static_cast<uint64_t>(kCrowd)) << "the crowd came back unread";
+  EXPECT_LT(ChooseAndWait(PlanerCmd_PlanYearAhead), static_cast<uint64_t>(kCrowd) / 10)
+      << "the crowded month was read again";
+  shown = PlanRows();
+  EXPECT_TRUE(ShowsPlan(crowd.front()));
+  EXPECT_TRUE(ShowsPlan(yearly[3]));
+  EXPECT_EQ(shown, PlanRowsOpenedAgain());
+  EXPECT_TRUE(m_boxes.empty());
+}
+
+// Another program changes plans' days and the notice comes: a plan whose days move past the rows' months
+// leaves them, one whose days move into them comes in (with its milestone), one moved later in its row and
+// one moved to another row with new days take their places there; the rows show what the window opened
+// afresh shows. (The first stayed at its old days, the second never came, the third kept its old place.)
+TEST_F(PlanerWindowPlans, APlanRedatedElsewhereTakesItsNewDays) {
+  int32_t folder = 0;
+  const int32_t leaving = PutPlan(D(2026, 6, 1), D(2026, 6, 5), 1, &folder, "leaving");
+  const int32_t coming = PutPlan(D(2031, 1, 1), D(2031, 1, 5), 1, &folder, "coming");
+  PutMilestone(folder, D(2031, 1, 3));
+  const int32_t later = PutPlan(D(2026, 4, 1), D(2026, 4, 3), 0, &folder, "later");
+  const int32_t otherRow = PutPlan(D(2026, 4, 20), D(2026, 4, 25), 1, &folder, "other row");
+  ASSERT_NE(Open(), nullptr);
+  ASSERT_TRUE(ShowsPlan(leaving));
+  ASSERT_FALSE(ShowsPlan(coming));
+  const auto redate = [&](int32_t id, CPIMTime start, CPIMTime end, int row) {
+    EXPECT_EQ(korvfill::ChangeElsewhere(m_db, FUKURO_PLAN, id, [&](CULDAObj& o) {
+                return o.SetStartTime(start, 1) && o.SetEndTime(end, 1) && o.SetDisplayPosition(row);
+              }, true),
+              KIT_OK);
+  };
+  redate(leaving, D(2030, 6, 1), D(2030, 6, 5), 1);
+  redate(coming, D(2026, 5, 20), D(2026, 5, 25), 1);
+  redate(later, D(2026, 5, 15), D(2026, 5, 17), 0);
+  redate(otherRow, D(2026, 5, 1), D(2026, 5, 2), 0);
+  // The notices are in once the last plan moved.
+  ASSERT_TRUE(WaitFor([&] {
+    CPIMPlanner* row0 = Pane()->PlanPage()->Rows()[0];
+    return row0 && HasItem(row0, CPIMPlannerRow::kPlan, otherRow);
+  }));
+  const CShown shown = PlanRows();
+  EXPECT_EQ(shown, PlanRowsOpenedAgain());
+  EXPECT_FALSE(ShowsPlan(leaving));
+  EXPECT_TRUE(ShowsPlan(coming));
+  EXPECT_TRUE(m_boxes.empty());
 }
 
 // A print chosen while the strip still reads a crowded month starts at once: its box's first ask comes before

@@ -328,3 +328,60 @@ TEST(PlannerRow, FeedbackIsCutAtTheRowsEdges) {
 }
 
 }  // namespace
+
+namespace {
+
+using CPlanItems = std::pair<PlannerItemInput, std::vector<PlannerItemInput>>;
+
+// A plan row as a fill of it leaves it: plans by start and end, each with its milestones after it.
+void FillPlans(CPIMPlannerRow& row, const std::vector<CPlanItems>& plans) {
+  for (const auto& [plan, milestones] : plans) {
+    row.AddItem(plan);
+    for (const PlannerItemInput& m : milestones) row.AddItem(m);
+  }
+}
+
+std::vector<std::tuple<int, int32_t>> Items(const CPIMPlannerRow& row) {
+  std::vector<std::tuple<int, int32_t>> items;
+  for (size_t i = 0; i < row.ItemCount(); ++i) items.emplace_back(row.Item(i).kind, row.Item(i).id);
+  return items;
+}
+
+}  // namespace
+
+// A row whose view moves keeps its plans of the days both views share, each with its milestones (whatever
+// their own days), and takes the plans of the other days in among them: it then holds what a fill of the new
+// view holds, in the same order, and finds each item by its id; a milestone never parts from its plan.
+TEST(PlannerRow, AMovedRowKeepsItsPlansOfTheSharedDaysWithTheirMilestones) {
+  const auto plan = [](int32_t id, int from, int to) {
+    return Bar(CPIMPlannerRow::kPlan, id, D(2026, 5, from), D(2026, 5, to));
+  };
+  const auto mile = [](int32_t id, int day) { return Bar(CPIMPlannerRow::kMilestone, id, D(2026, 5, day), D(2026, 5, day)); };
+  const CPlanItems early{plan(1, 1, 3), {mile(11, 2)}}, reaching{plan(2, 5, 9), {mile(21, 6), mile(22, 1)}},
+      inside{plan(3, 12, 14), {}}, sameDays{plan(4, 12, 14), {mile(41, 13)}}, between{plan(6, 21, 21), {}},
+      late{plan(5, 22, 25), {mile(51, 24), mile(52, 30)}};
+  struct CCase {
+    const char* name;
+    std::vector<CPlanItems> before;
+    int sharedFrom, sharedTo;
+    std::vector<CPlanItems> added, after;
+  };
+  const CCase cases[] = {
+      {"ahead: days 1 to 20, then 8 to 31", {early, reaching, inside, sameDays}, 8, 20, {between, late},
+       {reaching, inside, sameDays, between, late}},
+      {"back: days 8 to 31, then 1 to 20", {reaching, inside, sameDays, between, late}, 8, 20, {early},
+       {early, reaching, inside, sameDays}},
+  };
+  for (const CCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    CPIMPlannerRow row = Row(), fresh = Row();
+    FillPlans(row, c.before);
+    FillPlans(fresh, c.after);
+    const size_t kept = row.KeepItems(D(2026, 5, c.sharedFrom).GetJulianDay(), D(2026, 5, c.sharedTo).GetJulianDay());
+    FillPlans(row, c.added);
+    row.MergeItemsFrom(kept);
+    EXPECT_EQ(Items(row), Items(fresh));
+    for (size_t i = 0; i < fresh.ItemCount(); ++i)
+      EXPECT_EQ(row.FindItemById(fresh.Item(i).id, 0), static_cast<int>(i)) << fresh.Item(i).id;
+  }
+}

@@ -1,9 +1,11 @@
 #include "KcfValues.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 
 #include "CodePage.h"
+#include "HexDigit.h"
 #include "KcfLineWriter.h"
 #include "PIMTime.h"
 
@@ -130,13 +132,7 @@ void KcfAppendItem(std::string_view code, std::string_view value, std::string& o
 
 void KcfEndSubRecord(std::string& out) { out.push_back(kKcfSubRecordEnd); }
 
-int KcfHexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c == ' ') return 0;
-  return -1;
-}
+int KcfHexDigit(char c) { return c == ' ' ? 0 : HexDigitValue(c); }
 
 bool KcfReadHexBytes(std::string_view text, std::string& out) {
   out.clear();
@@ -167,9 +163,14 @@ uint32_t KcfReadHexNumber(std::string_view text, size_t* used, bool* fits) {
 }
 
 bool KcfReadHex(std::string_view text, uint32_t* value) {
+  const size_t from = std::min(text.find_first_not_of(' '), text.size());
+  text.remove_prefix(from);
+  size_t used = 0;
   bool fits = true;
-  *value = KcfReadHexNumber(text, nullptr, &fits);
-  return fits;
+  *value = KcfReadHexNumber(text, &used, &fits);
+  if (fits && used == text.size() && (used > 0 || from == 0)) return true;
+  *value = 0;
+  return false;
 }
 
 bool KcfReadNumberList(std::string_view text, std::vector<uint32_t>& out) {
@@ -184,35 +185,23 @@ bool KcfReadNumberList(std::string_view text, std::vector<uint32_t>& out) {
   return true;
 }
 
-int KcfReadDecimal(std::string_view text) {
-  int value = 0;
-  for (char c : text) {
-    if (c == ' ') c = '0';
-    if (c < '0' || c > '9') break;
-    if (value > (INT_MAX - (c - '0')) / 10) return -1;
-    value = value * 10 + (c - '0');
-  }
-  return value;
-}
-
 bool KcfReadCount(std::string_view text, int* value) {
-  // Only a plain number: "-1", "0x2", "1F" or "FF" are no count a writer
-  // writes, and read by their leading digits they would be another.
+  *value = -1;
+  text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
+  if (text.empty()) return false;
+  int n = 0;
   for (const char c : text) {
-    if (c != ' ' && (c < '0' || c > '9')) {
-      *value = -1;
-      return false;
-    }
+    if (c < '0' || c > '9' || n > (INT_MAX - (c - '0')) / 10) return false;
+    n = n * 10 + (c - '0');
   }
-  *value = KcfReadDecimal(text);
-  return *value >= 0;
+  *value = n;
+  return true;
 }
 
-bool KcfReadDate(std::string_view text, int parts[6]) {
-  static const size_t at[6] = {0, 4, 6, 8, 10, 12};
-  static const size_t width[6] = {4, 2, 2, 2, 2, 2};
-  for (int i = 0; i < 6; ++i)
-    parts[i] = at[i] < text.size() ? KcfReadDecimal(text.substr(at[i], width[i])) : 0;
-  return parts[0] >= 1901 && parts[0] <= 2099 && parts[1] >= 1 && parts[1] <= 12 && parts[2] >= 1 &&
-         parts[2] <= 31;
+bool KcfReadDatePart(std::string_view text, int* value) {
+  if (!text.empty() && text.find_first_not_of(' ') == std::string_view::npos) {
+    *value = 0;
+    return true;
+  }
+  return KcfReadCount(text, value);
 }

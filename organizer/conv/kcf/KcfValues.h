@@ -13,8 +13,11 @@
 //   tPID "%x"; SKIX linked ids "%x" joined by "/"; CLOR "%08X"; POSN "%02d";
 //   CLSC one full-width blank; ASCT, RMRK, RMK2 "MEM1:" text 0x1E 0x0C.
 //   Sub-records: items code ":" value 0x1E, the sub-record ended by 0x0C.
-// Reading: hexadecimal digits in either case, a blank counts as a zero digit;
-// fixed-width decimal parts likewise.
+// Reading: hexadecimal bytes in either case, a blank counts as a zero digit
+// (blank-padded pictures); a blank part of a date or time is zero (a date
+// without its time of day). A number (a count, a record number, a colour)
+// is its digits alone, after leading blanks at most: read by its leading
+// digits, or with a blank as a zero digit, "3 " or "1 1" would be another.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -63,21 +66,19 @@ bool KcfReadHexBytes(std::string_view text, std::string& out);
 // A hexadecimal number read up to the first byte that is not a digit; *fits
 // (may be null) is false for one past 32 bits, whose value is then 0.
 uint32_t KcfReadHexNumber(std::string_view text, size_t* used = nullptr, bool* fits = nullptr);
-// A CLOR or tPID value as KcfReadHexNumber reads it; false for one past 32
-// bits (no writer writes one), which the record line is refused for.
+// A CLOR, tPID or ATSC value: hexadecimal digits (at most 32 bits) after
+// leading blanks at most, empty for 0; false for anything else, which the
+// record line is refused for.
 bool KcfReadHex(std::string_view text, uint32_t* value);
 // Hexadecimal numbers each ended by one byte of any kind, up to the end;
 // false when one is past 32 bits.
 bool KcfReadNumberList(std::string_view text, std::vector<uint32_t>& out);
-// A decimal value; blanks count as zero digits; a shorter text is read as
-// far as it goes, and a byte that is not a digit ends it. -1 for a value
-// past what an int holds (ten digits or more of one): no writer writes one.
-int KcfReadDecimal(std::string_view text);
-// A MARK, PRTY or POSN value: decimal digits only (a blank a zero digit),
-// read as KcfReadDecimal reads them; false for any other byte (a sign, a
-// hexadecimal digit) and for a value past what an int holds, which the
-// record line is refused for.
+// A MARK, PRTY or POSN value, or a month or day of an anniversary: decimal
+// digits after leading blanks at most, within what an int holds; false for
+// anything else (an empty text, a sign, a hexadecimal digit, a blank after a
+// digit), which the record line is refused for.
 bool KcfReadCount(std::string_view text, int* value);
-// The six parts of a "%Y%m%d%H%M%S" value; true when year 1901-2099, month
-// 1-12 and day 1-31.
-bool KcfReadDate(std::string_view text, int parts[6]);
+// One fixed-width part of a date or time: all blanks is 0 (the padding of a
+// date without its time of day), anything else a count as KcfReadCount reads
+// it; false when it is neither.
+bool KcfReadDatePart(std::string_view text, int* value);

@@ -214,7 +214,7 @@ TEST(KcfValues, Forms) {
   EXPECT_EQ(sub, "MARK:01\x1EMEM1:\x1E\x0C");
 }
 
-TEST(KcfValues, ReadingHexDecimalAndDates) {
+TEST(KcfValues, ReadingHexBytesAndNumberLists) {
   std::string bytes;
   EXPECT_TRUE(KcfReadHexBytes("0aFf 1", bytes));
   EXPECT_EQ(bytes, std::string("\x0a\xff\x01", 3));
@@ -226,18 +226,47 @@ TEST(KcfValues, ReadingHexDecimalAndDates) {
   std::vector<uint32_t> list;
   KcfReadNumberList("10/ab/3", list);
   EXPECT_EQ(list, (std::vector<uint32_t>{0x10, 0xab, 3}));
-  EXPECT_EQ(KcfReadDecimal(" 7"), 7);
-  EXPECT_EQ(KcfReadDecimal("1 "), 10);
-  int parts[6];
-  EXPECT_TRUE(KcfReadDate("19980710      ", parts));
-  EXPECT_EQ(parts[0], 1998);
-  EXPECT_EQ(parts[2], 10);
-  EXPECT_EQ(parts[3], 0);
-  EXPECT_TRUE(KcfReadDate("19980710093", parts));  // shorter: read as far as it goes
-  EXPECT_EQ(parts[4], 3);
-  EXPECT_FALSE(KcfReadDate("    0710      ", parts));  // anniversary: no year
-  EXPECT_FALSE(KcfReadDate("21000101", parts));
-  EXPECT_FALSE(KcfReadDate("", parts));
+}
+
+// A number is its digits alone, after leading blanks at most: a blank after
+// a digit was read as a zero digit ("3 " as 30, "1 1" as 101), a stray byte
+// after the digits was passed over ("1F" as 1 in a date, "12 34" as 0x12).
+// A blank part of a date or time is the padding of a date without its time.
+TEST(KcfValues, NumbersAreTheirDigitsAloneAfterLeadingBlanks) {
+  const struct {
+    const char* text;
+    int count;     // -1: refused
+    int datePart;  // -1: refused
+    int64_t hex;   // -1: refused
+  } rows[] = {
+      {"3", 3, 3, 3},
+      {"03", 3, 3, 3},
+      {" 3", 3, 3, 3},
+      {"  12", 12, 12, 0x12},
+      {"3 ", -1, -1, -1},
+      {"1 1", -1, -1, -1},
+      {"12 ", -1, -1, -1},
+      {"  ", -1, 0, -1},
+      {"", -1, -1, 0},
+      {"-1", -1, -1, -1},
+      {"+3", -1, -1, -1},
+      {"FF", -1, -1, 0xFF},
+      {"0x2", -1, -1, -1},
+      {"12 34", -1, -1, -1},
+      {"2147483647", 2147483647, 2147483647, -1},
+      {"2147483648", -1, -1, -1},
+      {"FFFFFFFF", -1, -1, 0xFFFFFFFF},
+      {"100000000", 100000000, 100000000, -1},
+      {"00FF00\x1F", -1, -1, -1},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::string("\"") + r.text + "\"");
+    int n = 0;
+    EXPECT_EQ(KcfReadCount(r.text, &n) ? n : -1, r.count);
+    EXPECT_EQ(KcfReadDatePart(r.text, &n) ? n : -1, r.datePart);
+    uint32_t h = 0;
+    EXPECT_EQ(KcfReadHex(r.text, &h) ? int64_t{h} : -1, r.hex);
+  }
 }
 
 TEST(Kcf3To4, EncodeAndDecode) {
@@ -432,8 +461,10 @@ TEST(KcfFuzz, ScannerAndDecodersStayInsideTheirBytes) {
           KcfReadHexBytes(field, out);
           std::vector<uint32_t> list;
           KcfReadNumberList(field, list);
-          int parts[6];
-          KcfReadDate(field, parts);
+          int part = 0;
+          KcfReadDatePart(field, &part);
+          uint32_t hex = 0;
+          KcfReadHex(field, &hex);
         }
       }
       s.SkipLine();

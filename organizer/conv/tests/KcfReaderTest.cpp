@@ -265,6 +265,11 @@ TEST_F(KcfReaderTest, DatesMustExist) {
   // A part that is no plain number is not read by its leading digits.
   for (const char* part : {"20241F05000000", "2024030512 F00", "202403-5000000", "2024030512000x"})
     EXPECT_FALSE(CKcfReader::ReadDate(part, &t)) << part;
+  // Nor is a blank after a digit a zero digit: "1 " o'clock was 10 o'clock.
+  for (const char* part : {"202403051 0000", "2024031 100000", "20240305101 00"})
+    EXPECT_FALSE(CKcfReader::ReadDate(part, &t)) << part;
+  ASSERT_TRUE(CKcfReader::ReadDate("20240305 9 500", &t));
+  EXPECT_EQ(t, CPIMTime(2024, 3, 5, 9, 5, 0));
 }
 
 // A schedule whose hours do not exist on a clock is refused as a day that
@@ -397,7 +402,20 @@ TEST_F(KcfReaderTest, OnlyPlainNumbersAreTakenForMarksPrioritiesAndPositions) {
                                     "\"D\",,,,,,\"    1F05      \",\"a\"\r\n",
        "1件目の記念日の「月日」は日付として正しくないか、1901年から2099年の範囲の外です。"},
       {"POSN 02", plan + detail("02"), ""},
-      {"POSN -1", plan + detail("-1"), "1件目のプランをﾃﾞｰﾀﾍﾞｰｽに登録できませんでした。"},
+      {"POSN -1", plan + detail("-1"), "1件目のプランの「詳細プラン」の値が正しくありません。"},
+      // A blank after a digit is no zero digit: "3 " was stored as mark 30,
+      // "1 1" as 101, a detail plan's POSN "1 " at row 10.
+      {"MARK 3 blank", action + "\"D\",,,,,\"3 \",,\"p\"\r\n", "1件目のアクションリストの「チェック」の値が正しくありません。"},
+      {"MARK 1 blank 1", action + "\"D\",,,,,\"1 1\",,\"p\"\r\n", "1件目のアクションリストの「チェック」の値が正しくありません。"},
+      {"PRTY 1 blank", action + "\"D\",,,,,,\"1 \",\"p\"\r\n", "1件目のアクションリストの「重要度」の値が正しくありません。"},
+      {"MARK blank 1", action + "\"D\",,,,,\" 1\",,\"p\"\r\n", ""},
+      {"POSN 12 blank", plan + detail("12 "), "1件目のプランの「詳細プラン」の値が正しくありません。"},
+      {"POSN 1 blank", plan + detail("1 "), "1件目のプランの「詳細プラン」の値が正しくありません。"},
+      {"an anniversary's day 1 blank", "\"I\",\"SCRT\",\"TCDY\",\"MARK\",\"FNDY\",\"HOLI\",\"ANN1\",\"MEM1\"\r\n"
+                                       "\"D\",,,,,,\"    031       \",\"a\"\r\n",
+       "1件目の記念日の「月日」は日付として正しくないか、1901年から2099年の範囲の外です。"},
+      {"a colour with a byte after it", plan + "\"D\",,,,,\"plan\",\"20240305000000\",\"20240310000000\",,\"00FF00 1\",,,,\r\n",
+       "1件目のプランの「色」の値が正しくありません。"},
   };
   int n = 0;
   for (const auto& r : rows) {

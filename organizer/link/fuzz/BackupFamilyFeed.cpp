@@ -132,6 +132,10 @@ std::string FeedTx(const uint8_t* data, size_t size) {
     return whole ? "the check takes a file the backup does not write" : "the check refuses a file the backup writes";
   if (written && !IsWholeTxBackup(text.data(), text.size()))
     return "the backup writes " + std::to_string(text.size()) + " bytes the check refuses";
+  const CModelBackup modelled = ModelTxBackUp(data, size);
+  if (modelled.written != written || (written && modelled.text != text))
+    return std::string("the backup ") + (written ? "writes" : "does not write") + " where the model " +
+           (modelled.written ? "writes" : "does not write") + (modelled.written && written ? " other bytes" : "");
   return {};
 }
 

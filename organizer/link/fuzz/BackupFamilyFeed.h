@@ -11,7 +11,7 @@
 //   - the check takes the input exactly when the backup side, sent the
 //     input, writes the input itself;
 //   - whatever the backup side writes, the check takes;
-//   - OX, PX and CX: the backup side writes exactly what a plain model of
+//   - the backup side writes exactly what a plain model of
 //     the family's block rules writes (BackupFamilyModels.h), and nothing
 //     where the model writes nothing. The restore check reads a file with
 //     the backup side's own reader, so the two rules above hold for a

@@ -3,7 +3,6 @@
 #include "Kcf3To4.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <numeric>
 #include <string>
@@ -46,19 +45,16 @@ int ModelOxHeader(const CBytes& text, long& items) {
 }
 
 // An "LXBAK" block whose number (-1 when it has none) is not the one
-// expected.
+// expected. The number is three characters: hexadecimal digits in either
+// case, with blanks only before them.
 bool ModelOutOfTurn(const unsigned char* block, size_t n, long expected) {
   if (n < 5 || std::memcmp(block, "LXBAK", 5) != 0) return false;
-  long number = n < 11 ? -1 : 0;
-  for (size_t i = 8; i < 11 && number >= 0; ++i) {
-    const unsigned char c = block[i];
-    int digit = -1;
-    if (c == ' ' || c == '0') digit = 0;
-    else if (c >= '1' && c <= '9') digit = c - '0';
-    else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-    else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-    number = digit < 0 ? -1 : number * 16 + digit;
-  }
+  if (n < 11) return expected != -1;
+  const std::string_view field(reinterpret_cast<const char*>(block) + 8, 3);
+  const std::string_view digits = field.substr(std::min(field.find_first_not_of(' '), field.size()));
+  long number = digits.empty() ? 0 : -1;
+  if (!digits.empty() && digits.find_first_not_of("0123456789ABCDEFabcdef") == std::string_view::npos)
+    number = std::stol(std::string(digits), nullptr, 16);
   return number != expected;
 }
 
@@ -74,8 +70,7 @@ bool PxBreakAt(std::string_view item, size_t at) {
 // The header item: six comma-separated fields, each bare (up to a break)
 // or in double quotes (up to a quote right before a break: any other quote
 // is data), at most ten characters with 0x1F read as CR, the last followed
-// only by the 0x1A that ends the item. The fourth, read with the format
-// "S %08xh", gives S.
+// only by the 0x1A that ends the item. The fourth gives S.
 bool ModelPxHeader(std::string_view item, unsigned int* announced) {
   std::string fields[6];
   std::string_view rest = item;
@@ -98,7 +93,16 @@ bool ModelPxHeader(std::string_view item, unsigned int* announced) {
     if (rest.substr(0, 1) != follows) return false;
     rest.remove_prefix(1);
   }
-  return rest.empty() && std::sscanf(fields[3].c_str(), "S %08xh", announced) == 1;
+  if (!rest.empty()) return false;
+  // The fourth: "S", blanks, one to eight hexadecimal digits and "h".
+  const std::string& size = fields[3];
+  const size_t digitsAt = size.find_first_not_of(' ', 1);
+  if (size.size() < 3 || size[0] != 'S' || size.back() != 'h' || digitsAt == std::string::npos) return false;
+  const std::string digits = size.substr(digitsAt, size.size() - 1 - digitsAt);
+  if (digits.empty() || digits.size() > 8 || digits.find_first_not_of("0123456789ABCDEFabcdef") != std::string::npos)
+    return false;
+  *announced = static_cast<unsigned int>(std::stoul(digits, nullptr, 16));
+  return true;
 }
 
 // A data item: a double quote when one leads, the data up to its first
@@ -194,4 +198,20 @@ CModelBackup ModelCxBackUp(const uint8_t* data, size_t size) {
   // is the block of its first one, however the blocks are cut.
   const auto* mark = static_cast<const uint8_t*>(std::memchr(data, 0x1A, size));
   return mark ? Written(data, mark + 1) : CModelBackup{};
+}
+
+CModelBackup ModelTxBackUp(const uint8_t* data, size_t size) {
+  constexpr size_t kHeader = 28, kBeforeBody = kHeader + 16, kBlock = 512;
+  if (size < kBeforeBody || std::memcmp(data, "BFH", 3) != 0 || std::memcmp(data + kHeader, "BFE", 3) != 0)
+    return {};
+  // The header's bytes 20 to 22 announce the body, least significant first;
+  // the organizer writes 0x80000 for its body of 0x60000 bytes.
+  const size_t announced = data[20] + 0x100 * size_t{data[21]} + 0x10000 * size_t{data[22]};
+  const size_t body = announced == 0x80000 ? 0x60000 : announced;
+  const size_t sent = size - kBeforeBody;
+  // Every block sent is whole and lies within the body; so is the body.
+  if (body % kBlock != 0 || sent % kBlock != 0 || sent > body) return {};
+  CModelBackup backup = Written(data, data + size);
+  backup.text.resize(kBeforeBody + body, 0);
+  return backup;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// Plain models of what an organizer's blocks make in each family that sends
-// its data as 0x1A-ended items, written from the families' block rules
-// alone and sharing no code with the backup readers: the fuzz feed holds
+// Plain models of what an organizer's blocks make in each family, written
+// from the families' block rules alone and sharing no code with the backup
+// readers: the fuzz feed holds
 // the readers to them, so that a rule a reader gets wrong, and its restore
 // check with it (the check reads a file with the same reader), shows.
 // Each model is written for clarity over speed; the OX one reads its
@@ -33,3 +33,9 @@ CModelBackup ModelOxBackUp(const uint8_t* data, const COrganizerBlocks& blocks);
 CModelBackup ModelPxBackUp(const uint8_t* data, const COrganizerBlocks& blocks);
 // CX: the organizer's text through its first 0x1A.
 CModelBackup ModelCxBackUp(const uint8_t* data, size_t size);
+// TX: the file as the organizer sends it in numbered blocks (a 28-byte
+// "BFH" header, a 16-byte "BFE" record, the rest in blocks of 512 bytes
+// numbered 1, 3, 5, ..., an empty end block): header, record and the body
+// its header announces (0x80000 announcing 0x60000), a body of whole
+// blocks each within it, where no block came zeros.
+CModelBackup ModelTxBackUp(const uint8_t* data, size_t size);

@@ -429,6 +429,11 @@ TEST_F(Backup, ACheckTakesExactlyWhatItsFamilysBackupWrites) {
   std::string px = kPxHeader;
   for (int i = 0; i < 5; ++i) px += PxItem("record " + std::to_string(i));
   px += kPxEnd;
+  // The same backup with its header's size written another way.
+  const auto pxSized = [&](const char* size) {
+    std::string other = px;
+    return other.replace(other.find("S FFFFh"), 7, size);
+  };
   const struct {
     const char* what;
     int family;
@@ -441,6 +446,16 @@ TEST_F(Backup, ACheckTakesExactlyWhatItsFamilysBackupWrites) {
       {"CX whole", 1, "line 1\r\nline 2\r\n\x1A", true},
       {"CX two texts", 1, "line 1\r\n\x1Aline 2\r\n\x1A", false},
       {"PX whole", 4, px, true},
+      // A number is its digits alone, after blanks at most: an item " 0 "
+      // was item 0 (a blank after a digit a zero digit), a size "-FFFF"
+      // or "0xFFFF" was read as another.
+      {"OX items numbered after blanks", 0, OxHeader(2) + OxItem("  0", "a") + OxItem(" 01", "b"), true},
+      {"OX an item numbered with a blank after its digit", 0, OxHeader(2) + OxItem(" 0 ", "a") + OxItem("001", "b"),
+       false},
+      {"PX a size after blanks", 4, pxSized("S   FFFFh"), true},
+      {"PX a size with a sign", 4, pxSized("S -FFFFh"), false},
+      {"PX a size with 0x", 4, pxSized("S 0xFFFFh"), false},
+      {"PX a size without its h", 4, pxSized("S FFFF"), false},
       {"TX whole", 2, TxData(1024, 1024), true},
       {"TX a body of part of a block", 2, TxData(1000, 1000), false},
       {"TX a body of part of a block, its last part not sent", 2, TxData(1000, 512), false},

@@ -12,6 +12,7 @@
 #include "TruvelProp.h"
 
 #include "CodePage.h"
+#include "EachPass.h"
 #include "FukuroScope.h"
 #include "KitStatus.h"
 #include "MessageWindow.h"
@@ -24,12 +25,16 @@
 #include "UserWay.h"
 #include "WaitBoxStop.h"
 #include "WaitFor.h"
+#include "WhenModal.h"
 #include "WindowMessages.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFile>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QProcess>
 #include <QSignalSpy>
 
@@ -541,6 +546,83 @@ TEST_F(TruvelLink, DataThatArrivesDuringASendIsReceivedAfterIt) {
   ASSERT_TRUE(WaitFor([&] { return received.count() >= 1; })) << "the organizer's data was lost";
   EXPECT_EQ(ReceiveBox().GetSize(), 1);
   EXPECT_EQ(m_boxes, std::vector<std::string>{"データの送信を開始します。\n受信側の準備が出来ましたら「OK」を押してください。"});
+}
+
+// A send asked for while the organizer's text is being received is refused
+// over the window that asked alone: the receive's box stays usable behind
+// the refusal, and its 中断, or its close from the title bar, stops the
+// receive there; nothing of the stopped text is stored, and the next text
+// comes whole. The refusal was a box of the whole program before: the stop
+// went unheard while it stood, and the whole text was stored.
+TEST_F(TruvelLink, ASendRefusedDuringAReceiveLeavesTheReceivesStopUsable) {
+  const struct {
+    const char* what;
+    bool closeFromTitleBar;
+  } cases[] = {{"中断 pressed", false}, {"closed from its title bar", true}};
+  SetTextBoxCaptionFunction(m_oldBox);  // the boxes as a person meets them
+  const std::string refusal = "携帯端末とのほかの通信が終わっていないため、送信できません。通信が終わってから、もう一度送信してください。";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartEngine(CSyndrelEngine::Fault::None, 8);
+    Connect();
+    QSignalSpy ended(GetPartsApp()->GetMessageWnd(), &CMessageWindow::exchangeEnded);
+    // The receive is held once its first chunk came: the engine stands
+    // until the link gives the text up, and answers the abort then.
+    m_engine->PauseOnRequest(5);
+    m_engine->Deliver("S,one\r\nS,two\r\nS,three\r\nS,four\r\n");
+    ASSERT_TRUE(WaitFor([&] { return m_handle->ReceivingDialog() && m_engine->Paused(); }));
+    const QPointer<CTruvelProgressDialog> receiving = m_handle->ReceivingDialog();
+    korvtest::CEachPass resume([&](int) {
+      if (!m_handle->ReceivingDialog() && m_engine->Paused()) m_engine->Resume();
+    });
+
+    // The window a person asks the send from.
+    QWidget asker;
+    auto* send = new QPushButton(QStringLiteral("送信"), &asker);
+    CSelectTips ids{uint32_t(Write(0x201, 0x3003, "sent"))};
+    int sent = -1;
+    QObject::connect(send, &QPushButton::clicked, [&] { sent = SendTruvel(&m_handle, m_db, &ids, 0); });
+    asker.show();
+    QString why;
+    ASSERT_TRUE(userway::Activate(&asker, &why)) << why.toStdString();
+
+    std::string said;
+    bool askerKept = false, stopReached = false;
+    korvtest::WhenModal<QMessageBox>([&](QMessageBox* box) {
+      said = box->text().remove(QLatin1Char('\n')).toStdString();
+      askerKept = !userway::Activate(&asker);
+      QString whyNot;
+      stopReached = c.closeFromTitleBar ? userway::CloseWindow(receiving, &whyNot)
+                                        : userway::Click(receiving->CancelButton(),
+                                                         receiving->CancelButton()->rect().center(), Qt::LeftButton,
+                                                         {}, &whyNot);
+      EXPECT_TRUE(stopReached) << whyNot.toStdString();
+      EXPECT_TRUE(WaitFor([&] { return ended.count() >= 1; })) << "the receive went on";
+      QAbstractButton* ok = box->buttons().value(0);
+      ASSERT_NE(ok, nullptr);
+      EXPECT_TRUE(userway::Click(ok, ok->rect().center(), Qt::LeftButton, {}, &whyNot)) << whyNot.toStdString();
+    });
+    ASSERT_TRUE(userway::Click(send, send->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
+    resume.Stop();
+    if (m_engine->Paused()) m_engine->Resume();  // a receive that was not stopped goes on
+
+    EXPECT_EQ(sent, 0);
+    EXPECT_EQ(said, refusal);
+    EXPECT_TRUE(askerKept) << "the asking window took input under its refusal";
+    EXPECT_TRUE(stopReached);
+    const auto requests = m_engine->Requests();
+    EXPECT_EQ(std::count(requests.begin(), requests.end(), 8), 1) << "the engine was not told to stop the text";
+    EXPECT_TRUE(m_engine->Received().empty());
+
+    // What the organizer sends next comes whole, and alone.
+    m_engine->Deliver("S,next\r\n");
+    ASSERT_TRUE(WaitFor([&] { return ReceiveBox().GetSize() >= 1 && !GetPartsApp()->GetMessageWnd()->IsExchangeOpen(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ReceiveBox().GetSize(), 1) << "the stopped text was stored";
+    delete m_handle;
+    m_handle = nullptr;
+    m_engine->Stop();
+  }
 }
 
 TEST_F(TruvelLink, AReplyBlockLongerThanItsMappingIsRefused) {

@@ -243,7 +243,9 @@ TEST_F(HeldFiles, ACreationPassesOverAnIdWhoseFilesAreNotItsOwn) {
       std::ofstream(other) << "another's";
       held = ::open(other.c_str(), O_RDWR);
       ASSERT_GE(held, 0);
-      if (c.held) ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+      if (c.held) {
+        ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+      }
     }
     int32_t db = 0;
     EXPECT_EQ(engine.Create("second", &db), ENG_OK);

@@ -4,6 +4,7 @@
 #include "EngineTestRecord.h"
 #include "Notices.h"
 #include "Sql.h"
+#include "ThreadsJoined.h"
 #include "ULDAEngine.h"
 #include "WindowMessages.h"
 
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <tuple>
 
@@ -47,7 +49,17 @@ class CReceiver : public QObject {
     }
     threads.push_back(QThread::currentThread());
     ++received;
+    m_arrived.notify_all();
     return true;
+  }
+  // Waits, without a clock, until n messages have reached the window.
+  void WaitReceived(int n) {
+    std::unique_lock lock(m_mutex);
+    m_arrived.wait(lock, [&] { return received >= n; });
+  }
+  std::vector<QThread*> Threads() {
+    std::lock_guard lock(m_mutex);
+    return threads;
   }
   std::vector<Item> Items() {
     std::lock_guard lock(m_mutex);
@@ -64,6 +76,7 @@ class CReceiver : public QObject {
  private:
   CULDAEngine* m_engine;
   std::mutex m_mutex;
+  std::condition_variable m_arrived;
 };
 
 class EngineNoticeTest : public ::testing::Test {
@@ -284,24 +297,22 @@ TEST_F(EngineNoticeTest, CancelledRegistrationGetsNothing) {
 
 TEST_F(EngineNoticeTest, DeliveredOnTheReceiversThread) {
   QThread thread;
-  thread.start();
   CULDAEngine threadEngine;
   CReceiver far(&threadEngine);
-  far.moveToThread(&thread);
+  far.moveToThread(&thread);  // before the thread starts, which orders it before the thread's use
+  thread.start();
+  const korvtest::CThreadsJoined joined{&thread};
   threadEngine.Init(&far);
   CTipIDList reg;
   reg.Add(new CChkItem(db, 0x3005, 0));
   ASSERT_EQ(threadEngine.SetAdviseData(&reg), ENG_OK);
   const int32_t id = Store(writer, db, 0x3005, Schedule("x", "20260101", "20260101"));
   ASSERT_EQ(writer.BeginAdviseData(), ENG_OK);
-  for (int i = 0; i < 500 && far.received == 0; ++i) QThread::msleep(2);
-  ASSERT_EQ(far.received, 1);
+  far.WaitReceived(1);
   EXPECT_EQ(far.Items(), (std::vector<Item>{{ADVISE_ADDED, db, 0x3005, id}}));
-  EXPECT_EQ(far.threads.front(), &thread);
+  EXPECT_EQ(far.Threads(), std::vector<QThread*>{&thread});
   threadEngine.DelAdviseData(&reg);
   delete reg[0];
-  thread.quit();
-  thread.wait();
 }
 
 TEST_F(EngineNoticeTest, NameColourAndPreferenceChangesNotify) {

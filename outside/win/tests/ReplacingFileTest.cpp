@@ -5,6 +5,7 @@
 // writes the file the link names; a file in a folder where no new file can
 // be made is written in place; work files a killed writer left go with the
 // next write in their folder, a live writer's never.
+#include "ClosedFolder.h"
 #include "ReplacingFile.h"
 
 #include "LeftByAKilledSuite.h"
@@ -18,10 +19,9 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
-#include <linux/fs.h>
+#include <memory>
 #include <string>
 #include <sys/file.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,6 +29,8 @@
 #include <vector>
 
 namespace {
+
+using korvtest::SetImmutable;
 
 std::string Read(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -55,19 +57,6 @@ void Make(const std::string& path, const std::string& bytes) { std::ofstream(pat
 
 // Sets or clears a file's or folder's immutable attribute; false when the
 // file system or the process's rights do not allow it.
-bool SetImmutable(const std::string& path, bool on) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
-  if (fd < 0) return false;
-  int flags = 0;
-  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  if (done) {
-    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-    done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-  }
-  ::close(fd);
-  return done;
-}
-
 class ReplacingFile : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -190,32 +179,20 @@ class ClosedFolder : public ReplacingFile {
     m_file = m_closed + "/list.csv";
     Make(m_file, "old bytes of the list");
     ASSERT_EQ(::chmod(m_file.c_str(), 0640), 0);
-    ASSERT_EQ(::chmod(m_closed.c_str(), 0500), 0);
-    m_permissionsBind = !CanMakeFileIn(m_closed);
-    if (!m_permissionsBind) {
-      m_immutable = SetImmutable(m_closed, true);
-      if (!m_immutable || CanMakeFileIn(m_closed))
-        GTEST_SKIP() << "root without the right to make a folder immutable: no folder refuses it a new file";
-    }
+    m_closing = std::make_unique<korvtest::CClosedFolder>(m_closed);
+    m_permissionsBind = m_closing->PermissionsBind();
+    if (!m_closing->Closed())
+      GTEST_SKIP() << "root without the right to make a folder immutable: no folder refuses it a new file";
   }
   void TearDown() override {
     SetImmutable(m_file, false);
-    if (m_immutable) SetImmutable(m_closed, false);
-    ::chmod(m_closed.c_str(), 0700);
+    m_closing.reset();
     ReplacingFile::TearDown();
-  }
-  static bool CanMakeFileIn(const std::string& folder) {
-    const std::string probe = folder + "/probe";
-    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-    if (fd < 0) return false;
-    ::close(fd);
-    ::unlink(probe.c_str());
-    return true;
   }
 
   std::string m_closed, m_file;
+  std::unique_ptr<korvtest::CClosedFolder> m_closing;
   bool m_permissionsBind = false;
-  bool m_immutable = false;
 };
 
 // The file is written in place, whole; a write given up or failing on the

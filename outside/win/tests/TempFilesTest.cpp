@@ -96,7 +96,9 @@ TEST_F(TempFilesTest, AFileIsRemovedOnlyWhileItsNameStandsForTheFileMade) {
   const std::string moved = korvtest::TestDir() + "/taken.kcf";
   ASSERT_EQ(::rename(held->c_str(), moved.c_str()), 0);
   for (const std::string& path : {*held, *plain}) {
-    if (path == *plain) ASSERT_EQ(::unlink(path.c_str()), 0);
+    if (path == *plain) {
+      ASSERT_EQ(::unlink(path.c_str()), 0);
+    }
     std::ofstream(path) << "another's";
   }
   EXPECT_FALSE(TempFiles::Remove(*held));

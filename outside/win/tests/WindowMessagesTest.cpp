@@ -1,3 +1,4 @@
+#include "ThreadsJoined.h"
 #include "WindowMessages.h"
 
 #include <QCoreApplication>
@@ -124,11 +125,10 @@ TEST(WindowMessagesTest, SendToAnotherThreadRunsThere) {
   CReceiver receiver(query);
   receiver.moveToThread(&thread);  // before the thread starts, which orders it before the thread's use
   thread.start();
+  const korvtest::CThreadsJoined joined{&thread};  // the receiver goes once its thread has ended
   EXPECT_EQ(SendMessage(&receiver, query, 5, 6), 11);
   ASSERT_EQ(receiver.m_calls.size(), 1u);
   EXPECT_EQ(receiver.m_calls[0].thread, &thread);
-  thread.quit();
-  thread.wait();  // the receiver goes here, once its thread has ended
 }
 
 TEST(WindowMessagesTest, UnknownMessagesAreNotDispatched) {
