@@ -153,7 +153,18 @@ inline int NoManyWindows(const CBoxRequest& r) {
 
 int CheckedIn(int32_t db, int32_t folder);
 
+// The rows of list that show a check mark.
+inline int RowsChecked(CPIMListCtrl* list) {
+  int checked = 0;
+  for (int row = 0; row < list->GetItemCount(); ++row) {
+    CPIMListCtrl::CPIMListCtrlDataType data;
+    if (list->GetData(row, &data) && data.m_check == 1) ++checked;
+  }
+  return checked;
+}
+
 struct CMarkBoardCopy {
+  CPIMListCtrl* list = nullptr;  // the window's list, which shows the marks
   UINT checkOn = 0, checkOff = 0, board = 0, copy = 0;  // copy 0: the list has none
   int32_t db = 0;
   int32_t markFolder = 0;  // where the marks are stored
@@ -166,20 +177,28 @@ struct CMarkBoardCopy {
 
 inline std::vector<CSelectionCommand> MarksBoardAndCopy(const CMarkBoardCopy& l) {
   const auto many = static_cast<size_t>(l.many);
+  // The marks stored, and those the list shows.
+  const auto marks = [l](int stored) {
+    EXPECT_EQ(CheckedIn(l.db, l.markFolder), stored);
+    EXPECT_TRUE(WaitFor([&] { return RowsChecked(l.list) == stored; }));
+  };
   std::vector<CSelectionCommand> rows = {
-      {"check", l.checkOn, LineOf(EListWork::kCheckOn), [l] { EXPECT_EQ(CheckedIn(l.db, l.markFolder), 0); },
-       [l] { EXPECT_EQ(CheckedIn(l.db, l.markFolder), l.many); }},
-      {"uncheck", l.checkOff, LineOf(EListWork::kCheckOff),
-       [l] { EXPECT_EQ(CheckedIn(l.db, l.markFolder), l.many); }, [l] { EXPECT_EQ(CheckedIn(l.db, l.markFolder), 0); }},
+      {"check", l.checkOn, LineOf(EListWork::kCheckOn), [marks] { marks(0); }, [marks, l] { marks(l.many); }},
+      {"uncheck", l.checkOff, LineOf(EListWork::kCheckOff), [marks, l] { marks(l.many); }, [marks] { marks(0); }},
       {"board", l.board, LineOf(EListWork::kBoard), [l] { EXPECT_TRUE(l.boardLinks().empty()); },
        [l] {
          EXPECT_EQ(l.boardLinks().size(), 90u);
          EXPECT_EQ(*l.boxes, std::vector<std::string>{l.boardFull});
        }},
   };
+  // The copies stored, and listed.
+  const auto listed = [l](size_t records) {
+    EXPECT_EQ(l.records(), records);
+    EXPECT_TRUE(WaitFor([&] { return static_cast<size_t>(l.list->GetItemCount()) == records; }, 30000));
+  };
   if (l.copy != 0)
-    rows.push_back({"copy", l.copy, LineOf(EListWork::kCopy), [l, many] { EXPECT_EQ(l.records(), many); },
-                    [l, many] { EXPECT_EQ(l.records(), 2 * many); }});
+    rows.push_back({"copy", l.copy, LineOf(EListWork::kCopy), [listed, many] { listed(many); },
+                    [listed, many] { listed(2 * many); }});
   return rows;
 }
 

@@ -343,8 +343,9 @@ TEST_F(AddressListWindow, CommandsOverAWholeSelectionRunBehindTheWaitBox) {
   ASSERT_NE(v, nullptr);
   m_answer = korvtest::NoManyWindows;
   std::vector<korvtest::CSelectionCommand> rows = korvtest::MarksBoardAndCopy(
-      {AddrListCmd_CheckOn, AddrListCmd_CheckOff, AddrListCmd_Board, AddrListCmd_Duplicate, m_db, FUKURO_ADDRESS,
-       kMany, [&] { return Folder(FUKURO_ADDRESS).size(); }, [&] { return BoardLinks(); }, &m_boxes, "758"});
+      {v->List(), AddrListCmd_CheckOn, AddrListCmd_CheckOff, AddrListCmd_Board, AddrListCmd_Duplicate,
+       m_db, FUKURO_ADDRESS, kMany, [&] { return Folder(FUKURO_ADDRESS).size(); },
+       [&] { return BoardLinks(); }, &m_boxes, "758"});
   rows.push_back(korvtest::SendAllRow(AddrListCmd_SendAll, &m_log, 2 * kMany));
   korvtest::RunOverWholeSelection(v->List(), rows, [&] { m_boxes.clear(); });
   m_answer = nullptr;

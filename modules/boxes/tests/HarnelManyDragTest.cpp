@@ -232,7 +232,8 @@ TEST_F(HarnelManyDrag, CommandsOverTheWholeSelectionRunBehindTheWaitBox) {
   ASSERT_NE(source, nullptr);
   ASSERT_EQ(source->RowIds().size(), static_cast<size_t>(kMany));
   std::vector<korvtest::CSelectionCommand> rows = korvtest::MarksBoardAndCopy(
-      {HarnelCmd_CheckOn, HarnelCmd_CheckOff, HarnelCmd_Board, 0, m_db, FUKURO_MEMO, kMany, {},
+      {source->List(), HarnelCmd_CheckOn, HarnelCmd_CheckOff, HarnelCmd_Board, 0,
+       m_db, FUKURO_MEMO, kMany, {},
        [&] { return BoardLinks(); }, &m_boxes, "758"});
   rows.push_back({"delete all", HarnelCmd_DeleteAll, korvtest::LineOf(EListWork::kRead),
                   [&] { EXPECT_EQ(Held(m_source), static_cast<size_t>(kMany)); },

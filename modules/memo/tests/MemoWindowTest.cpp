@@ -693,8 +693,9 @@ TEST_F(MemoWindow, CommandsOverAWholeSelectionRunBehindTheWaitBox) {
   m_answer = korvtest::NoManyWindows;
   const auto memos = [&] { return Folder(FUKURO_MEMO).size(); };
   std::vector<korvtest::CSelectionCommand> rows = korvtest::MarksBoardAndCopy(
-      {MemoListCmd_CheckOn, MemoListCmd_CheckOff, MemoListCmd_Board, MemoListCmd_Duplicate, m_db, FUKURO_MEMO, kMany,
-       memos, [&] { return BoardLinks(); }, &m_boxes, "758"});
+      {list->List(), MemoListCmd_CheckOn, MemoListCmd_CheckOff, MemoListCmd_Board, MemoListCmd_Duplicate,
+       m_db, FUKURO_MEMO, kMany, memos,
+       [&] { return BoardLinks(); }, &m_boxes, "758"});
   rows.push_back({"delete all", MemoListCmd_DeleteAll, korvtest::LineOf(EListWork::kRead),
                   [&] { EXPECT_EQ(memos(), static_cast<size_t>(2 * kMany)); }, [&] { EXPECT_EQ(memos(), 0u); }});
   korvtest::RunOverWholeSelection(list->List(), rows, [&] { m_boxes.clear(); });

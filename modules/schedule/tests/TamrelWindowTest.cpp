@@ -220,8 +220,9 @@ TEST_F(TamrelWindow, CommandsOverAWholeSelectionRunBehindTheWaitBox) {
   ASSERT_NE(list, nullptr);
   m_answer = korvtest::NoManyWindows;
   std::vector<korvtest::CSelectionCommand> rows = korvtest::MarksBoardAndCopy(
-      {ListCmd_CheckOn, ListCmd_CheckOff, ListCmd_PutOnBoard, ListCmd_Duplicate, m_db, FUKURO_SCHEDULE, kMany,
-       [&] { return Folder(FUKURO_SCHEDULE).size(); }, [&] { return BoardLinks(); }, &m_boxes, "761"});
+      {list->List(), ListCmd_CheckOn, ListCmd_CheckOff, ListCmd_PutOnBoard, ListCmd_Duplicate,
+       m_db, FUKURO_SCHEDULE, kMany, [&] { return Folder(FUKURO_SCHEDULE).size(); },
+       [&] { return BoardLinks(); }, &m_boxes, "761"});
   rows.push_back(korvtest::SendAllRow(ListCmd_SendAll, &m_log, 2 * kMany));
   korvtest::RunOverWholeSelection(list->List(), rows, [&] { m_boxes.clear(); });
   m_answer = nullptr;
