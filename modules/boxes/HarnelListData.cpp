@@ -231,7 +231,7 @@ bool CHarnelListData::WriteChecks(const CSelectTips& ids, int value, const int c
   // marks went to.
   CStepsBatch batch(m_obj, m_db, m_box, steps, ids.GetSize());
   if (!batch.IsOpen()) {
-    Report(785, contexts[0], batch.Status());
+    Report(758, contexts[0], batch.Status());
     return false;
   }
   for (int i = 0; i < ids.GetSize(); ++i) {

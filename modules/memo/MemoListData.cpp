@@ -141,7 +141,7 @@ bool CMemoListData::WriteChecks(const std::vector<int32_t>& ids, int value, CSel
   const auto count = static_cast<int64_t>(ids.size());
   CStepsBatch batch(m_obj, m_db, FUKURO_MEMO, steps, count);
   if (!batch.IsOpen()) {
-    Report(785, 1510, batch.Status());
+    Report(758, 1510, batch.Status());
     return false;
   }
   bool ok = true;
