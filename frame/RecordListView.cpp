@@ -140,8 +140,8 @@ void CRecordListView::RestoreSelection(const CKeptPlace& kept) {
   if (m_list) m_list->RestoreSelection({kept.selected, kept.allSelected});
 }
 
-bool CRecordListView::ShowRows(std::shared_ptr<CPIMListRowSource> source, int32_t records) {
-  if (records > 0) return m_list->SetRowSource(std::move(source));
+bool CRecordListView::ShowRows(std::shared_ptr<CPIMListRowSource> source, int32_t records, bool again) {
+  if (records > 0) return again ? m_list->ReadRowsAgain(std::move(source)) : m_list->SetRowSource(std::move(source));
   m_list->DeleteAllData();
   return true;
 }

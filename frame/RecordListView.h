@@ -134,8 +134,9 @@ class CRecordListView : public CDatabaseWindowView {
   void RestoreSelection(const CKeptPlace& kept);
   // The rows of source in the list, or an empty list when the folder holds
   // no records (the source is then not read at all); false when the source
-  // could not start.
-  bool ShowRows(std::shared_ptr<CPIMListRowSource> source, int32_t records);
+  // could not start. again: the same rows read again after a change, the
+  // list keeping its place on its records (CPIMListCtrl::ReadRowsAgain).
+  bool ShowRows(std::shared_ptr<CPIMListRowSource> source, int32_t records, bool again = false);
   // The filter box of the lists whose records carry a check: チェック済,
   // 未チェック, すべて (filters 0, 1, 2), named "filter", the view's child.
   QComboBox* NewCheckFilterBox();

@@ -32,6 +32,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdint>
+#include <unordered_map>
 #include <utility>
 
 // Paints the check column and the image column through the list's hooks,
@@ -346,6 +347,20 @@ void CPIMListCtrl::DeleteItems(const CSelectTips& ids) {
   const CPIMListCtrlDataType* current = m_model->At(m_report->selectionModel()->currentIndex().row());
   const int32_t currentId = current ? current->m_tipID : 0;
   std::erase_if(m_pending, [&](const std::unique_ptr<CPIMListCtrlDataType>& row) { return gone.Has(row->m_tipID); });
+  if (m_rereading) {
+    std::erase_if(m_rereading->rows,
+                  [&](const std::unique_ptr<CPIMListCtrlDataType>& row) { return gone.Has(row->m_tipID); });
+    m_rereading->seenAt = SIZE_MAX;
+    for (size_t i = 0; i < m_rereading->rows.size() && m_rereading->seenAt == SIZE_MAX; ++i)
+      if (m_rereading->topSet.count(m_rereading->rows[i]->m_tipID)) m_rereading->seenAt = i;
+  }
+  if (going.count == 0) return;
+  // The top row stays on its record, or on the first after it that stays:
+  // rows going above it would otherwise pull other records up under the
+  // user's pointer.
+  std::vector<int32_t> topIds;
+  for (int row = GetTopIndex(); row < GetItemCount() && topIds.size() < ScreenRows(); ++row)
+    if (!going.listed[static_cast<size_t>(row)]) topIds.push_back(m_model->IdAt(row));
   ++m_ownSelecting;
   bool reset = false;
   m_model->RemoveRows(going, &reset);
@@ -355,12 +370,13 @@ void CPIMListCtrl::DeleteItems(const CSelectTips& ids) {
     for (int row = 0; row < GetItemCount(); ++row) {
       const int32_t id = m_model->IdAt(row);
       if (kept.Has(id)) rows.push_back(row);
-      if (id == currentId && currentId != 0)
-        m_report->selectionModel()->setCurrentIndex(m_model->index(row, 0), QItemSelectionModel::NoUpdate);
+      if (id == currentId && currentId != 0) SetCurrentInPlace(row);
     }
     SelectRows(rows, true);
   }
   --m_ownSelecting;
+  const int top = FirstListedRow(topIds);
+  if (top >= 0 && top != GetTopIndex()) GetView()->scrollTo(ShownIndex(top), QAbstractItemView::PositionAtTop);
 }
 
 void CPIMListCtrl::DeleteSelectData() {
@@ -837,6 +853,92 @@ bool CPIMListCtrl::SetRowSource(std::shared_ptr<CPIMListRowSource> source) {
   return ReadSlice(ScreenRows(), kFirstScreenMs, false);
 }
 
+bool CPIMListCtrl::ReadRowsAgain(std::shared_ptr<CPIMListRowSource> source) {
+  if (GetItemCount() == 0) return SetRowSource(std::move(source));
+  auto rereading = std::make_unique<CRereading>();
+  const int top = GetTopIndex();
+  const size_t span = ScreenRows();
+  for (int row = top; row < GetItemCount() && rereading->topIds.size() < span; ++row)
+    rereading->topIds.push_back(m_model->IdAt(row));
+  rereading->topSet.insert(rereading->topIds.begin(), rereading->topIds.end());
+  // The current record, and those after it for when it has left the list;
+  // those before it (nearest first) for when every row after it has too.
+  const int current = m_report->selectionModel()->currentIndex().row();
+  for (int row = current; row >= 0 && row < GetItemCount() && rereading->currentIds.size() < span; ++row)
+    rereading->currentIds.push_back(m_model->IdAt(row));
+  for (int row = current - 1; row >= 0 && rereading->beforeIds.size() < span; --row)
+    rereading->beforeIds.push_back(m_model->IdAt(row));
+  // The reading before ends; its rows shown stay as they are, the tail's
+  // too, but the gap between them takes in nothing more.
+  m_reader.reset();
+  m_pending.clear();
+  m_readTimer->stop();
+  m_tailIds.clear();
+  m_model->CloseGap();
+  m_currentWanted = 0;
+  m_rereading = std::move(rereading);
+  m_userActed = false;
+  m_shown = std::chrono::steady_clock::now();
+  m_reader = std::make_shared<CPIMListReader>(std::move(source));
+  return ReadSlice(ScreenRows(), kFirstScreenMs, false);
+}
+
+void CPIMListCtrl::GatherRereading(std::vector<std::unique_ptr<CPIMListCtrlDataType>> rows) {
+  CRereading& r = *m_rereading;
+  for (auto& row : rows) {
+    if (r.seenAt == SIZE_MAX && r.topSet.count(row->m_tipID)) r.seenAt = r.rows.size();
+    r.rows.push_back(std::move(row));
+  }
+}
+
+bool CPIMListCtrl::RereadingCaughtUp() const {
+  return m_rereading->seenAt != SIZE_MAX && m_rereading->rows.size() >= m_rereading->seenAt + ScreenRows();
+}
+
+int CPIMListCtrl::FirstListedRow(const std::vector<int32_t>& ids) const {
+  if (ids.empty()) return -1;
+  std::unordered_map<int32_t, int> rows;
+  rows.reserve(static_cast<size_t>(GetItemCount()));
+  for (int row = 0; row < GetItemCount(); ++row) rows.emplace(m_model->IdAt(row), row);
+  for (const int32_t id : ids)
+    if (const auto found = rows.find(id); found != rows.end()) return found->second;
+  return -1;
+}
+
+void CPIMListCtrl::SetCurrentInPlace(int row) {
+  // A current row set by the view scrolls to it; the place is the user's.
+  QAbstractItemView* view = GetView();
+  const bool autoScroll = view->hasAutoScroll();
+  view->setAutoScroll(false);
+  ++m_ownSelecting;
+  m_report->selectionModel()->setCurrentIndex(m_model->index(row, 0), QItemSelectionModel::NoUpdate);
+  --m_ownSelecting;
+  view->setAutoScroll(autoScroll);
+}
+
+void CPIMListCtrl::SwapInRereading(bool whole) {
+  const std::unique_ptr<CRereading> r = std::move(m_rereading);
+  const CKeptSelection kept = KeepSelection();
+  ++m_ownSelecting;
+  m_model->Clear();
+  m_model->InsertAtGap(std::move(r->rows), true);
+  --m_ownSelecting;
+  RestoreSelection(kept);
+  int current = FirstListedRow(r->currentIds);
+  if (current < 0 && whole) current = FirstListedRow(r->beforeIds);
+  if (current >= 0) {
+    SetCurrentInPlace(current);
+    // The current record left the list with the selection that was on it:
+    // the record after it takes both, as a deleted row's follower does.
+    if (m_model->IdAt(current) != r->currentIds.front() && !HasSelection()) SelectRows({current}, false);
+  } else if (!r->currentIds.empty())
+    m_currentWanted = r->currentIds.front();
+  // The first of the records that were shown from the top down, when one
+  // is listed (the top's own record may have left the list).
+  const int top = FirstListedRow(r->topIds);
+  if (top >= 0) GetView()->scrollTo(ShownIndex(top), QAbstractItemView::PositionAtTop);
+}
+
 QModelIndex CPIMListCtrl::ShownIndex(int row) const {
   // The report scrolls only to a column it shows (a list may hide its first).
   int column = 0;
@@ -883,6 +985,16 @@ bool CPIMListCtrl::ReadSlice(size_t minRows, int budgetMs, bool announce) {
       rows.erase(met, rows.end());
       if (state == State::Reading) state = State::Done;
     }
+  }
+  if (m_rereading) {
+    GatherRereading(std::move(rows));
+    rows.clear();
+    if (state == State::Reading && !RereadingCaughtUp()) {
+      m_readTimer->start();
+      return ok;
+    }
+    SwapInRereading(state != State::Reading);
+    if (announce) Q_EMIT rowsArrived();
   }
   for (auto& row : rows) m_pending.push_back(std::move(row));
   if (state == State::Reading) {
@@ -939,6 +1051,13 @@ void CPIMListCtrl::InsertArrived(std::vector<std::unique_ptr<CPIMListCtrlDataTyp
     if (m_selectWanted.erase(id) > 0 || m_selectArriving || across) taken.push_back(row);
   }
   SelectRows(taken, false);
+  if (m_currentWanted != 0)
+    for (int row = first; row < first + n; ++row)
+      if (m_model->IdAt(row) == m_currentWanted) {
+        m_currentWanted = 0;
+        SetCurrentInPlace(row);
+        break;
+      }
   if (keepBottom)
     view->scrollToBottom();
   else if (keepTop >= 0)
@@ -952,11 +1071,15 @@ void CPIMListCtrl::EndReading() {
   m_selectArriving = false;
   m_selectWanted.clear();
   m_tailIds.clear();
+  m_rereading.reset();
+  m_currentWanted = 0;
   m_model->CloseGap();
 }
 
 void CPIMListCtrl::ShowLastRows() {
   if (!m_reader || m_inSlice) return;
+  // The rows read again so far go in first: End leaves the place anyway.
+  if (m_rereading) SwapInRereading(false);
   if (!m_reader->CanReadTail()) {
     // No way to the end but through the rows between: they arrive under
     // the box; stopped, the view moves within the rows in.

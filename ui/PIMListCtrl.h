@@ -174,6 +174,16 @@ class CPIMListCtrl : public QWidget {
   // times a second (rowsArrived each time, readingFinished at the end). False when the first rows could not be
   // read (the source has told the user); the rows read stay.
   bool SetRowSource(std::shared_ptr<CPIMListRowSource> source);
+  // The same list read again from source (its records changed): the rows
+  // shown stay, and a click on one acts on the record it shows, until the
+  // new rows have come as far as the top row's record and a screen past it;
+  // then they take the old rows' place with the same record at the top, the
+  // same current record and the same selection, and the rest arrives as
+  // from SetRowSource. Read again from the front alone, a long list would
+  // show its first rows meanwhile, and a click there would land on a record
+  // the user did not see. A list that shows no rows reads as SetRowSource
+  // does. False when the first rows could not be read.
+  bool ReadRowsAgain(std::shared_ptr<CPIMListRowSource> source);
   bool IsReading() const { return m_reader != nullptr; }
   // Reads every row still to come, now, in one call: for tests and
   // benchmarks that need the list whole; windows never call it. False when
@@ -301,6 +311,15 @@ class CPIMListCtrl : public QWidget {
   // The rows read and not yet in the views go in (rowsArrived).
   void ShowPending();
   void EndReading();
+  // A reading again (ReadRowsAgain): rows read go aside until they reach
+  // the rows shown, then SwapInRereading puts them in the list.
+  void GatherRereading(std::vector<std::unique_ptr<CPIMListCtrlDataType>> rows);
+  bool RereadingCaughtUp() const;
+  void SwapInRereading(bool whole);
+  // Makes row current without selecting it or scrolling the view to it.
+  void SetCurrentInPlace(int row);
+  // The row that shows the first of ids still listed; -1 when none is.
+  int FirstListedRow(const std::vector<int32_t>& ids) const;
   // End while rows arrive: the last rows read ahead, or the rest waited for.
   void ShowLastRows();
   // Runs the event loop, the rows arriving, until done() holds, under the
@@ -349,6 +368,19 @@ class CPIMListCtrl : public QWidget {
   bool m_selectArriving = false;
   std::unordered_set<int32_t> m_selectWanted;  // not arrived yet
   std::unordered_set<int32_t> m_tailIds;       // the rows read ahead at the end
+  // A reading again: the records of the rows that were shown from the top
+  // row down, the current row's record, and the new rows gathered so far
+  // (seenAt: where the first of the shown records came among them).
+  struct CRereading {
+    std::vector<int32_t> topIds;
+    std::unordered_set<int32_t> topSet;
+    std::vector<int32_t> currentIds;  // the current row's record and those after it
+    std::vector<int32_t> beforeIds;   // those before it, nearest first
+    std::vector<std::unique_ptr<CPIMListCtrlDataType>> rows;
+    size_t seenAt = SIZE_MAX;
+  };
+  std::unique_ptr<CRereading> m_rereading;
+  int32_t m_currentWanted = 0;  // made current when its row arrives
   std::function<std::shared_ptr<void>()> m_modalBracket;
   int m_ownSelecting = 0;  // selection changes of the list's own making
   bool m_userActed = false;

@@ -185,7 +185,10 @@ void CDovrelListView::UpdateMenus() {
 
 // ---- reading
 
-int CDovrelListView::ReloadList(int filter, int cursor, int force) {
+int CDovrelListView::ReloadList(int filter, int cursor, int force, bool reordered) {
+  // The same rows again (a change noticed, a refresh): the list keeps its
+  // top row, its current row and its selection on their records itself.
+  const bool again = cursor == -2 && filter == m_filter && !reordered && m_list->GetItemCount() > 0;
   CKeptPlace kept = KeepPlace(&cursor);
   // A place the reading before still waits for (its last rows not in yet)
   // stays the one wanted: this reading comes on top of it.
@@ -207,7 +210,7 @@ int CDovrelListView::ReloadList(int filter, int cursor, int force) {
   m_list->SetRedraw(false);
   m_placement = CPlacement{};
   m_source = std::make_shared<CDovrelRowSource>(*m_data, m_filter, m_secretMode);
-  const bool ok = ShowRows(m_source, n);
+  const bool ok = ShowRows(m_source, n, again);
   m_rows = m_list->GetItemCount();
   if (!ok || n == 0) {
     LayoutList(false);
@@ -217,16 +220,19 @@ int CDovrelListView::ReloadList(int filter, int cursor, int force) {
   }
   // The first screen is in; the rest arrives between events. A place that
   // waits for rows still to come is taken when the last of them is in.
-  if (filter == -1) {
-    if (m_rows > 0) m_list->SetCurPos(0, 1);
-  } else if (kept.focusId != 0) {
-    m_placement = CPlacement{true, kept.focusId, -1, kept.focusRow, std::move(kept.followers)};
-  } else if (cursor >= 0 && cursor < m_rows) {
-    m_list->SetCurPos(cursor, 0);
-  } else {
-    m_placement = CPlacement{true, 0, cursor, -1, {}};
+  // The same rows read again keep their place in the list itself.
+  if (!again) {
+    if (filter == -1) {
+      if (m_rows > 0) m_list->SetCurPos(0, 1);
+    } else if (kept.focusId != 0) {
+      m_placement = CPlacement{true, kept.focusId, -1, kept.focusRow, std::move(kept.followers)};
+    } else if (cursor >= 0 && cursor < m_rows) {
+      m_list->SetCurPos(cursor, 0);
+    } else {
+      m_placement = CPlacement{true, 0, cursor, -1, {}};
+    }
+    RestoreSelection(kept);
   }
-  RestoreSelection(kept);
   if (!m_list->IsReading()) Place();
   m_list->SetRedraw(true);
   LayoutList(true);
@@ -381,7 +387,7 @@ bool CDovrelListView::CommandState(UINT id, bool* enabled, bool* checked) {
 void CDovrelListView::OnCommand(UINT id) {
   if (const int mode = SortModeOfCommand(id)) {
     if (id == ListCmd_SortDoneNew && m_filter == 1) return;
-    if (mode != m_sortMode && ChangeSortMode(mode)) ReloadList(m_filter, -2, 1);
+    if (mode != m_sortMode && ChangeSortMode(mode)) ReloadList(m_filter, -2, 1, true);
     UpdateMenus();
     return;
   }

@@ -38,7 +38,9 @@ class CDovrelListView : public CRecordListView {
 
   // Reads the rows again (cursor: -1 the first row, -2 the record under
   // the cursor, filter -1 the stored settings); 1 when the list was read.
-  int ReloadList(int filter, int cursor, int force);
+  // reordered: the rows come in another order, and the list goes to the
+  // record under the cursor rather than keep its top row's record on top.
+  int ReloadList(int filter, int cursor, int force, bool reordered = false);
   // Changes the sort mode (1 to 6); false when the order was not stored.
   bool ChangeSortMode(int mode, bool force = false);
   void WriteListSettings();

@@ -160,7 +160,7 @@ std::vector<int32_t> CHarnellistView::RowIds() {
   return ids;
 }
 
-void CHarnellistView::Fill() {
+void CHarnellistView::Fill(bool again) {
   if (m_closed || !m_list) return;
   if (m_combo->currentIndex() < 0) m_combo->setCurrentIndex(0);
   const int value = KindFilterValue(FilterIndex());
@@ -174,8 +174,9 @@ void CHarnellistView::Fill() {
   m_data->KeepReceiveOrder();
   Unregister();
   m_source = std::make_shared<CHarnelRowSource>(*m_data, value, m_secretMode);
-  const bool ok = m_list->SetRowSource(m_source);
-  if (selected.all || !selected.ids.IsEmpty()) m_list->RestoreSelection(selected);
+  // The same rows again after a change: the list keeps its place itself.
+  const bool ok = again ? m_list->ReadRowsAgain(m_source) : m_list->SetRowSource(m_source);
+  if (!again && (selected.all || !selected.ids.IsEmpty())) m_list->RestoreSelection(selected);
   m_list->SetRedraw(true);
   if (!ok && m_source->Failed() && m_data->Gone()) {
     CloseAsGone();
@@ -281,7 +282,7 @@ void CHarnellistView::OnAdviseData(int32_t kind, const CTipIDList& list) {
     return;
   }
   if (whole) {
-    Fill();
+    Fill(true);
   } else {
     // Only the rows of records this box no longer references go; a
     // reference leaving another box leaves this one as it was.
@@ -295,7 +296,7 @@ void CHarnellistView::OnAdviseData(int32_t kind, const CTipIDList& list) {
 }
 
 void CHarnellistView::ReloadShown() {
-  Fill();
+  Fill(true);
   m_frame->UpdateCommands();
 }
 
@@ -399,7 +400,7 @@ void CHarnellistView::OnCommand(UINT id) {
     case HarnelCmd_ModeMedium:
     case HarnelCmd_ModeSmall:
     case HarnelCmd_ModeList: SetMode(ModeOfCommand(id)); break;
-    case HarnelCmd_Refresh: Fill(); break;
+    case HarnelCmd_Refresh: Fill(true); break;
     case HarnelCmd_SendSelection: Send(false); break;
     case HarnelCmd_SendAll: Send(true); break;
     case HarnelCmd_DataOrder: DataOrder(); break;

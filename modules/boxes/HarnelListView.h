@@ -37,7 +37,8 @@ class CHarnellistView : public CRecordListView {
   bool CommandState(UINT id, bool* enabled, bool* checked) override;
 
   // Reads the box again under the filter of the combo box.
-  void Fill();
+  // The box's rows (again: the same rows after a change, read again in place).
+  void Fill(bool again = false);
   void CloseListWindow();
   // A row's check box clicked (the list's message 41); true when written.
   bool OnCheckClick(int check, int row) override;

@@ -17,10 +17,16 @@ std::vector<CSearchListEntry> ReadSearchCabinets(CULDAObj& obj, int32_t db) {
   return entries;
 }
 
-std::vector<CSearchListEntry> ReadSearchBoxes(CULDAObj& obj, int32_t db, int cabinetIndex) {
-  if (cabinetIndex <= 0) return {{FUKURO_SEARCHRESULT, Utf8ToCp932("検索結果")}};
+std::vector<CSearchListEntry> ReadSearchBoxes(CULDAObj& obj, int32_t db, int32_t cabinetId) {
+  if (cabinetId == FUKURO_SEARCHRESULT) return {{FUKURO_SEARCHRESULT, Utf8ToCp932("検索結果")}};
   std::vector<CSearchListEntry> entries;
-  if (obj.LoadCabCData(db) != KIT_OK || obj.LoadKFlCData(db, cabinetIndex) != KIT_OK) return entries;
+  if (obj.LoadCabCData(db) != KIT_OK) return entries;
+  // The cabinet where it stands now: another program may have moved the
+  // cabinets since the list of them was read.
+  int position = 0;
+  for (int pos = 1; pos < obj.GetCabCount() && position == 0; ++pos)
+    if (obj.GetCabFID(pos) == cabinetId) position = pos;
+  if (position == 0 || obj.LoadKFlCData(db, position) != KIT_OK) return entries;
   for (int pos = 0; pos < obj.GetKFlCount(); ++pos) {
     CSearchListEntry e;
     e.id = obj.GetKFIFID(pos);

@@ -16,7 +16,8 @@ struct CSearchListEntry {
 
 // Entry 0 "*検索結果" (0x3010), then the cabinets of positions 1 onwards.
 std::vector<CSearchListEntry> ReadSearchCabinets(CULDAObj& obj, int32_t db);
-// The boxes of the cabinet at index (0: one entry "検索結果", 0x3010).
-std::vector<CSearchListEntry> ReadSearchBoxes(CULDAObj& obj, int32_t db, int cabinetIndex);
+// The boxes of cabinet cabinetId wherever it is listed now (none when it is
+// gone); FUKURO_SEARCHRESULT: one entry "検索結果", 0x3010.
+std::vector<CSearchListEntry> ReadSearchBoxes(CULDAObj& obj, int32_t db, int32_t cabinetId);
 // The index of id in entries, or 0 when it is gone (the first entry).
 int SearchListIndexOf(const std::vector<CSearchListEntry>& entries, int32_t id);

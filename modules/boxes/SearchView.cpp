@@ -304,7 +304,8 @@ void CSearchView::FillCabinets(int32_t chosen) {
 }
 
 void CSearchView::FillBoxes(int32_t chosen) {
-  m_boxes = ReadSearchBoxes(*m_obj, m_db, m_cabinetIndex);
+  const bool listed = m_cabinetIndex >= 0 && m_cabinetIndex < static_cast<int>(m_cabinets.size());
+  m_boxes = ReadSearchBoxes(*m_obj, m_db, listed ? m_cabinets[static_cast<size_t>(m_cabinetIndex)].id : FUKURO_SEARCHRESULT);
   m_boxIndex = SearchListIndexOf(m_boxes, chosen);
   const QSignalBlocker block(m_boxCombo);
   m_boxCombo->clear();

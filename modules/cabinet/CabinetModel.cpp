@@ -1,5 +1,6 @@
 #include "CabinetModel.h"
 
+#include "CabinetFailure.h"
 #include "CodePage.h"
 #include "DocTipTreat.h"
 #include "Fukuro.h"
@@ -170,6 +171,8 @@ int32_t CCabinetModel::ReadCabinetList() {
   m_shelfCount = std::clamp(m_obj.GetCabCount() - 1, 0, kMaxShelves);
   m_shelfDsp = m_obj.GetCabDspP();
   if (m_shelfDsp < 0 || m_shelfDsp >= std::max(m_shelfCount, 1)) m_shelfDsp = 0;
+  m_listed.clear();
+  for (int i = 0; i < m_shelfCount; ++i) m_listed.push_back(m_obj.GetCabFID(i + 1));
   return KIT_OK;
 }
 
@@ -185,6 +188,59 @@ void CCabinetModel::Resync() {
   ReadCabinetList();
   DropCache();
   Send(WM_CAB_RELOAD);
+}
+
+bool CCabinetModel::Fail(int32_t status) {
+  m_failed = status == KIT_OK ? KITERR_BADARG : status;
+  Resync();
+  return false;
+}
+
+int CCabinetModel::FailureBox(const char* what) {
+  if (m_host) m_host->ChangeUIState(0);
+  const std::string why = CabinetFailureCause(m_failed);
+  const int answer = VAVARaraze(m_parent).TmpInfoMessageBox(Utf8ToCp932(what), why.c_str());
+  if (m_host) m_host->ChangeUIState(1);
+  return answer;
+}
+
+void CCabinetModel::Settle(const std::vector<int32_t>& stored, int32_t gone, int32_t came) {
+  // What the window would show had no other program touched the list.
+  std::vector<int32_t> expected;
+  for (int32_t id : m_listed)
+    if (id != gone) expected.push_back(id);
+  if (came != 0) {
+    const auto at = std::find(stored.begin(), stored.end(), came);
+    const size_t pos = std::min(static_cast<size_t>(at - stored.begin()), expected.size());
+    expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(pos), came);
+  }
+  // Each shelf keeps its loaded entry wherever it stands now; the selection
+  // follows its shelf.
+  const int32_t selected = m_selShelf >= 0 && m_selShelf < static_cast<int>(m_listed.size())
+                               ? m_listed[static_cast<size_t>(m_selShelf)]
+                               : 0;
+  std::array<Shelf, kMaxShelves> old = std::move(m_cache);
+  DropCache();
+  const int count = std::min(static_cast<int>(stored.size()), kMaxShelves);
+  m_selShelf = -1;
+  for (int i = 0; i < count; ++i) {
+    const int32_t id = stored[static_cast<size_t>(i)];
+    if (id == selected) m_selShelf = i;
+    for (Shelf& entry : old)
+      if (entry.loaded && entry.id == id) {
+        m_cache[static_cast<size_t>(i)] = std::move(entry);
+        entry = Shelf{};
+        break;
+      }
+  }
+  if (m_selShelf < 0) m_selBox = -1;
+  m_shelfCount = count;
+  m_listed.assign(stored.begin(), stored.begin() + count);
+  if (m_shelfDsp >= std::max(count, 1)) m_shelfDsp = std::max(count - 1, 0);
+  if (stored == expected) return;
+  size_t first = 0;
+  while (first < stored.size() && first < expected.size() && stored[first] == expected[first]) ++first;
+  Send(WM_CAB_SHELVESMOVED, static_cast<intptr_t>(first));
 }
 
 void CCabinetModel::DropCache() {
@@ -214,9 +270,9 @@ void CCabinetModel::NotifyBox(int32_t code, int32_t id) {
   if (m_host) m_host->NotifyBox(code, id);
 }
 
-int CCabinetModel::InfoBox(int number) {
+int CCabinetModel::InfoBox(int number, const char* text1) {
   if (m_host) m_host->ChangeUIState(0);
-  const int answer = VAVARaraze(m_parent).InfoMessageBox(number);
+  const int answer = VAVARaraze(m_parent).InfoMessageBox(number, text1);
   if (m_host) m_host->ChangeUIState(1);
   return answer;
 }
@@ -362,6 +418,47 @@ int32_t CCabinetModel::ShelfListedAt(int shelf, int32_t id) {
   return id > 0 && m_obj.GetCabFID(shelf + 1) == id ? KIT_OK : KITERR_CHANGED;
 }
 
+int32_t CCabinetModel::ListedShelves(std::vector<int32_t>& ids) {
+  ids.clear();
+  const int32_t status = m_obj.LoadCabCData(m_db);
+  if (status != KIT_OK) return status;
+  const int count = std::clamp(m_obj.GetCabCount() - 1, 0, kMaxShelves);
+  for (int i = 0; i < count; ++i) ids.push_back(m_obj.GetCabFID(i + 1));
+  return KIT_OK;
+}
+
+int32_t CCabinetModel::ShelfPosition(int32_t id, std::vector<int32_t>& listed, int* at) {
+  const int32_t status = ListedShelves(listed);
+  if (status != KIT_OK) return status;
+  const auto it = id > 0 ? std::find(listed.begin(), listed.end(), id) : listed.end();
+  if (it == listed.end()) return ENGERR_NOFOLDER;
+  *at = static_cast<int>(it - listed.begin());
+  return KIT_OK;
+}
+
+int32_t CCabinetModel::BoxPosition(int32_t shelfId, int32_t boxId, std::vector<int32_t>& listed, int* shelf,
+                                   int* box) {
+  int32_t status = ListedShelves(listed);
+  if (status != KIT_OK) return status;
+  if (boxId <= 0) return ENGERR_NOFOLDER;
+  std::vector<int> order;
+  const auto hint = std::find(listed.begin(), listed.end(), shelfId);
+  if (hint != listed.end()) order.push_back(static_cast<int>(hint - listed.begin()));
+  for (int i = 0; i < static_cast<int>(listed.size()); ++i)
+    if (order.empty() || order.front() != i) order.push_back(i);
+  for (int s : order) {
+    if ((status = m_obj.LoadKFlCData(m_db, s + 1)) != KIT_OK) return status;
+    const int count = std::clamp(m_obj.GetKFlCount(), 0, kMaxBoxes);
+    for (int k = 0; k < count; ++k)
+      if (m_obj.GetKFIFID(k) == boxId) {
+        *shelf = s;
+        *box = k;
+        return KIT_OK;
+      }
+  }
+  return ENGERR_NOFOLDER;
+}
+
 // ---- queries
 
 int CCabinetModel::GetBoxCount(int shelf) {
@@ -448,17 +545,26 @@ bool CCabinetModel::AllOfKind(int systemBox, int32_t srcDb, int count, const uin
 // ---- shelves
 
 bool CCabinetModel::CreateShelf(const std::string& name, int notify) {
+  m_failed = KIT_OK;
   if (m_shelfCount >= kMaxShelves) return false;
+  // The new shelf comes last on the list as stored, after any another
+  // program added since this window read it.
   int32_t id = 0;
-  if (m_obj.PutCab(m_db, name, &id) != KIT_OK) {
-    TextBox(kShelfCreateFailed);
-    Resync();
+  std::vector<int32_t> stored;
+  CBatch batch(m_obj, m_db);
+  int32_t status = batch.Status();
+  if (status == KIT_OK) status = m_obj.PutCab(m_db, name, &id);
+  if (status == KIT_OK) status = ListedShelves(stored);
+  if (status != KIT_OK) batch.Fail();
+  else status = batch.Commit();
+  m_obj.BeginAdviseData();
+  if (status != KIT_OK) {
+    Fail(status);
+    FailureBox(kShelfCreateFailed);
     return false;
   }
-  m_obj.BeginAdviseData();
-  ++m_shelfCount;
-  const int index = m_shelfCount - 1;
-  m_cache[static_cast<size_t>(index)] = Shelf{};
+  Settle(stored, 0, id);
+  const int index = static_cast<int>(std::find(m_listed.begin(), m_listed.end(), id) - m_listed.begin());
   Entry(index);
   const int oldShelf = m_selShelf, oldBox = m_selBox;
   m_selShelf = index;
@@ -468,26 +574,30 @@ bool CCabinetModel::CreateShelf(const std::string& name, int notify) {
   return true;
 }
 
+// The shelf is renamed by its id, wherever another program has moved it.
 bool CCabinetModel::RenameShelf(int shelf, const std::string& name) {
+  m_failed = KIT_OK;
   const int32_t id = GetShelfId(shelf);
-  int32_t status = m_obj.LoadCabCData(m_db);
-  if (status == KIT_OK && (id == 0 || m_obj.GetCabFID(shelf + 1) != id)) status = KITERR_CHANGED;
+  std::vector<int32_t> stored;
+  int at = -1;
+  CBatch batch(m_obj, m_db);
+  int32_t status = batch.Status();
+  if (status == KIT_OK) status = id == 0 ? KITERR_BADARG : ShelfPosition(id, stored, &at);
   if (status == KIT_OK) status = m_obj.SetFukuroName(m_db, id, name);
-  if (status != KIT_OK) {
-    Resync();
-    return false;
-  }
+  if (status != KIT_OK) batch.Fail();
+  else status = batch.Commit();
   m_obj.BeginAdviseData();
-  m_cache[static_cast<size_t>(shelf)].name = name;
-  Send(WM_CAB_SHELFRENAMED, shelf);
+  if (status != KIT_OK) return Fail(status);
+  Settle(stored);
+  if (Shelf* entry = Entry(at)) entry->name = name;
+  Send(WM_CAB_SHELFRENAMED, at);
   return true;
 }
 
-// Inside the caller's batch (with its CHeldDeletes): the box's entry comes
-// off its shelf, then its references and its folder go. The batch lands
-// all of it or none, so no box stays listed without its folder.
-int32_t CCabinetModel::RemoveBoxAt(int shelf, int box) {
-  const int32_t id = GetBoxId(shelf, box);
+// Inside the caller's batch (with its CHeldDeletes): the box id listed at
+// box of shelf comes off its shelf, then its references and its folder go.
+// The batch lands all of it or none, so no box stays listed without its folder.
+int32_t CCabinetModel::RemoveBoxAt(int shelf, int box, int32_t id) {
   int32_t status = m_obj.LoadCabCData(m_db);
   if (status == KIT_OK) status = m_obj.LoadKFlCData(m_db, shelf + 1);
   if (status == KIT_OK && m_obj.GetKFIFID(box) != id) status = KITERR_CHANGED;
@@ -510,52 +620,49 @@ int32_t CCabinetModel::DeleteBoxFolder(int32_t id) {
   return status == ENGERR_NOFOLDER ? KIT_OK : status;
 }
 
+// The box is found by its id inside the batch, wherever another program
+// has moved it.
 CabDeleteOutcome CCabinetModel::DeleteBox(int shelf, int box, int confirm) {
+  m_failed = KIT_OK;
   if (!Entry(shelf) || box < 0 || box >= GetBoxCount(shelf)) return CabDeleteOutcome::Failed;
+  const int32_t shelfId = GetShelfId(shelf);
+  const int32_t id = GetBoxId(shelf, box);
   if (confirm == 1 && WarnBox(837, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
     return CabDeleteOutcome::Declined;
   CWaitCursor wait;
+  std::vector<int32_t> stored;
+  int s = -1, q = -1;
   CHeldDeletes deleted(*this);
   CBatch batch(m_obj, m_db);
   int32_t status = batch.Status();
-  if (status == KIT_OK) status = RemoveBoxAt(shelf, box);
+  if (status == KIT_OK) status = BoxPosition(shelfId, id, stored, &s, &q);
+  if (status == KIT_OK) status = RemoveBoxAt(s, q, id);
   if (status != KIT_OK) batch.Fail();
   else status = batch.Commit();
   m_obj.BeginAdviseData();
   if (status != KIT_OK) {
-    Resync();
+    Fail(status);
     return CabDeleteOutcome::Failed;
   }
   deleted.Landed();
-  Shelf& entry = m_cache[static_cast<size_t>(shelf)];
-  entry.loaded = false;
+  Settle(stored);
+  m_cache[static_cast<size_t>(s)].loaded = false;
   ClearSelection();
-  Send(WM_CAB_BOXESCHANGED, shelf);
+  Send(WM_CAB_BOXESCHANGED, s);
   return CabDeleteOutcome::Done;
 }
 
-CabDeleteOutcome CCabinetModel::DeleteShelf(int shelf, int confirm, int notify) {
-  if (!Entry(shelf)) return CabDeleteOutcome::Failed;
-  if (confirm == 1) {
-    const int number = GetBoxCount(shelf) > 0 ? 834 : 836;
-    if (WarnBox(number, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES) return CabDeleteOutcome::Declined;
-  }
-  CWaitCursor wait;
-  // One batch from the first look at the lists to the folder's removal: a
-  // shelf another program moves meanwhile waits for it, and is never taken
-  // off the list in place of this one.
-  const int32_t id = GetShelfId(shelf);
-  CHeldDeletes deleted(*this);
-  CBatch batch(m_obj, m_db);
-  int32_t status = batch.Status();
-  if (status == KIT_OK) status = ShelfListedAt(shelf, id);
-  // Its boxes as stored now, one added meanwhile included.
-  m_cache[static_cast<size_t>(shelf)].loaded = false;
-  if (status == KIT_OK && !Entry(shelf)) status = KITERR_CHANGED;
-  for (int k = status == KIT_OK ? GetBoxCount(shelf) - 1 : -1; k >= 0 && status == KIT_OK; --k) {
-    status = RemoveBoxAt(shelf, k);
-    m_cache[static_cast<size_t>(shelf)].loaded = false;
-  }
+// Inside the caller's batch: a shelf another program moved since the window
+// read the list is refused (KITERR_CHANGED), never taken off in place of
+// this one; its boxes go as stored now, one added meanwhile included.
+int32_t CCabinetModel::RemoveShelfAt(int shelf, int32_t id) {
+  int32_t status = ShelfListedAt(shelf, id);
+  if (status != KIT_OK) return status;
+  std::vector<int32_t> boxes;
+  if ((status = m_obj.LoadKFlCData(m_db, shelf + 1)) != KIT_OK) return status;
+  const int count = std::clamp(m_obj.GetKFlCount(), 0, kMaxBoxes);
+  for (int k = 0; k < count; ++k) boxes.push_back(m_obj.GetKFIFID(k));
+  for (int k = count - 1; k >= 0 && status == KIT_OK; --k) status = RemoveBoxAt(shelf, k, boxes[static_cast<size_t>(k)]);
   if (status == KIT_OK) status = ShelfListedAt(shelf, id);
   if (status == KIT_OK) status = m_obj.DelCab(m_db, shelf + 1);
   // The shelf folder goes after its entry; the keep cabinet's folder is
@@ -564,23 +671,42 @@ CabDeleteOutcome CCabinetModel::DeleteShelf(int shelf, int confirm, int notify) 
     status = m_obj.FukuroDelete(m_db, id);
     if (status == ENGERR_NOFOLDER) status = KIT_OK;
   }
+  return status;
+}
+
+CabDeleteOutcome CCabinetModel::DeleteShelf(int shelf, int confirm, int notify) {
+  m_failed = KIT_OK;
+  if (!Entry(shelf)) return CabDeleteOutcome::Failed;
+  if (confirm == 1) {
+    const int number = GetBoxCount(shelf) > 0 ? 834 : 836;
+    if (WarnBox(number, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES) return CabDeleteOutcome::Declined;
+  }
+  CWaitCursor wait;
+  // One batch from the first look at the lists to the folder's removal: a
+  // shelf another program moves meanwhile waits for it.
+  const int32_t id = GetShelfId(shelf);
+  std::vector<int32_t> stored;
+  CHeldDeletes deleted(*this);
+  CBatch batch(m_obj, m_db);
+  int32_t status = batch.Status();
+  if (status == KIT_OK) status = RemoveShelfAt(shelf, id);
+  if (status == KIT_OK) status = ListedShelves(stored);
   if (status != KIT_OK) batch.Fail();
   else status = batch.Commit();
   m_obj.BeginAdviseData();
   if (status != KIT_OK) {
-    Resync();
+    Fail(status);
     return CabDeleteOutcome::Failed;
   }
   deleted.Landed();
   m_selShelf = m_selBox = -1;
-  --m_shelfCount;
-  std::rotate(m_cache.begin() + shelf, m_cache.begin() + shelf + 1, m_cache.end());
-  m_cache.back() = Shelf{};
+  Settle(stored, id);
   if (notify == 1) Send(WM_CAB_SHELFREMOVED, shelf);
   return CabDeleteOutcome::Done;
 }
 
 bool CCabinetModel::MoveShelf(int to, int32_t srcDb, int32_t shelfId) {
+  m_failed = KIT_OK;
   if (srcDb != m_db) return false;
   CWaitCursor wait;
   const int n = FindShelf(m_db, shelfId);
@@ -592,18 +718,16 @@ bool CCabinetModel::MoveShelf(int to, int32_t srcDb, int32_t shelfId) {
   if (status == KIT_OK) status = m_obj.GetFukuroName(m_db, shelfId, name);
   if (status == KIT_OK) status = ShelfListedAt(n, shelfId);
   if (status == KIT_OK) status = m_obj.MoveCab(m_db, n + 1, to == -1 ? -1 : to + 1);
+  std::vector<int32_t> stored;
+  if (status == KIT_OK) status = ListedShelves(stored);
   if (status != KIT_OK) batch.Fail();
   else status = batch.Commit();
   m_obj.BeginAdviseData();
-  if (status != KIT_OK) {
-    Resync();
-    return false;
-  }
-  const int target = to == -1 ? m_shelfCount - 1 : to;
-  const int first = std::min(n, target);
-  for (int i = first; i < kMaxShelves; ++i) m_cache[static_cast<size_t>(i)].loaded = false;
+  if (status != KIT_OK) return Fail(status);
   m_selShelf = m_selBox = -1;
-  Send(WM_CAB_SHELVESMOVED, first);
+  Settle(stored, shelfId, shelfId);
+  const int target = static_cast<int>(std::find(m_listed.begin(), m_listed.end(), shelfId) - m_listed.begin());
+  Send(WM_CAB_SHELVESMOVED, std::min(n, target));
   return true;
 }
 
@@ -635,6 +759,7 @@ int32_t CCabinetModel::ShelfBoxIds(int32_t db, int32_t shelfId, std::vector<int3
 }
 
 bool CCabinetModel::CopyShelf(int to, int32_t srcDb, int32_t shelfId) {
+  m_failed = KIT_OK;
   if (!CheckShelfRoom()) return false;
   ClearSelection();
   CWaitCursor wait;
@@ -666,20 +791,19 @@ bool CCabinetModel::CopyShelf(int to, int32_t srcDb, int32_t shelfId) {
     m_obj.SetKFlDspP(boxDsp);
     status = m_obj.ModifyKFlCData(m_db, index + 1);
   }
+  std::vector<int32_t> stored;
+  if (status == KIT_OK) status = ListedShelves(stored);
   if (status != KIT_OK) batch.Fail();
   else status = batch.Commit();
   m_obj.BeginAdviseData();
-  if (status != KIT_OK) {
-    Resync();
-    return false;
-  }
-  m_shelfCount = count;
-  for (int i = index; i < kMaxShelves; ++i) m_cache[static_cast<size_t>(i)].loaded = false;
+  if (status != KIT_OK) return Fail(status);
+  Settle(stored, 0, newId);
   Send(WM_CAB_SHELVESMOVED, index);
   return true;
 }
 
 bool CCabinetModel::MergeShelf(int toShelf, int32_t srcDb, int32_t shelfId, int keepSource) {
+  m_failed = KIT_OK;
   CWaitCursor wait;
   CStepsScope steps(*this, "棚を統合しています。");
   if (!Entry(toShelf)) return false;
@@ -704,62 +828,84 @@ bool CCabinetModel::MergeShelf(int toShelf, int32_t srcDb, int32_t shelfId, int 
     int32_t copy = 0;
     status = CopyBoxInto(toShelf, -1, srcDb, boxes[i], &copy);
   }
-  if (status == KIT_OK && deleteSource) status = ShelfListedAt(n, shelfId);
-  if (status == KIT_OK && deleteSource) {
-    m_cache[static_cast<size_t>(toShelf)].loaded = false;
-    m_cache[static_cast<size_t>(n)].loaded = false;
-    if (DeleteShelf(n, 0, 0) != CabDeleteOutcome::Done) status = KITERR_CHANGED;
-  }
+  if (status == KIT_OK && deleteSource) status = RemoveShelfAt(n, shelfId);
+  std::vector<int32_t> stored;
+  if (status == KIT_OK) status = ListedShelves(stored);
   if (status != KIT_OK) batch.Fail();
   else status = batch.Commit();
   m_obj.BeginAdviseData();
-  if (status != KIT_OK) {
-    Resync();
-    return false;
-  }
+  if (status != KIT_OK) return Fail(status);
   deleted.Landed();
-  const int first = deleteSource ? std::min(n, toShelf) : toShelf;
-  for (int i = first; i < kMaxShelves; ++i) m_cache[static_cast<size_t>(i)].loaded = false;
-  Send(WM_CAB_SHELVESMOVED, first);
+  Settle(stored, deleteSource ? shelfId : 0);
+  const int at = static_cast<int>(std::find(m_listed.begin(), m_listed.end(), target) - m_listed.begin());
+  if (at < m_shelfCount) m_cache[static_cast<size_t>(at)].loaded = false;
+  Send(WM_CAB_SHELVESMOVED, deleteSource ? std::min(n, at) : at);
   return true;
 }
 
 // ---- boxes
 
+// The box goes on the shelf the person chose, found by its id inside the
+// batch wherever another program has moved it.
 bool CCabinetModel::CreateBox(int shelf, const std::string& name) {
+  m_failed = KIT_OK;
+  const int32_t shelfId = GetShelfId(shelf);
   int32_t id = 0;
-  int32_t status = Entry(shelf) ? m_obj.LoadCabCData(m_db) : KITERR_BADARG;
-  if (status == KIT_OK && m_obj.GetCabFID(shelf + 1) != GetShelfId(shelf)) status = KITERR_CHANGED;
-  if (status == KIT_OK) status = m_obj.PutKFl(m_db, shelf + 1, name, &id);
+  int at = -1;
+  std::vector<int32_t> stored;
+  CBatch batch(m_obj, m_db);
+  int32_t status = batch.Status();
+  if (status == KIT_OK) status = shelfId == 0 ? KITERR_BADARG : ShelfPosition(shelfId, stored, &at);
+  if (status == KIT_OK) status = m_obj.PutKFl(m_db, at + 1, name, &id);
+  if (status != KIT_OK) batch.Fail();
+  else status = batch.Commit();
+  m_obj.BeginAdviseData();
   if (status != KIT_OK) {
-    TextBox(kBoxCreateFailed);
-    Resync();
+    Fail(status);
+    FailureBox(kBoxCreateFailed);
     return false;
   }
-  m_obj.BeginAdviseData();
-  Shelf& entry = m_cache[static_cast<size_t>(shelf)];
-  entry.loaded = false;
-  Entry(shelf);
+  Settle(stored);
+  m_cache[static_cast<size_t>(at)].loaded = false;
+  const Shelf* entry = Entry(at);
   const int oldShelf = m_selShelf, oldBox = m_selBox;
-  m_selShelf = shelf;
-  m_selBox = static_cast<int>(entry.boxIds.size()) - 1;
-  Send(WM_CAB_BOXADDED, shelf);
+  m_selShelf = at;
+  m_selBox = entry ? static_cast<int>(std::find(entry->boxIds.begin(), entry->boxIds.end(), id) - entry->boxIds.begin()) : -1;
+  Send(WM_CAB_BOXADDED, at);
   SendSelection(oldShelf, oldBox);
   return true;
 }
 
+// The box is renamed by its id, wherever another program has moved it.
 bool CCabinetModel::RenameBox(int shelf, int box, const std::string& name) {
+  m_failed = KIT_OK;
+  const int32_t shelfId = GetShelfId(shelf);
   const int32_t id = GetBoxId(shelf, box);
-  const int32_t status = id == 0 ? KITERR_BADARG : m_obj.SetFukuroName(m_db, id, name);
+  std::vector<int32_t> stored;
+  int s = -1, q = -1;
+  CBatch batch(m_obj, m_db);
+  int32_t status = batch.Status();
+  if (status == KIT_OK) status = id == 0 ? KITERR_BADARG : BoxPosition(shelfId, id, stored, &s, &q);
+  if (status == KIT_OK) status = m_obj.SetFukuroName(m_db, id, name);
+  if (status != KIT_OK) batch.Fail();
+  else status = batch.Commit();
+  m_obj.BeginAdviseData();
   if (status != KIT_OK) {
-    InfoBox(733);
-    Resync();
+    Fail(status);
+    InfoBox(733, CabinetFailureCause(m_failed).c_str());
     return false;
   }
-  m_obj.BeginAdviseData();
-  m_cache[static_cast<size_t>(shelf)].boxNames[static_cast<size_t>(box)] = name;
+  Settle(stored);
   NotifyBox(kBoxRenamed, id);
-  Send(WM_CAB_BOXRENAMED, shelf, box);
+  Shelf& entry = m_cache[static_cast<size_t>(s)];
+  if (entry.loaded && q < static_cast<int>(entry.boxIds.size()) && entry.boxIds[static_cast<size_t>(q)] == id) {
+    entry.boxNames[static_cast<size_t>(q)] = name;
+    Send(WM_CAB_BOXRENAMED, s, q);
+    return true;
+  }
+  // Its shelf's boxes changed meanwhile: shown as stored.
+  entry.loaded = false;
+  Send(WM_CAB_BOXESCHANGED, s);
   return true;
 }
 
@@ -834,6 +980,7 @@ int32_t CCabinetModel::CopyRecordsFrom(int32_t srcDb, const CSelectTips& ids, CS
 }
 
 bool CCabinetModel::CopyBox(int toShelf, int toPos, int32_t srcDb, int32_t boxId) {
+  m_failed = KIT_OK;
   ClearSelection();
   if (!Entry(toShelf)) return false;
   CWaitCursor wait;
@@ -844,19 +991,20 @@ bool CCabinetModel::CopyBox(int toShelf, int toPos, int32_t srcDb, int32_t boxId
   int32_t newId = 0;
   if (status == KIT_OK) status = ShelfListedAt(toShelf, target);
   if (status == KIT_OK) status = CopyBoxInto(toShelf, toPos, srcDb, boxId, &newId);
+  std::vector<int32_t> stored;
+  if (status == KIT_OK) status = ListedShelves(stored);
   if (status != KIT_OK) batch.Fail();
   else status = batch.Commit();
   m_obj.BeginAdviseData();
-  if (status != KIT_OK) {
-    Resync();
-    return false;
-  }
+  if (status != KIT_OK) return Fail(status);
+  Settle(stored);
   m_cache[static_cast<size_t>(toShelf)].loaded = false;
   Send(WM_CAB_BOXESCHANGED, toShelf);
   return true;
 }
 
 bool CCabinetModel::MoveBox(int toShelf, int toPos, int32_t srcDb, int32_t boxId) {
+  m_failed = KIT_OK;
   if (srcDb != m_db || !Entry(toShelf)) return false;
   CWaitCursor wait;
   int s = -1, q = -1;
@@ -870,13 +1018,13 @@ bool CCabinetModel::MoveBox(int toShelf, int toPos, int32_t srcDb, int32_t boxId
   if (status == KIT_OK) status = m_obj.LoadKFlCData(m_db, s + 1);
   if (status == KIT_OK && m_obj.GetKFIFID(q) != boxId) status = KITERR_CHANGED;
   if (status == KIT_OK) status = m_obj.MoveKFl(m_db, s + 1, q, toShelf + 1, pos, &newId);
+  std::vector<int32_t> stored;
+  if (status == KIT_OK) status = ListedShelves(stored);
   if (status != KIT_OK) batch.Fail();
   else status = batch.Commit();
   m_obj.BeginAdviseData();
-  if (status != KIT_OK) {
-    Resync();
-    return false;
-  }
+  if (status != KIT_OK) return Fail(status);
+  Settle(stored);
   m_cache[static_cast<size_t>(toShelf)].loaded = false;
   m_cache[static_cast<size_t>(s)].loaded = false;
   m_selShelf = m_selBox = -1;
@@ -886,16 +1034,22 @@ bool CCabinetModel::MoveBox(int toShelf, int toPos, int32_t srcDb, int32_t boxId
 }
 
 bool CCabinetModel::MergeBox(int toShelf, int toPos, int32_t srcDb, int32_t boxId, int keepSource) {
+  m_failed = KIT_OK;
   ClearSelection();
   CWaitCursor wait;
   CStepsScope steps(*this, "ﾌｧｲﾙﾎﾞｯｸｽを統合しています。");
   const int32_t target = GetBoxId(toShelf, toPos);
   if (target == 0 || (srcDb == m_db && target == boxId)) return false;
+  const int32_t targetShelf = GetShelfId(toShelf);
   CSelectTips list;
   if (m_obj.GetTipList(srcDb, boxId, list) != KIT_OK) return false;
+  std::vector<int32_t> stored;
+  int ts = -1, tq = -1;
   CHeldDeletes deleted(*this);
   CBatch batch(m_obj, m_db);
   int32_t status = batch.Status();
+  // The target is merged into by its id, wherever it stands now.
+  if (status == KIT_OK) status = BoxPosition(targetShelf, target, stored, &ts, &tq);
   if (status == KIT_OK && !list.IsEmpty()) {
     // References the target holds already stay single.
     CSelectTips stored, add;
@@ -915,20 +1069,24 @@ bool CCabinetModel::MergeBox(int toShelf, int toPos, int32_t srcDb, int32_t boxI
       if (!held.Has(static_cast<int32_t>(id))) add.Add(id);
     if (status == KIT_OK && !add.IsEmpty()) status = PutMembers(target, add);
   }
+  // The source comes off its shelf where it is listed now: looked for
+  // inside the batch, since another program may have moved it.
   int s = -1, q = -1;
-  if (status == KIT_OK && srcDb == m_db && keepSource == 0 && FindBox(boxId, &s, &q)) {
-    status = RemoveBoxAt(s, q);
-    m_cache[static_cast<size_t>(s)].loaded = false;
+  if (status == KIT_OK && srcDb == m_db && keepSource == 0) {
+    std::vector<int32_t> unused;
+    int32_t found = BoxPosition(0, boxId, unused, &s, &q);
+    if (found == ENGERR_NOFOLDER) s = -1, found = KIT_OK;  // gone already: nothing left to take off
+    status = found;
+    if (status == KIT_OK && s >= 0) status = RemoveBoxAt(s, q, boxId);
   }
+  if (status == KIT_OK) status = ListedShelves(stored);
   if (status != KIT_OK) batch.Fail();
   else status = batch.Commit();
   m_obj.BeginAdviseData();
-  if (status != KIT_OK) {
-    Resync();
-    return false;
-  }
+  if (status != KIT_OK) return Fail(status);
   if (!list.IsEmpty()) NotifyBox(kBoxContentChanged, target);
   deleted.Landed();
+  Settle(stored);
   if (s >= 0) {
     m_cache[static_cast<size_t>(s)].loaded = false;
     Send(WM_CAB_BOXESCHANGED, s);
@@ -955,7 +1113,9 @@ int32_t CCabinetModel::WithPlanMembers(CSelectTips& ids) {
 bool CCabinetModel::DropRecords(int shelf, int box, int32_t srcDb, const CSelectTips& ids) {
   CWaitCursor wait;
   m_told = false;
+  m_failed = KIT_OK;
   const int32_t target = GetBoxId(shelf, box);
+  const int32_t targetShelf = GetShelfId(shelf);
   if (target == 0 || ids.IsEmpty()) return false;
   CStepsScope steps(*this, "ﾌｧｲﾙﾎﾞｯｸｽに登録しています。");
   CSelectTips filed;
@@ -977,20 +1137,26 @@ bool CCabinetModel::DropRecords(int shelf, int box, int32_t srcDb, const CSelect
       }
     }
   }
-  // The references go in slices, in one batch: all of them land, or none.
+  // The references go in slices, in one batch: all of them land, or none;
+  // into the box by its id, as long as it is listed still.
+  std::vector<int32_t> stored;
+  int s = -1, q = -1;
   CBatch batch(m_obj, m_db);
   status = batch.Status();
+  if (status == KIT_OK) status = BoxPosition(targetShelf, target, stored, &s, &q);
   if (status == KIT_OK && srcDb != m_db) status = CopyRecordsFrom(srcDb, ids, filed);
   if (status == KIT_OK) status = PutMembers(target, filed);
   if (status != KIT_OK) batch.Fail();
   else status = batch.Commit();
   m_obj.BeginAdviseData();
-  if (status != KIT_OK) return false;
+  if (status != KIT_OK) return Fail(status);
+  Settle(stored);
   NotifyBox(kBoxContentChanged, target);
   return true;
 }
 
 bool CCabinetModel::CopyRecordsIn(int32_t srcDb, const CSelectTips& ids) {
+  m_failed = KIT_OK;
   CWaitCursor wait;
   CStepsScope steps(*this, "ﾃﾞｰﾀをｺﾋﾟｰしています。");
   CSelectTips copies;
@@ -1000,6 +1166,7 @@ bool CCabinetModel::CopyRecordsIn(int32_t srcDb, const CSelectTips& ids) {
   if (status != KIT_OK) batch.Fail();
   else status = batch.Commit();
   m_obj.BeginAdviseData();
+  m_failed = status;
   return status == KIT_OK;
 }
 

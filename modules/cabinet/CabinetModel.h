@@ -19,7 +19,15 @@
 // taken before the lists are read: the shelf or box a person acted on is
 // looked up again inside it, and when another program has moved or removed
 // it meanwhile the operation is refused (KITERR_CHANGED) rather than done on
-// whatever stands at its old place.
+// whatever stands at its old place. Those that name one shelf or box and
+// write only there (creating a box, renaming, deleting a box, filing records
+// in a box) find it by its id inside the batch, wherever another program has
+// moved it; when it is gone they fail with ENGERR_NOFOLDER.
+//
+// What an operation read of the cabinet list under its batch is what the
+// window shows after it (Settle): the count, and each row the shelf listed
+// there, with the cache entries kept by id; a list another program changed
+// meanwhile is announced as moved shelves, never shown from the old cache.
 //
 // Display positions. A scroll stores where the list was looked at (the
 // lists' display positions) in a batch of its own that never waits: while
@@ -131,6 +139,9 @@ class CCabinetModel {
   // Whether the last drop of records was refused with its own words (a
   // record already in the box): the caller says no failure then.
   bool Told() const { return m_told; }
+  // Why the last operation that failed did (KIT_OK when it said nothing
+  // more than that it failed): the status behind its failure box's words.
+  int32_t Failed() const { return m_failed; }
 
  private:
   struct Shelf {
@@ -151,7 +162,7 @@ class CCabinetModel {
   // part-way, and to a database changed by another program meanwhile.
   void Resync();
   int32_t ReadCabinetList();
-  int InfoBox(int number);
+  int InfoBox(int number, const char* text1 = nullptr);
   int WarnBox(int number, unsigned type);
   int TextBox(const char* utf8);
   void NotifyBox(int32_t code, int32_t id);
@@ -164,7 +175,7 @@ class CCabinetModel {
   int32_t CopyBoxInto(int shelf, int pos, int32_t srcDb, int32_t boxId, int32_t* newId);
   int32_t CopyRecordsFrom(int32_t srcDb, const CSelectTips& ids, CSelectTips& copies);
   int32_t DeleteBoxFolder(int32_t id);
-  int32_t RemoveBoxAt(int shelf, int box);
+  int32_t RemoveBoxAt(int shelf, int box, int32_t id);
   int32_t ShelfBoxIds(int32_t db, int32_t shelfId, std::vector<int32_t>& ids, int* boxDsp);
   int32_t WithPlanMembers(CSelectTips& ids);
   // Stores a display position: the shelf list's (shelf -1), or the boxes'
@@ -173,6 +184,25 @@ class CCabinetModel {
   // Inside a batch: KIT_OK when shelf id is still listed at shelf,
   // KITERR_CHANGED when it is not, else why the list could not be read.
   int32_t ShelfListedAt(int shelf, int32_t id);
+  // Inside a batch: the user shelves' ids as the cabinet list holds them.
+  int32_t ListedShelves(std::vector<int32_t>& ids);
+  // Inside a batch: where shelf id is listed now (ENGERR_NOFOLDER: nowhere).
+  int32_t ShelfPosition(int32_t id, std::vector<int32_t>& listed, int* at);
+  // Inside a batch: where box boxId is listed now, looked for first on the
+  // shelf shelfId (ENGERR_NOFOLDER: on no shelf).
+  int32_t BoxPosition(int32_t shelfId, int32_t boxId, std::vector<int32_t>& listed, int* shelf, int* box);
+  // After an operation's batch landed: the window shows the list stored as
+  // read under it. gone is the shelf the operation took off, came the one it
+  // put on (both the one it moved); whatever else differs from the list the
+  // window showed was changed by another program, and the rows are assigned
+  // afresh.
+  void Settle(const std::vector<int32_t>& stored, int32_t gone = 0, int32_t came = 0);
+  // Notes why an operation failed, shows the cabinet as stored, and answers false.
+  bool Fail(int32_t status);
+  // The failure box of the model's own operations: what failed (UTF-8), and why.
+  int FailureBox(const char* what);
+  // Inside a batch: the shelf at shelf (id) with its boxes taken off the list.
+  int32_t RemoveShelfAt(int shelf, int32_t id);
 
   CULDAObj m_obj;
   int32_t m_db = 0;
@@ -183,6 +213,9 @@ class CCabinetModel {
   int m_selBox = -1;
   int m_shelfDsp = 0;
   int m_shelfCount = 0;
+  // The user shelves' ids as the window shows them (the last list read).
+  std::vector<int32_t> m_listed;
+  int32_t m_failed = 0;
   std::array<Shelf, kMaxShelves> m_cache;
   // Inside a batch, deleted boxes are told to other windows only once the
   // batch has landed (CHeldDeletes).

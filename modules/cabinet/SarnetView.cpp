@@ -5,6 +5,7 @@
 #include "AdviseMessages.h"
 #include "BoxShelfWnd.h"
 #include "CabNameDlg.h"
+#include "CabinetFailure.h"
 #include "CabinetModel.h"
 #include "CodePage.h"
 #include "ChooseDatabase.h"
@@ -200,7 +201,8 @@ bool CSarnetView::AskName(int mode, std::string& name) {
 
 void CSarnetView::ShowFailure(const char* text) {
   CModalBracket bracket(*m_ostra, this);
-  VAVARaraze(this).TmpInfoMessageBox(Utf8ToCp932(text));
+  const std::string why = CabinetFailureCause(m_model->Failed());
+  VAVARaraze(this).TmpInfoMessageBox(Utf8ToCp932(text), why.c_str());
 }
 
 void CSarnetView::NewShelf(bool thenFirstBox) {
@@ -221,11 +223,14 @@ void CSarnetView::NewBox(int shelf) {
   QPointer<CSarnetView> self(this);
   if (shelf < 0 || shelf >= m_model->GetShelfCount() || !m_model->CheckBoxRoom(shelf)) return;
   m_model->ClearSelection();
+  const int32_t id = m_model->GetShelfId(shelf);
   std::string name;
   for (;;) {
     if (!AskName(3, name) || !self) return;
     if (m_model->CreateBox(shelf, name)) return;
-    if (shelf >= m_model->GetShelfCount() || m_model->GetBoxCount(shelf) >= CCabinetModel::kMaxBoxes) return;
+    // Asked again for the same shelf wherever it stands now; gone, or full, there is nothing to ask.
+    shelf = m_model->FindShelf(m_db, id);
+    if (shelf < 0 || m_model->GetBoxCount(shelf) >= CCabinetModel::kMaxBoxes) return;
   }
 }
 
@@ -239,10 +244,12 @@ void CSarnetView::RenameShelf(int shelf) {
     if (m_model->RenameShelf(shelf, name)) return;
     {
       CModalBracket bracket(*m_ostra, this);
-      VAVARaraze(this).InfoMessageBox(734);
+      const std::string why = CabinetFailureCause(m_model->Failed());
+      VAVARaraze(this).InfoMessageBox(734, why.c_str());
     }
     // Gone meanwhile: there is nothing left to rename.
-    if (m_model->FindShelf(m_db, id) != shelf) return;
+    shelf = m_model->FindShelf(m_db, id);
+    if (shelf < 0) return;
   }
 }
 

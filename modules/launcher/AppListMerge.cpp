@@ -3,6 +3,7 @@
 #include "AppNames.h"
 
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -29,45 +30,70 @@ class CEntryIndex {
   std::unordered_map<std::string, size_t> m_next;
 };
 
-void TakeChangedFields(const CAppEntry& base, const CAppEntry& mine, CAppEntry& stored) {
-  if (mine.state != base.state) stored.state = mine.state;
-  if (mine.iconIndex != base.iconIndex) stored.iconIndex = mine.iconIndex;
-  if (mine.name != base.name) stored.name = mine.name;
-  if (mine.iconFile != base.iconFile) stored.iconFile = mine.iconFile;
+// The parts a window changes; the key is the same by matching.
+bool SameParts(const CAppEntry& a, const CAppEntry& b) {
+  return a.state == b.state && a.name == b.name && a.iconFile == b.iconFile && a.iconIndex == b.iconIndex;
+}
+
+// One part of an entry that a window changes as a whole.
+template <class Part>
+bool TakePart(const CAppEntry& base, const CAppEntry& mine, CAppEntry& stored, Part part) {
+  if (part(mine) == part(base) || part(stored) == part(mine)) return true;
+  if (part(stored) != part(base)) return false;  // the other changed it its own way: its change stands
+  part(stored) = part(mine);
+  return true;
+}
+
+// Writes onto stored the parts mine changed from base; false when the
+// other window changed one of them its own way (that part stays stored's).
+bool TakeChangedParts(const CAppEntry& base, const CAppEntry& mine, CAppEntry& stored) {
+  bool taken = TakePart(base, mine, stored, [](auto& e) -> auto& { return e.state; });
+  taken = TakePart(base, mine, stored, [](auto& e) -> auto& { return e.name; }) && taken;
+  taken = TakePart(base, mine, stored, [](auto& e) { return std::tie(e.iconFile, e.iconIndex); }) && taken;
+  return taken;
 }
 
 }  // namespace
 
-CAppList MergeAppListChanges(const CAppList& base, const CAppList& mine, const CAppList& stored) {
+CAppList MergeAppListChanges(const CAppList& base, const CAppList& mine, const CAppList& stored,
+                             CAppList* refused) {
   CAppList out = stored;
   std::vector<bool> dropped(out.size(), false);
   CEntryIndex inBase(base), inStored(stored);
   std::vector<bool> baseKept(base.size(), false);
-  CAppList added;
+  CAppList added, notTaken;
   for (const CAppEntry& m : mine) {
     const std::string key = KeyOf(m);
     const long b = inBase.Take(key);
     const long s = inStored.Take(key);
     if (b >= 0) baseKept[static_cast<size_t>(b)] = true;
-    if (b >= 0 && base[static_cast<size_t>(b)] == m) continue;  // left as it was: stored's stands
-    if (s < 0) {
-      added.push_back(m);  // added here, or changed here and gone from stored
-      continue;
+    if (b >= 0 && SameParts(base[static_cast<size_t>(b)], m)) continue;  // left as it was: stored's stands
+    if (b < 0 && s < 0) {
+      added.push_back(m);
+    } else if (b < 0) {
+      if (!SameParts(stored[static_cast<size_t>(s)], m)) notTaken.push_back(m);  // both added it: theirs stands
+    } else if (s < 0) {
+      notTaken.push_back(m);  // changed here, dropped there first
+    } else if (!TakeChangedParts(base[static_cast<size_t>(b)], m, out[static_cast<size_t>(s)])) {
+      notTaken.push_back(m);
     }
-    if (b >= 0) TakeChangedFields(base[static_cast<size_t>(b)], m, out[static_cast<size_t>(s)]);
   }
-  // What this window dropped leaves stored, the first unclaimed entry of its key.
+  // What this window dropped leaves stored, the first unclaimed entry of
+  // its key, unless the other window changed it.
   CEntryIndex claimed(stored);
   for (const CAppEntry& m : mine) claimed.Take(KeyOf(m));
   for (size_t i = 0; i < base.size(); ++i) {
     if (baseKept[i]) continue;
     const long s = claimed.Take(KeyOf(base[i]));
-    if (s >= 0) dropped[static_cast<size_t>(s)] = true;
+    if (s < 0) continue;
+    if (SameParts(stored[static_cast<size_t>(s)], base[i])) dropped[static_cast<size_t>(s)] = true;
+    else notTaken.push_back(base[i]);
   }
   CAppList merged;
   merged.reserve(out.size() + added.size());
   for (size_t i = 0; i < out.size(); ++i)
     if (!dropped[i]) merged.push_back(std::move(out[i]));
   for (CAppEntry& e : added) merged.push_back(std::move(e));
+  if (refused) *refused = std::move(notTaken);
   return merged;
 }

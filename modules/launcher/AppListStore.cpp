@@ -132,12 +132,17 @@ bool CAppListStore::Load(CAppList& list) {
   CShortNames names(*m_lister);
   const auto expand = [&names](const std::string& path) -> const std::string& { return names.Expanded(path); };
   ReadStored(list, expand);
-  m_stored = list;
+  if (!m_places) m_places = AppScanPlacesFromEnvironment();
+  m_scan = ScanApplicationEntries(*m_places);
   AddScannedPrograms(list, expand);
+  // The window starts from the list as shown, the desktop's programs
+  // included: a change it makes to one the file does not hold yet is a
+  // change, not an addition that another suite's save would hide.
+  m_stored = list;
   return true;
 }
 
-CAppListStore::SaveResult CAppListStore::SaveChanges(const CAppList& mine, CAppList* now) {
+CAppListStore::SaveResult CAppListStore::SaveChanges(const CAppList& mine, CAppList* now, CAppList* refused) {
   if (m_dataFolder.empty()) return SaveResult::kFailed;
   const CAppListLock turn(FilePath("APPDATA.DAT.lock"));
   if (!turn.Held()) return SaveResult::kBusy;
@@ -145,18 +150,21 @@ CAppListStore::SaveResult CAppListStore::SaveChanges(const CAppList& mine, CAppL
   const auto expand = [&names](const std::string& path) -> const std::string& { return names.Expanded(path); };
   CAppList stored;
   ReadStored(stored, expand);
+  // Completed as a load completes it (the same scan), so that the list the
+  // changes go onto is the one this window started from, read afresh.
+  AddScannedPrograms(stored, expand);
   AppSaveSeamAt(EAppSaveStep::kListRead);
-  CAppList merged = InFileOrder(MergeAppListChanges(m_stored, mine, stored));
+  CAppList notWritten;
+  CAppList merged = InFileOrder(MergeAppListChanges(m_stored, mine, stored, &notWritten));
   if (!Save(merged)) return SaveResult::kFailed;
   if (now) *now = std::move(merged);
+  if (refused) *refused = std::move(notWritten);
   return SaveResult::kSaved;
 }
 
 void CAppListStore::AddScannedPrograms(CAppList& list,
                                        const std::function<const std::string&(const std::string&)>& expand) {
-  if (!m_places) m_places = AppScanPlacesFromEnvironment();
-  CAppScan scan = ScanApplicationEntries(*m_places);
-  m_icons = std::move(scan.iconOf);
+  const CAppScan& scan = m_scan;
   std::unordered_set<std::string> known;  // file names, folded
   for (const CAppEntry& e : list) known.insert(FoldCase(FileNameOf(expand(e.programPath))));
   CAppList added;

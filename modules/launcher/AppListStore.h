@@ -69,13 +69,15 @@ class CAppListStore {
   bool Save(const CAppList& list);
 
   enum class SaveResult { kSaved, kBusy, kFailed };
-  // Writes the changes mine makes to the list as this store last read or
-  // wrote it onto the list as the file holds it now, in one turn of the
-  // file (AppListLock.h), in the file's order (InFileOrder); *now gets the
-  // list written (kSaved). kBusy: another
-  // suite's save held the turn past the bound; kFailed as Save. Nothing is
-  // written but on kSaved.
-  SaveResult SaveChanges(const CAppList& mine, CAppList* now);
+  // Writes the changes mine makes to the list as this store last loaded
+  // (the desktop's programs included) or wrote it onto the list as the
+  // file holds it now, completed by the same scan, in one turn of the file
+  // (AppListLock.h), in the file's order (InFileOrder); *now gets the list
+  // written and *refused mine's entries whose change was not written
+  // because another suite had changed them first (AppListMerge.h) (kSaved).
+  // kBusy: another suite's save held the turn past the bound; kFailed as
+  // Save. Nothing is written but on kSaved.
+  SaveResult SaveChanges(const CAppList& mine, CAppList* now, CAppList* refused = nullptr);
 
   std::string ExpandShortNames(const std::string& path);
   // The target (local path), arguments, icon file (CP932; empty when the
@@ -92,7 +94,7 @@ class CAppListStore {
                std::string_view programPath, std::string_view arguments, int* index) const;
 
   // Icons of the application entries met by the last Load, by program (local path).
-  const std::unordered_map<std::string, std::string>& DesktopIcons() const { return m_icons; }
+  const std::unordered_map<std::string, std::string>& DesktopIcons() const { return m_scan.iconOf; }
   const std::string& DataFolder() const { return m_dataFolder; }
 
  private:
@@ -101,14 +103,16 @@ class CAppListStore {
   // The list as the file holds it, its vanished programs marked missing;
   // notes whether the file held what was not read.
   void ReadStored(CAppList& list, const std::function<const std::string&(const std::string&)>& expand);
+  // Adds the programs of the last Load's scan that list does not know and
+  // DELDATA.DAT does not name.
   void AddScannedPrograms(CAppList& list, const std::function<const std::string&(const std::string&)>& expand);
 
   std::string m_dataFolder;
   std::vector<std::string> m_exclusions;
-  std::unordered_map<std::string, std::string> m_icons;
+  CAppScan m_scan;  // the desktop's application entries as the last Load found them
   std::optional<CAppScanPlaces> m_places;
   std::unique_ptr<IAppDirLister> m_lister;
   CFileHooks m_hooks;
   bool m_keepOldList = false;  // the file held what the last load did not read
-  CAppList m_stored;           // the file's list as last read or written here
+  CAppList m_stored;           // the list as last loaded (scan included) or written here
 };

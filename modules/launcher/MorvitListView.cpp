@@ -433,8 +433,8 @@ void CMorvitListView::TakeLists(CAppList all) {
 bool CMorvitListView::SaveLists() {
   const CAppList all = FileOrder();
   if (EncodeAppList(all) == m_fileText) return true;
-  CAppList now;
-  const CAppListStore::SaveResult saved = m_store->SaveChanges(all, &now);
+  CAppList now, refused;
+  const CAppListStore::SaveResult saved = m_store->SaveChanges(all, &now, &refused);
   if (saved == CAppListStore::SaveResult::kSaved) {
     // What another suite saved meanwhile is shown beside this window's own changes.
     const std::string selected = SelectedRow() >= 0 ? m_model->At(SelectedRow())->programPath : std::string();
@@ -446,6 +446,12 @@ bool CMorvitListView::SaveLists() {
           SelectRow(row);
           break;
         }
+    }
+    if (!refused.empty()) {
+      CModalBracket bracket(*m_ostra, this);
+      VAVARaraze box(this);
+      box.SetCaption(AppBoxCaption());
+      box.TmpInfoMessageBox(ChangesNotSavedText(refused));
     }
     return true;
   }

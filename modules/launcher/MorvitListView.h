@@ -85,8 +85,9 @@ class CMorvitListView : public QWidget, public CHostEventSink {
   // last held (the list as loaded or as last written): a window that
   // changed nothing leaves the user's file as it is. The changes go onto
   // the list as the file holds it then, and the window shows the list
-  // written, with what another suite saved meanwhile. False (and the user
-  // told) when the write failed.
+  // written, with what another suite saved meanwhile; a change of an entry
+  // that the other had changed first is not written, and the user is told
+  // which. False (and the user told) when the write failed.
   bool SaveLists();
   void WriteProfile();
 

@@ -1,7 +1,11 @@
 #pragma once
 // What the launcher window decides without a screen: where the frame
 // opens, which column widths are kept at closing, the view mode of a
-// command and the profile's keys and defaults (section "Application").
+// command, the profile's keys and defaults (section "Application"), and
+// what a save tells of changes another suite had made first.
+#include "AppEntry.h"
+
+#include <string>
 #include <utility>
 
 inline constexpr const char* kProfileSection = "Application";
@@ -38,3 +42,9 @@ std::pair<int, int> ColumnWidthsAtClose(int mode, int nameWidth, int dirWidth, i
 // The mode a stored value or a view command stands for; 0 for neither.
 int ViewModeOfStored(int value);  // outside 1-4: details
 int ViewModeOfCommand(unsigned command);
+
+// The words (CP932) for the entries whose change a save did not write
+// because another suite's launcher had changed them first (its change
+// stands and is shown): their names as this window had them, at most ten,
+// then how many more.
+std::string ChangesNotSavedText(const CAppList& refused);

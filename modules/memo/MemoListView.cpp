@@ -167,6 +167,9 @@ int CMemoListView::FillList(int filter, int cursor, bool force) {
     m_combo->setCurrentIndex(m_filter);
   }
   if (!force && !changed) return 0;
+  // The same rows again (a change noticed, a refresh): the list keeps its
+  // top row, its current row and its selection on their records itself.
+  const bool again = cursor == -2 && filter != -1 && !changed && m_list->GetItemCount() > 0;
   // The selection as it stands: rows still to come are not waited for.
   CPIMListCtrl::CKeptSelection selected;
   if (filter != -1) selected = m_list->KeepSelection();
@@ -199,11 +202,11 @@ int CMemoListView::FillList(int filter, int cursor, bool force) {
   if (n == 0)
     m_list->DeleteAllData();
   else
-    ok = m_list->SetRowSource(m_source);
+    ok = again ? m_list->ReadRowsAgain(m_source) : m_list->SetRowSource(m_source);
   // The first screen is in; the rest arrives between events, and a place
   // that needs the last rows is taken when they are in.
-  m_placement = CPlacement{true, filter == -1, cursor, cursorId, selected.ids, selected.all};
-  if (filter != -1) m_list->RestoreSelection(selected);
+  m_placement = CPlacement{!again, filter == -1, cursor, cursorId, selected.ids, selected.all};
+  if (filter != -1 && !again) m_list->RestoreSelection(selected);
   if (!m_list->IsReading() || m_placement.opening) Place();
   m_list->SetRedraw(true);
   if (!ok) {

@@ -156,6 +156,9 @@ void CTamrelListView::SetFilterMarks() {
 // ---- reading
 
 int CTamrelListView::Reload(int filter, int position, int force) {
+  // The same rows again (a change noticed, a refresh): the list keeps its
+  // top row, its current row and its selection on their records itself.
+  const bool again = position == -2 && filter == m_filter && m_list->GetItemCount() > 0;
   CKeptPlace kept = KeepPlace(&position);
   // A place the reading before still waits for (its last rows not in yet)
   // stays the one wanted: this reading comes on top of it.
@@ -174,7 +177,7 @@ int CTamrelListView::Reload(int filter, int position, int force) {
   CWaitCursorScope wait;
   m_list->SetRedraw(false);
   m_source = std::make_shared<CTamrelRowSource>(*m_data, m_filter, m_secretMode, GetPartsApp()->GetTimeMode());
-  const bool ok = ShowRows(m_source, n);
+  const bool ok = ShowRows(m_source, n, again);
   m_rows = m_list->GetItemCount();
   if (!ok || n == 0) {
     Layout(false);
@@ -184,8 +187,9 @@ int CTamrelListView::Reload(int filter, int position, int force) {
   }
   // The first screen is in; the rest arrives between events, and the rows
   // that wait for the last of it are placed when it is in.
-  m_placement = CPlacement{filter == -1, force != 0, kept.focusId, kept.focusRow, std::move(kept.followers)};
-  if (filter != -1) {
+  m_placement = again ? CPlacement{}
+                      : CPlacement{filter == -1, force != 0, kept.focusId, kept.focusRow, std::move(kept.followers)};
+  if (filter != -1 && !again) {
     if (position >= 0) m_list->SetCurPos(position, 0);
     RestoreSelection(kept);
   }

@@ -9,6 +9,7 @@
 #include "DovrelView.h"
 #include "FailedDelete.h"
 #include "HostIds.h"
+#include "ListTicks.h"
 #include "ListWork.h"
 #include "ModuleWindows.h"
 #include "MsgId.h"
@@ -553,6 +554,26 @@ class DovrelBigList : public DovrelWindow {
 
   static constexpr int kItems = 1200;
 };
+
+// A tick on a row's box in the middle of a long list, then on the row
+// below as it showed: the two items the user saw are marked done, and the
+// list stays on the same rows while it reads them again after each change.
+// Every item has the same priority and no due day: the order's ties matter.
+TEST_F(DovrelBigList, TicksInTheMiddleOfALongListMarkTheRowsTheUserSaw) {
+  const std::vector<uint32_t> order = PutMany(20000);
+  CDovrelListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(WaitRead(list));
+  const korvtest::CListTicks t = korvtest::TickTwiceInTheMiddle(list->List(), 0, 4);
+  ASSERT_TRUE(t.done) << t.why;
+  EXPECT_EQ(t.topBetween, t.topBefore);
+  EXPECT_EQ(t.topAfter, t.topBefore);
+  EXPECT_EQ(t.currentAfter, t.currentBefore);
+  std::vector<int32_t> done;
+  for (uint32_t id : order)
+    if (Stored(static_cast<int32_t>(id)).done == 1) done.push_back(static_cast<int32_t>(id));
+  EXPECT_EQ(done, (std::vector<int32_t>{t.seenFirst, t.seenSecond}));
+}
 
 TEST_F(DovrelBigList, RowsArriveWhileEventsRunAndDeleteAllMeanwhileTakesEveryItem) {
   const std::vector<uint32_t> order = PutMany(kItems);

@@ -395,6 +395,36 @@ TEST_F(SearchWindow, SearchInsideABoxOfACabinet) {
   EXPECT_TRUE(WaitFor([&] { return boxes->count() == 0 || boxes->itemText(0) != QStringLiteral("月報"); }));
 }
 
+// Another program puts a cabinet before the one chosen after this window
+// listed them: the chosen cabinet's boxes are offered, not those of
+// whatever stands at its old place.
+TEST_F(SearchWindow, TheChosenCabinetsBoxesAreOfferedAfterAnotherProgramMovedTheCabinets) {
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  int32_t box = 0;
+  for (const char* name : {"書庫", "倉庫"}) {
+    ASSERT_EQ(other.LoadCabCData(m_db), KIT_OK);
+    const int cabinet = other.GetCabCount();
+    ASSERT_EQ(other.PutCab(m_db, Utf8ToCp932(name), nullptr), KIT_OK);
+    ASSERT_EQ(other.LoadCabCData(m_db), KIT_OK);
+    ASSERT_EQ(other.PutKFl(m_db, cabinet, Utf8ToCp932(std::string(name) + "の箱"), &box), KIT_OK);
+  }
+  CSearchView* v = Open();
+  ASSERT_NE(v, nullptr);
+  auto* cabinets = qobject_cast<QComboBox*>(v->Control(SearchCtl_Cabinet));
+  auto* boxes = qobject_cast<QComboBox*>(v->Control(SearchCtl_Box));
+  const int index = cabinets->findText(QStringLiteral("書庫"));
+  ASSERT_GT(index, 0);
+  // 倉庫 goes first, with no notice to this window.
+  ASSERT_EQ(other.LoadCabCData(m_db), KIT_OK);
+  ASSERT_EQ(other.MoveCab(m_db, other.GetCabCount() - 1, 1), KIT_OK);
+  Click(v, SearchCtl_UseBox);
+  cabinets->setCurrentIndex(index);
+  Q_EMIT cabinets->activated(index);
+  ASSERT_EQ(boxes->count(), 1);
+  EXPECT_EQ(boxes->itemText(0), QStringLiteral("書庫の箱"));
+}
+
 TEST_F(SearchWindow, AnotherDatabaseOpensItsSearchWindow) {
   int32_t second = 0;
   std::string secondName = "second";

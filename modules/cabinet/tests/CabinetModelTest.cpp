@@ -11,8 +11,6 @@
 namespace sarnettest {
 namespace {
 
-using Shelves = std::vector<StoredShelf>;
-
 std::vector<std::string> Names(const std::string& prefix, int count) {
   std::vector<std::string> out;
   for (int i = 0; i < count; ++i) out.push_back(prefix + std::to_string(i));
@@ -391,7 +389,8 @@ TEST_F(CabinetModelTest, AShelfRemovedByAnotherProgramFailsTheRenameAndIsReloade
   model.GetShelfName(1, name);
   CULDAObj other;
   ASSERT_TRUE(other.Init(nullptr));
-  ASSERT_EQ(other.DelCab(m_db, 1), KIT_OK);
+  ASSERT_EQ(other.LoadCabCData(m_db), KIT_OK);
+  ASSERT_EQ(other.DelCab(m_db, 2), KIT_OK);
   EXPECT_FALSE(model.RenameShelf(1, Sj("新")));
   EXPECT_EQ(model.GetShelfCount(), 1);
   EXPECT_EQ(Shown(model), Stored());

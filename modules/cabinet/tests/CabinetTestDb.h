@@ -51,6 +51,8 @@ struct StoredShelf {
   bool operator==(const StoredShelf&) const = default;
 };
 
+using Shelves = std::vector<StoredShelf>;
+
 inline std::ostream& operator<<(std::ostream& os, const StoredShelf& s) {
   os << s.name << "[";
   for (const auto& b : s.boxes) os << b << ",";

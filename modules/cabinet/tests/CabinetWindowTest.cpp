@@ -13,6 +13,7 @@
 #include "DragTempFiles.h"
 #include "EngineSeams.h"
 #include "FukuroScope.h"
+#include "HeldDatabase.h"
 #include "HostIds.h"
 #include "ModuleWindows.h"
 #include "PIMListWaitBox.h"
@@ -98,9 +99,10 @@ void WhenShown(std::function<void(QWidget*)> act) {
   QTimer::singleShot(0, [poll] { (*poll)(); });
 }
 
-// Types name into the name dialog and presses OK.
-void AnswerName(const QString& name) {
-  WhenShown([name](QWidget* w) {
+// Types name into the name dialog and presses OK; meanwhile, when given,
+// runs while the dialog shows, before the name is typed.
+void AnswerName(const QString& name, std::function<void()> meanwhile = {}) {
+  WhenShown([name, meanwhile](QWidget* w) {
     auto* dialog = qobject_cast<QDialog*>(w);
     auto* edit = dialog ? dialog->findChild<CPimEdit*>(QStringLiteral("name")) : nullptr;
     if (!edit) {
@@ -109,6 +111,7 @@ void AnswerName(const QString& name) {
       w->close();
       return;
     }
+    if (meanwhile) meanwhile();
     Type(edit->GetEditor(), name);
     dialog->accept();
   });
@@ -210,6 +213,20 @@ class CabinetWindow : public korvtest::ModuleWindows<CabinetDb> {
   // and the host told once.
   bool Closed(const QPointer<CCommandFrame>& frame) const {
     return (frame.isNull() || !frame->isVisible()) && m_log.closed == 1;
+  }
+  // Another suite changes the cabinet now, in a process of its own, and is done.
+  void OtherSuite(std::function<bool(CULDAObj&, int32_t db)> step) {
+    const int32_t db = m_db;
+    korvtest::CSecondSuite second([db, step](CULDAObj& obj, korvtest::CChildProcess&) { return step(obj, db); });
+    second.Start();
+    EXPECT_TRUE(second.Done());
+  }
+  // The other suite's changes.
+  static bool AddShelf(CULDAObj& obj, int32_t db, const char* name) {
+    return obj.PutCab(db, Utf8ToCp932(name), nullptr) == KIT_OK;
+  }
+  static bool DeleteFirstShelf(CULDAObj& obj, int32_t db) {
+    return obj.LoadCabCData(db) == KIT_OK && obj.DelCab(db, 1) == KIT_OK;
   }
   bool Opened(int32_t method, int32_t db, int32_t kind, int32_t folder) const {
     if (m_log.opened.empty()) return false;
@@ -917,6 +934,200 @@ TEST_F(CabinetWindow, TheProgramClosingWaitsForTheCabinetsMenus) {
         userway::CloseDuringMenu(FrameOf(view), [&] { c.open(view); }, userway::HostQueryClose(view->Ostra()))));
     EXPECT_EQ(m_log.closed, 1);
     EXPECT_EQ(Stored(), seeded);
+  }
+}
+
+// Another suite adds a shelf after this window read the list, and the
+// window then makes or deletes a shelf: it shows the list as its own batch
+// read it, every row with its name, never a row of its old cache.
+TEST_F(CabinetWindow, AShelfMadeOrDeletedAfterAnotherSuiteAddedOneShowsTheListAsStored) {
+  struct Case {
+    const char* what;
+    std::function<void(CSarnetView*)> act;
+    Shelves expected;
+  } cases[] = {
+      {"a shelf made in the free row",
+       [](CSarnetView* view) {
+         CBoxShelfWnd* free = view->ShelfList()->RowOf(2);
+         ASSERT_NE(free, nullptr);
+         ASSERT_EQ(free->State(), RowState::Free);
+         AnswerName(QStringLiteral("B4"));
+         DoubleClick(free, free->PlatePoint());
+       },
+       {{"B1", {}}, {"B2", {"x"}}, {"A", {}}, {"B4", {}}}},
+      {"a shelf deleted",
+       [](CSarnetView* view) {
+         CBoxShelfWnd* row = view->ShelfList()->RowOf(0);
+         Click(row, row->PlatePoint());
+         Choose(view, SarnetCmd_DeleteShelf);
+       },
+       {{"B2", {"x"}}, {"A", {}}}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_db = NewDatabase("case" + std::to_string(n++));
+    Seed(m_db, {{"B1", {}}, {"B2", {"x"}}});
+    CSarnetView* view = Open();
+    ASSERT_NE(view, nullptr);
+    ASSERT_GE(view->ShelfList()->RowCount(), 3);
+    OtherSuite([](CULDAObj& obj, int32_t db) { return AddShelf(obj, db, "A"); });
+    c.act(view);
+    EXPECT_EQ(Stored(), c.expected);
+    EXPECT_EQ(Shown(*view->Model()), c.expected);
+    // Every shelf stands in a row of its own, and the row after them is free.
+    const int count = static_cast<int>(c.expected.size());
+    for (int i = 0; i <= count; ++i) {
+      CBoxShelfWnd* row = view->ShelfList()->RowOf(i);
+      if (!row) continue;  // scrolled out of sight
+      EXPECT_EQ(row->State(), i < count ? RowState::Shelf : RowState::Free) << i;
+    }
+    EXPECT_TRUE(m_boxes.empty() || m_boxes == std::vector<std::string>{"836"});
+    m_boxes.clear();
+  }
+}
+
+// Another suite takes a shelf off above the one acted on while the window
+// asks for a name or a confirmation: what was chosen is still what is
+// written, found where it stands now, and the window shows the list as stored.
+TEST_F(CabinetWindow, WorkOnAShelfOrBoxFindsItWhereAnotherSuiteMovedIt) {
+  const auto shiftWhileAsked = [this] {
+    OtherSuite([](CULDAObj& obj, int32_t db) { return DeleteFirstShelf(obj, db); });
+  };
+  struct Case {
+    const char* what;
+    std::function<void(CSarnetView*)> act;
+    Shelves expected;
+  } cases[] = {
+      {"a box made on the chosen shelf's free slot",
+       [&](CSarnetView* view) {
+         CBoxShelfWnd* row = view->ShelfList()->RowOf(2);
+         AnswerName(QStringLiteral("新箱"), shiftWhileAsked);
+         DoubleClick(row, row->BoxPoint(1));  // the free slot after b
+       },
+       {{"二", {"a"}}, {"三", {"b", "新箱"}}}},
+      {"the shelf renamed",
+       [&](CSarnetView* view) {
+         CBoxShelfWnd* row = view->ShelfList()->RowOf(2);
+         Click(row, row->PlatePoint());
+         AnswerName(QStringLiteral("参"), shiftWhileAsked);
+         Choose(view, SarnetCmd_RenameShelf);
+       },
+       {{"二", {"a"}}, {"参", {"b"}}}},
+      {"the box renamed",
+       [&](CSarnetView* view) {
+         CBoxShelfWnd* row = view->ShelfList()->RowOf(2);
+         Click(row, row->BoxPoint(0));
+         AnswerName(QStringLiteral("乙"), shiftWhileAsked);
+         Choose(view, SarnetCmd_RenameBox);
+       },
+       {{"二", {"a"}}, {"三", {"乙"}}}},
+      {"the box deleted",
+       [&](CSarnetView* view) {
+         CBoxShelfWnd* row = view->ShelfList()->RowOf(2);
+         Click(row, row->BoxPoint(0));
+         m_answer = [&](const CBoxRequest& r) {
+           if (r.number == 837) shiftWhileAsked();
+           return IDYES;
+         };
+         Choose(view, SarnetCmd_DeleteBox);
+       },
+       {{"二", {"a"}}, {"三", {}}}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_db = NewDatabase("case" + std::to_string(n++));
+    Seed(m_db, {{"一", {}}, {"二", {"a"}}, {"三", {"b"}}});
+    CSarnetView* view = Open();
+    ASSERT_NE(view, nullptr);
+    ASSERT_GE(view->ShelfList()->RowCount(), 3);
+    c.act(view);
+    m_answer = nullptr;
+    EXPECT_EQ(Stored(), c.expected);
+    EXPECT_EQ(Shown(*view->Model()), c.expected);
+    EXPECT_TRUE(m_boxes.empty() || m_boxes == std::vector<std::string>{"837"});
+    m_boxes.clear();
+  }
+}
+
+// A failure box says why, when the reason is one a person can act on, and
+// nothing of the failed work stays.
+TEST_F(CabinetWindow, AFailureSaysWhyWhenTheDatabaseIsHeldOrTheCabinetChangedOrTheShelfIsGone) {
+  const std::string asStored = "\nウィンドウには、いま保存されている内容を表示しています。";
+  {
+    SCOPED_TRACE("held by another suite");
+    Seed(m_db, {{"一", {}}});
+    CSarnetView* view = Open();
+    ASSERT_NE(view, nullptr);
+    const int folders = FolderCount();
+    CBoxShelfWnd* free = view->ShelfList()->RowOf(1);
+    {
+      korvtest::CHeldDatabase held(m_db, FUKURO_MEMO);
+      ASSERT_TRUE(held.Holding());
+      // The name is offered again after the failure: that second ask is declined.
+      WhenShown([](QWidget* w) {
+        auto* dialog = qobject_cast<QDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        Type(dialog->findChild<CPimEdit*>(QStringLiteral("name"))->GetEditor(), QStringLiteral("二"));
+        dialog->accept();
+        WhenShown([](QWidget* again) {
+          auto* second = qobject_cast<QDialog*>(again);
+          ASSERT_NE(second, nullptr);
+          second->reject();
+        });
+      });
+      DoubleClick(free, free->PlatePoint());
+      EXPECT_TRUE(held.LetGo());
+    }
+    ASSERT_FALSE(m_boxes.empty());
+    EXPECT_EQ(m_boxes.front(),
+              "棚の作成に失敗しました。\nほかのプログラムがデータベースを使用中のため、保存できませんでした。\n"
+              "しばらくしてから、もう一度お試しください。");
+    EXPECT_EQ(Stored(), (Shelves{{"一", {}}}));
+    EXPECT_EQ(FolderCount(), folders);
+    EXPECT_EQ(Shown(*view->Model()), Stored());
+    m_boxes.clear();
+  }
+  {
+    SCOPED_TRACE("changed by another suite between the read and the write");
+    m_db = NewDatabase("changed");
+    Seed(m_db, {{"一", {"a"}}, {"二", {}}, {"三", {}}});
+    CSarnetView* view = Open();
+    ASSERT_NE(view, nullptr);
+    CBoxShelfWnd* row = view->ShelfList()->RowOf(1);
+    Click(row, row->PlatePoint());
+    m_answer = [this](const CBoxRequest& r) {
+      if (r.number == 836)
+        OtherSuite([](CULDAObj& obj, int32_t db) {
+          return obj.LoadCabCData(db) == KIT_OK && obj.MoveCab(db, 1, -1) == KIT_OK;
+        });
+      return r.type & MB_YESNO ? IDYES : IDOK;
+    };
+    Choose(view, SarnetCmd_DeleteShelf);
+    m_answer = nullptr;
+    const Shelves moved = {{"二", {}}, {"三", {}}, {"一", {"a"}}};
+    EXPECT_EQ(m_boxes, (std::vector<std::string>{
+                           "836", "棚の削除に失敗しました。\n一覧を読み込んだ後に他の処理が変更した可能性があるため、保存して"
+                                  "いません。やり直してください。" + asStored}));
+    EXPECT_EQ(Stored(), moved);
+    EXPECT_EQ(Shown(*view->Model()), moved);
+    m_boxes.clear();
+  }
+  {
+    SCOPED_TRACE("the shelf gone");
+    m_db = NewDatabase("gone");
+    Seed(m_db, {{"一", {}}, {"二", {}}});
+    CSarnetView* view = Open();
+    ASSERT_NE(view, nullptr);
+    CBoxShelfWnd* row = view->ShelfList()->RowOf(0);
+    AnswerName(QStringLiteral("箱"), [this] { OtherSuite(DeleteFirstShelf); });
+    DoubleClick(row, row->BoxPoint(0));
+    EXPECT_EQ(m_boxes, (std::vector<std::string>{
+                           "ﾌｧｲﾙﾎﾞｯｸｽの作成に失敗しました。\n選んだ棚またはﾌｧｲﾙﾎﾞｯｸｽは、ほかのプログラムで削除されています。" +
+                           asStored}));
+    EXPECT_EQ(Stored(), (Shelves{{"二", {}}}));
+    EXPECT_EQ(Shown(*view->Model()), Stored());
   }
 }
 

@@ -233,10 +233,15 @@ TEST_F(AppStore, TwoSuitesSavesEachKeepTheOthersChange) {
   ASSERT_EQ(second->SaveChanges(two, &now), CAppListStore::SaveResult::kSaved);
   EXPECT_EQ(Names(now), (std::vector<std::string>{"Alpha/0", "one/0", "two/1"}));
   EXPECT_EQ(ReadBytes(DataFile("APPDATA.DAT")), EncodeAppList(now));
-  // The first, saving again, writes onto the list as it stands now.
+  // The first, saving again, writes onto the list as it stands now; its
+  // drop of what the second renamed first is not written, and says so.
   one.erase(one.begin());
-  ASSERT_EQ(first->SaveChanges(one, &now), CAppListStore::SaveResult::kSaved);
-  EXPECT_EQ(Names(now), (std::vector<std::string>{"one/0", "two/1"}));
+  one.back().name = "One";
+  CAppList refused;
+  ASSERT_EQ(first->SaveChanges(one, &now, &refused), CAppListStore::SaveResult::kSaved);
+  EXPECT_EQ(Names(now), (std::vector<std::string>{"Alpha/0", "One/0", "two/1"}));
+  EXPECT_EQ(Names(refused), std::vector<std::string>{"alpha/0"});
+  EXPECT_EQ(ReadBytes(DataFile("APPDATA.DAT")), EncodeAppList(now));
 }
 
 // A save of another suite that comes while this one holds its turn (the

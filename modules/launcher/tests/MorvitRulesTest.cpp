@@ -1,6 +1,7 @@
 // The launcher's plain decisions: name order and insertion places, the
 // settings' moves and renames, where the frame opens and which column
 // widths are kept.
+#include "AppEntryNames.h"
 #include "AppNames.h"
 #include "AppSettingsLists.h"
 #include "MorvitIds.h"
@@ -22,11 +23,7 @@ CAppList Named(std::initializer_list<const char*> names) {
   return list;
 }
 
-std::vector<std::string> NamesOf(const CAppList& list) {
-  std::vector<std::string> names;
-  for (const CAppEntry& e : list) names.push_back(e.name);
-  return names;
-}
+using morvittest::NamesOf;
 
 TEST(MorvitRules, NamesCompareWithoutCaseAndTwoByteCharactersStayWhole) {
   EXPECT_EQ(CompareNoCase("Editor", "editor"), 0);

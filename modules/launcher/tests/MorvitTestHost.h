@@ -20,7 +20,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QPointer>
+#include <QPushButton>
+#include <QTreeWidget>
 
 #include <functional>
 #include <memory>
@@ -30,6 +33,23 @@
 namespace morvittest {
 
 using korvtest::WaitFor;
+using Names = std::vector<std::string>;
+
+inline QMainWindow* FrameOf(CMorvitListView* v) { return static_cast<QMainWindow*>(v->window()); }
+
+// The button of a dialog that shows text.
+inline QPushButton* Button(QWidget* w, const QString& text) {
+  for (auto* b : w->findChildren<QPushButton*>())
+    if (b->text() == text) return b;
+  return nullptr;
+}
+
+// The names a settings list shows, top to bottom (UTF-8).
+inline Names Items(QTreeWidget* tree) {
+  Names names;
+  for (int i = 0; i < tree->topLevelItemCount(); ++i) names.push_back(tree->topLevelItem(i)->text(0).toStdString());
+  return names;
+}
 
 struct LauncherLog {
   int closed = 0;

@@ -38,8 +38,6 @@
 namespace morvittest {
 namespace {
 
-using Names = std::vector<std::string>;
-
 int Profile(const char* key) { return GetPartsApp()->GetProfileInt("Application", key, -1); }
 void SetProfile(const char* key, int value) { GetPartsApp()->WriteProfileInt("Application", key, value); }
 
@@ -79,18 +77,6 @@ void WithSettingsDialog(std::function<void(CAppSettingsDlg*)> answer) {
     answer(dialog);
   };
   QTimer::singleShot(0, [poll] { (*poll)(); });
-}
-
-QPushButton* Button(QWidget* w, const QString& text) {
-  for (auto* b : w->findChildren<QPushButton*>())
-    if (b->text() == text) return b;
-  return nullptr;
-}
-
-Names Items(QTreeWidget* tree) {
-  Names names;
-  for (int i = 0; i < tree->topLevelItemCount(); ++i) names.push_back(tree->topLevelItem(i)->text(0).toStdString());
-  return names;
 }
 
 TEST_F(MorvitWindow, AFirstStartShowsTheDetailsAscendingAtTheDefaultPlace) {
@@ -408,8 +394,6 @@ TEST_F(MorvitWindow, TheSettingsMoveProgramsAskBeforeCancellingAndWriteOnOk) {
                 line("Charlie", "bin/Charlie", 1) + "\r\n" + line("Echo", "bin/Echo", 1) + "\r\n" +
                 line("golf", "bin/golf", 1));
 }
-
-QMainWindow* FrameOf(CMorvitListView* v) { return static_cast<QMainWindow*>(v->window()); }
 
 // Another suite on the same data folder saves its launcher's change while
 // this window is open: this window's save (the settings' OK, then the

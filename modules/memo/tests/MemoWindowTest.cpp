@@ -8,6 +8,7 @@
 #include "InkData.h"
 #include "JpegBytes.h"
 #include "KitStatus.h"
+#include "ListTicks.h"
 #include "MemoCommands.h"
 #include "MemoFrames.h"
 #include "MemoImageWnd.h"
@@ -1249,6 +1250,27 @@ TEST_F(MemoBigList, OpeningTheWholeListLooksItsMemosUpTogether) {
   EXPECT_LT(statements, kMemos / 4) << "each memo was looked up on its own";
   // The two deleted elsewhere leave the list.
   EXPECT_TRUE(WaitFor([list] { return list->List()->GetItemCount() == kMemos - 2; }));
+}
+
+// A tick on a row's box in the middle of a long list, then on the row
+// below as it showed: the two memos the user saw are checked, and the list
+// stays on the same rows while it reads them again after each change. The
+// memos share one entry stamp, so their order is the tie's (by record).
+TEST_F(MemoBigList, TicksInTheMiddleOfALongListCheckTheRowsTheUserSaw) {
+  const std::vector<uint32_t> order = PutMany(20000);
+  CMemoListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(WaitRead(list));
+  const korvtest::CListTicks t = korvtest::TickTwiceInTheMiddle(list->List(), 0, 2);
+  ASSERT_TRUE(t.done) << t.why;
+  EXPECT_EQ(t.topBetween, t.topBefore);
+  EXPECT_EQ(t.topAfter, t.topBefore);
+  EXPECT_EQ(t.currentAfter, t.currentBefore);
+  std::vector<int32_t> checked;
+  for (uint32_t id : order)
+    if (Read(static_cast<int32_t>(id)).check == 1) checked.push_back(static_cast<int32_t>(id));
+  EXPECT_EQ(checked, (std::vector<int32_t>{t.seenFirst, t.seenSecond}));
+  EXPECT_EQ(list->RowIds().size(), order.size());
 }
 
 }  // namespace

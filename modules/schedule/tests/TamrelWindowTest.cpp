@@ -1,6 +1,7 @@
 // The schedule list and entry windows driven as a person would, with what
 // they show and what reached the database checked from outside.
 #include "CloseDuringBox.h"
+#include "ListTicks.h"
 #include "CommandFrame.h"
 #include "DocTipTreat.h"
 #include "FailedDelete.h"
@@ -1198,6 +1199,37 @@ class TamrelBigList : public TamrelWindow {
 
   static constexpr int kEntries = 1200;
 };
+
+// A tick on a row's box in the middle of a long list, then on the row
+// below as it showed: the two entries the user saw are checked, and the
+// list stays on the same rows while it reads them again after each change.
+// Fifty entries share each start, so the order's ties (by record) matter.
+TEST_F(TamrelBigList, TicksInTheMiddleOfALongListCheckTheRowsTheUserSaw) {
+  const CPIMTime first(2031, 1, 1, 9, 0, 0);
+  ASSERT_EQ(korvfill::FillSchedules(m_obj, m_db, FUKURO_DAYSCHEDULE, 20000,
+                                    [&first](int n) {
+                                      korvfill::CScheduleFields f;
+                                      f.start = first + CPIMTimeSpan(n / 50, 0, 0, 0);
+                                      f.end = f.start + CPIMTimeSpan(0, 1, 0, 0);
+                                      f.memo = "entry " + std::to_string(n);
+                                      return f;
+                                    }),
+            KIT_OK);
+  const std::vector<uint32_t> order = Folder(FUKURO_SCHEDULE);
+  CTamrelListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(WaitRead(list));
+  const korvtest::CListTicks t = korvtest::TickTwiceInTheMiddle(list->List(), 0, 3);
+  ASSERT_TRUE(t.done) << t.why;
+  EXPECT_EQ(t.topBetween, t.topBefore);
+  EXPECT_EQ(t.topAfter, t.topBefore);
+  EXPECT_EQ(t.currentAfter, t.currentBefore);
+  std::vector<int32_t> checked;
+  const std::vector<int> checks = Checks();
+  for (size_t i = 0; i < order.size(); ++i)
+    if (checks[i] == 1) checked.push_back(static_cast<int32_t>(order[i]));
+  EXPECT_EQ(checked, (std::vector<int32_t>{t.seenFirst, t.seenSecond}));
+}
 
 TEST_F(TamrelBigList, TheFirstRowsShowAtOnceAndTheRestArriveWhileEventsRun) {
   const std::vector<uint32_t> order = PutMany(kEntries);

@@ -1,0 +1,31 @@
+#include "CabinetFailure.h"
+
+#include "CodePage.h"
+#include "EngineStatus.h"
+#include "KitStatus.h"
+#include "MessageTable.h"
+#include "VAVARaraze.h"
+
+namespace {
+
+// The operation failed after the window showed the cabinet afresh.
+constexpr const char* kNowAsStored = "ウィンドウには、いま保存されている内容を表示しています。";
+
+}  // namespace
+
+std::string CabinetFailureCause(int32_t status) {
+  switch (status) {
+    case ENGERR_BUSY:
+      return CMessageTable::Instance().Text(kBoxSaveBusy).value_or(std::string());
+    case KITERR_CHANGED:
+    case KITERR_UNHELDREAD:
+      // Either way the list was changed by another program after this
+      // window read it: the words of the unheld read say so, and to try again.
+      return CMessageTable::StatusText(KITERR_UNHELDREAD) + "\n" + Utf8ToCp932(kNowAsStored);
+    case ENGERR_NOFOLDER:
+      return Utf8ToCp932("選んだ棚またはﾌｧｲﾙﾎﾞｯｸｽは、ほかのプログラムで削除されています。\n") +
+             Utf8ToCp932(kNowAsStored);
+    default:
+      return std::string();
+  }
+}

@@ -1,0 +1,11 @@
+#pragma once
+// Why a cabinet operation failed, in the words shown under what failed.
+// The cabinet's failure boxes say what failed in their own words; this says
+// why, for the causes a person can act on: the database held by another
+// program (the suite's words for a save refused as busy), the cabinet
+// changed by another program meanwhile, or the shelf or box acted on gone.
+#include <cstdint>
+#include <string>
+
+// The cause as CP932 text, empty when the status tells nothing more.
+std::string CabinetFailureCause(int32_t status);
