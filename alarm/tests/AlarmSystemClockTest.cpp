@@ -2,11 +2,12 @@
 // again, gone when killed.
 #include "AlarmSystemClock.h"
 #include "ClockScope.h"
+#include "WaitFor.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -23,9 +24,19 @@ TEST(SystemAlarmClock, TimersFireOnceAndKilledOnesNever) {
   ASSERT_TRUE(clock.SetTimer(9, 5000));
   ASSERT_TRUE(clock.SetTimer(9, 10));  // replaces the first
   clock.KillTimer(8);
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  // Both come, however late the loop comes round.
+  ASSERT_TRUE(korvtest::WaitFor([&fired] { return fired.size() >= 2; }, 30000));
+  // Timers of one thread fire in the order they fall due: a mark set now
+  // for 50 ms fires after the killed 8 (due at 20 ms) and after a second
+  // firing of 7 or 9 (due 20 ms or less after their first) would have,
+  // however late the loop comes round.
+  bool marked = false;
+  QTimer mark;
+  mark.setSingleShot(true);
+  mark.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&mark, &QTimer::timeout, [&marked] { marked = true; });
+  mark.start(50);
+  ASSERT_TRUE(korvtest::WaitFor([&marked] { return marked; }, 30000));
   std::sort(fired.begin(), fired.end());
   EXPECT_EQ(fired, (std::vector<uint32_t>{7, 9}));
   EXPECT_FALSE(clock.SetTimer(1, -1));

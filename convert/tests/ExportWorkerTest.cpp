@@ -8,6 +8,7 @@
 
 #include "ConvertRun.h"
 #include "ExportWorker.h"
+#include "PostedDrain.h"
 #include "TestEnv.h"
 #include "WorkerTestDb.h"
 
@@ -162,10 +163,9 @@ TEST_F(ExportWorkerTest, PauseHoldsTheWorkerUntilItIsWithdrawn) {
     result = ExportThreadProc(&job, &count);
     finished = true;
   });
-  QElapsedTimer timer;
-  timer.start();
-  while (!m_run.IsPaused() && timer.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  sawPaused = m_run.IsPaused();
+  sawPaused = korvtest::WaitFor([&] { return m_run.IsPaused(); }, 30000);
+  // Whatever the worker posted before it stood still has arrived by now.
+  EXPECT_TRUE(korvtest::DrainPosted());
   EXPECT_FALSE(m_run.IsRunning());
   EXPECT_TRUE(m_page.notices.empty());  // no step ran while paused
   m_run.RequestPause(false);

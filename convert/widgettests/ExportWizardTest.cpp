@@ -41,6 +41,8 @@ namespace {
 
 class ExportWizardTest : public WorkerDb {
  protected:
+  void TearDown() override { CConvertRun::HoldAtStep(0); }
+
   korvtest::CHomeScope m_home;  // the user's documents folder is the test's
   // n memos of a kind (text memos unless told) written in one batch.
   CSelectTips PutMemos(size_t n, uint16_t kind = TIPFLAG_MEMO) {
@@ -570,9 +572,12 @@ TEST_F(ExportWizardTest, APeriodThatCannotBeReadIsSaidAndItsOldFileStays) {
 }
 
 TEST_F(ExportWizardTest, CancelDuringALongExportLeavesTheOldTarget) {
-  for (int i = 0; i < 3000; ++i) PutMemo(Sj("メモ"));
+  PutMemos(20);
   const std::string dir = korvtest::TestDir();
   WriteBytes(dir + "/old.csv", "old");
+  // The run waits half-way, whatever the machine's speed, until Cancel asks
+  // it to stand still.
+  CConvertRun::HoldAtStep(10);
   CExportDialog sheet;
   sheet.Setup(&m_obj, m_db, nullptr, 14, 0, 0);
   {
@@ -580,17 +585,13 @@ TEST_F(ExportWizardTest, CancelDuringALongExportLeavesTheOldTarget) {
     Walk(sheet, 0, 2, dir + "/old.csv");
   }
   auto* progress = static_cast<CExportProgressPage*>(sheet.page(CExportDialog::kProgressPage));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return progress->GetRunner()->IsRunning(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([] { return CConvertRun::Held(); }, 30000));
   CBoxLog answer(IDYES);
   QSignalSpy rejected(&sheet, &QDialog::rejected);
-  sheet.reject();
-  if (rejected.count() == 1) {
-    EXPECT_EQ(answer.texts.size(), 1u);
-    EXPECT_EQ(ReadBytes(dir + "/old.csv"), "old");
-  } else {
-    // The run had already finished when Cancel came: its result is shown.
-    EXPECT_EQ(sheet.currentId(), CExportDialog::kResultPage);
-  }
+  Press(sheet, QWizard::CancelButton);
+  EXPECT_EQ(rejected.count(), 1);
+  EXPECT_EQ(answer.texts.size(), 1u);
+  EXPECT_EQ(ReadBytes(dir + "/old.csv"), "old");
   EXPECT_FALSE(progress->GetRunner()->IsRunning());
 }
 
@@ -629,8 +630,10 @@ TEST(ConversionRunner, CancelNeverHangs) {
       ++ends;
       endValue = w;
     };
+    // Cancel comes at once: the pausing worker steps until it stands still;
+    // the other waits in its sent progress until Cancel's wait takes it,
+    // then ends, so that Cancel meets it ended with its end still queued.
     runner.Start(c.body);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // let a fast worker finish unseen
     int asked = 0;
     const bool closes = runner.QueryCancel([&] {
       ++asked;
@@ -658,15 +661,18 @@ TEST(ConversionRunner, AnsweringNoLetsTheRunFinish) {
     ++ends;
     EXPECT_EQ(code, 0);
   };
+  // Held half-way until Cancel asks it to stand still: the question comes
+  // while it runs, whatever the machine's speed.
+  CConvertRun::HoldAtStep(100);
   runner.Start([&](CConvertRun* run, HWND page) {
     for (int i = 0; i < 200 && !run->IsCancelled(); ++i) {
       run->PausePoint();
       ++steps;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     run->NotifyEnd(page, 200, 0);
     return 0;
   });
+  ASSERT_TRUE(QTest::qWaitFor([] { return CConvertRun::Held(); }, 30000));
   EXPECT_FALSE(runner.QueryCancel([&] { return false; }));
   ASSERT_TRUE(QTest::qWaitFor([&] { return ends == 1; }, 10000));
   EXPECT_EQ(steps.load(), 200);

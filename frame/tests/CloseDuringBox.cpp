@@ -11,6 +11,7 @@
 #include "WaitFor.h"
 #include "WhenModal.h"
 #include "WhenShown.h"
+#include "PostedDrain.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,6 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
-#include <QTest>
 
 namespace userway {
 
@@ -56,7 +56,9 @@ CCloseDuringBox CloseDuringBox(QWidget* shownWindow, const std::function<void()>
     seen.boxShown = true;
     QPointer<QMessageBox> box = shown;
     closeRequest();
-    QTest::qWait(100);  // a notice is posted: it arrives here, inside the box's loop
+    // A notice is posted: it arrives here, inside the box's loop, with
+    // whatever its handling posts in turn.
+    EXPECT_TRUE(korvtest::DrainPosted());
     seen.boxStayed = !box.isNull() && box->isVisible();
     seen.windowWaited = !window.isNull() && window->isVisible();
     if (!box.isNull()) Press(box, answer);

@@ -1,5 +1,6 @@
 #include "CloseDuringLoop.h"
 
+#include "PostedDrain.h"
 #include "UserWay.h"
 #include "WaitFor.h"
 
@@ -36,9 +37,11 @@ void LookForTheMenu(const std::shared_ptr<CMenuWatch>& watch) {
   }
   watch->seen.loopRan = true;
   watch->closeRequest();
-  // The menu's own loop handles what the request sent (a notice is posted)
-  // before the person looks again.
-  QTimer::singleShot(100, [watch, up = QPointer<QMenu>(menu)] {
+  // The menu's own loop handles what the request sent (a notice is posted),
+  // and what that posts in turn, before the person looks again, whatever
+  // the machine's speed.
+  korvtest::DrainPosted();
+  QTimer::singleShot(0, [watch, up = QPointer<QMenu>(menu)] {
     watch->seen.loopStayed = !up.isNull() && up->isVisible();
     watch->seen.windowWaited = !watch->window.isNull() && watch->window->isVisible();
     watch->ended = true;

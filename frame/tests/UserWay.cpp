@@ -3,6 +3,7 @@
 #include "PIMDataObject.h"
 #include "PIMDropData.h"
 #include "PIMDropSource.h"
+#include "PostedDrain.h"
 
 #include <gtest/gtest.h>
 
@@ -731,8 +732,11 @@ CDuringDrag& DuringNextDrag() {
 // does while the drag is under way.
 void RunDragLoop(const CDuringDrag& run) {
   QEventLoop loop;
-  QTimer::singleShot(0, &loop, [&run] { run.during(); });
-  QTimer::singleShot(100, &loop, [&loop, &run] {
+  QTimer::singleShot(0, &loop, [&loop, &run] {
+    run.during();
+    // What `during` posted (a notice), and what that posts in turn, is
+    // handled inside this loop, whatever the machine's speed.
+    korvtest::DrainPosted();
     if (run.after) run.after();
     loop.quit();
   });

@@ -122,7 +122,7 @@ class CBoardSteps : public CWindowSteps {
     if (!userway::Drag(view->viewport(), from, list->viewport(), list->viewport()->rect().center(),
                        Qt::LeftButton, {}, &why))
       ADD_FAILURE() << "the drag onto the board: " << why.toStdString();
-    if (!WaitFor([&] { return Pinned() == 2; }, 2000)) {
+    if (!WaitFor([&] { return Pinned() == 2; }, 30000)) {
       if (!list->viewport()->acceptDrops())
         GTEST_SKIP() << "item 11: the board takes no drops after a change of view style";
       ADD_FAILURE() << "the board took the drop but did not keep the memo";

@@ -107,7 +107,7 @@ TEST_F(QuitDuringLongWork, AnOpeningOfManyWindowsEndsAtItsNextTurnAndTheProgramE
     closed = true;
     heard = steps.CloseProgram(&why);
   });
-  const bool ended = CQuitDuringWorkSteps::RunProgramUntilItEnds([&] { steps.Open(list); }, 20000);
+  const bool ended = CQuitDuringWorkSteps::RunProgramUntilItEnds([&] { steps.Open(list); }, 120000);
   SetWindowsInTurnGate(nullptr);
 
   EXPECT_TRUE(heard) << why.toStdString();
@@ -135,7 +135,7 @@ TEST_F(QuitDuringLongWork, APrintEndsAtItsNextStepLeavesNoFileAndTheProgramEnds)
     heard = steps.CloseProgram(&why);
   });
   int pages = 0;
-  const bool ended = CQuitDuringWorkSteps::RunProgramUntilItEnds([&] { pages = steps.PrintDetail(list); }, 20000);
+  const bool ended = CQuitDuringWorkSteps::RunProgramUntilItEnds([&] { pages = steps.PrintDetail(list); }, 120000);
   SetPrintProgressHook(nullptr);
   SetPrintBoxMoment(-1);
 

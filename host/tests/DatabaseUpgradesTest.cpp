@@ -4,6 +4,7 @@
 #include "DatabaseUpgrades.h"
 
 #include "EngineStatus.h"
+#include "Gate.h"
 #include "KitStatus.h"
 #include "ULDAObj.h"
 #include "WorkProgressBox.h"
@@ -11,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QTimer>
+#include <QMetaObject>
 
 #include <filesystem>
 #include <thread>
@@ -51,22 +52,34 @@ TEST(DatabaseUpgrades, AnEarlierVersionsDatabaseIsUpgradedWithItsProgressInView)
   EXPECT_EQ(old.front().id, db);
   EXPECT_EQ(old.front().name, QStringLiteral("old"));
 
+  // The user's thread looks at the screen from the loop it turns while the
+  // upgrade runs, once the upgrade has begun, and the upgrade goes on once
+  // it has looked: what is seen is what is in view while it runs, whatever
+  // the machine's speed. The look is posted from the user's thread itself,
+  // so that nothing but the gates passes between the threads.
   QStringList seen;
   bool offThread = true;
   const std::thread::id user = std::this_thread::get_id();
-  QTimer look;
-  QObject::connect(&look, &QTimer::timeout, [&] { seen << ProgressShown(); });
-  look.start(5);
+  korvtest::CGate begun, looked;
+  QObject lookout;  // a look still queued when the test ends goes with it
+  QMetaObject::invokeMethod(
+      &lookout,
+      [&] {
+        if (!begun.Wait()) return;
+        seen << ProgressShown();
+        looked.Open();
+      },
+      Qt::QueuedConnection);
   const QString warnings = UpgradeDatabases(
       old,
       [&](int32_t id, const std::function<void(int64_t, int64_t)>& progress) {
         offThread = offThread && std::this_thread::get_id() != user;
-        // Slow enough for the box to be seen.
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        begun.Open();
+        if (offThread) looked.Wait();
         return RunKitUpgrade(id, progress);
       },
       nullptr);
-  look.stop();
+  EXPECT_TRUE(looked.IsOpen()) << "the user's thread never turned its event loop while the upgrade ran";
   EXPECT_TRUE(warnings.isEmpty()) << warnings.toStdString();
   EXPECT_TRUE(offThread);
   ASSERT_FALSE(seen.isEmpty());

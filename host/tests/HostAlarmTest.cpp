@@ -9,6 +9,7 @@
 #include "HostAlarm.h"
 #include "HostMainWindow.h"
 #include "KitDatabases.h"
+#include "PostedDrain.h"
 #include "Sql.h"
 #include "WaitFor.h"
 
@@ -173,7 +174,10 @@ TEST(HostAlarm, AlarmsWrittenWhileTheSuiteRunsRingInEveryDatabase) {
       written.emplace_back(db, WriteWithAlarm(writer, db, FUKURO_DAYSCHEDULE));
     }
     ASSERT_FALSE(::testing::Test::HasFailure());
-    for (int i = 0; i < 50; ++i) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    // The notices of both writes have been handled, and what they set the
+    // service arming has ended, however many turns that took.
+    ASSERT_TRUE(korvtest::DrainPosted());
+    ASSERT_TRUE(WaitFor([&] { return !alarm.Frame()->IsRebuilding() && !alarm.Frame()->IsArming(); }));
 
     clock.Advance(2 * 60 * 1000);
     for (const auto& [db, id] : written) {

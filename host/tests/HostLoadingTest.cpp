@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QTest>
-#include <QTimer>
 
 #include <future>
 #include <memory>
@@ -108,8 +107,11 @@ TEST_F(HostFixture, IdleEntriesRunWhenTheLoopIsAboutToWait) {
   stats(&init, &idle);
   EXPECT_EQ(idle, 3);  // counts 0, 1 and 2: the module asked twice for more
 
+  // The loop ends the moment it is about to wait: the host, which listens
+  // for that since it was made, has had its turn by then.
   QEventLoop loop;
-  QTimer::singleShot(20, &loop, &QEventLoop::quit);
+  QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop,
+                   &QEventLoop::quit);
   loop.exec();
   int after = 0;
   stats(&init, &after);

@@ -585,6 +585,8 @@ int CPlanMDIFrame::HeldButtons(Qt::MouseButtons buttons) const {
   return held;
 }
 
+bool CPlanMDIFrame::AxisTicking() const { return m_timer && m_timer->isActive(); }
+
 void CPlanMDIFrame::AfterGesture(int redrawsBefore) {
   if (m_gesture.TimerOn() && !m_timer->isActive()) m_timer->start();
   if (!m_gesture.TimerOn() && m_timer->isActive()) m_timer->stop();

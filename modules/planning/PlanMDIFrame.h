@@ -112,6 +112,8 @@ class CPlanMDIFrame : public QWidget, public IPlanPaneLink {
   const CPIMDateAxis& Axis() const { return m_axis; }
   CPIMDateAxis& Axis() { return m_axis; }
   const planer::CPlanPaneLayout& Layout() const { return m_layout; }
+  // True while the axis moves on by itself, tick by tick (a drag held past the pages).
+  bool AxisTicking() const;
   CPIMPlanPage* PlanPage() const { return m_planPage; }
   CPIMPeriodSchedulePage* PeriodPage() const { return m_periodPage; }
   CPIMDayScheduleMonth* DayPage() const { return m_dayPage; }

@@ -11,6 +11,7 @@
 #include "ToolIcons.h"
 
 #include "CodePage.h"
+#include "WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -34,13 +35,7 @@ void RestOn(QWidget* w) {
   QApplication::sendEvent(w, &enter);
 }
 
-template <class Pred>
-bool Within(int ms, Pred pred) {
-  QElapsedTimer t;
-  t.start();
-  while (!pred() && t.elapsed() < ms) QTest::qWait(10);
-  return pred();
-}
+using korvtest::WaitFor;
 
 TEST(Buttons, RestingOnAButtonAsksItsOwnerForABalloon) {
   OwnerWindow owner;
@@ -55,13 +50,17 @@ TEST(Buttons, RestingOnAButtonAsksItsOwnerForABalloon) {
   owner.show();
 
   RestOn(&picture);
-  ASSERT_TRUE(Within(2000, [&] { return owner.Of(20).size() == 1; }));
+  ASSERT_TRUE(WaitFor([&] { return owner.Of(20).size() == 1; }));
   EXPECT_EQ(owner.Of(20)[0].lParam, reinterpret_cast<LPARAM>(&picture));
-  // Leaving before the pointer rests sends nothing.
+  // Leaving before the pointer rests calls off the rest it waited for:
+  // nothing will come of it, however late the loop comes round.
   QEvent leave(QEvent::Leave);
   RestOn(&text);
+  auto* watch = text.findChild<CPIMHoverWatch*>();
+  ASSERT_NE(watch, nullptr);
+  ASSERT_TRUE(watch->IsArmed());
   QApplication::sendEvent(&text, &leave);
-  QTest::qWait(CPIMHoverWatch::kDefaultDelayMs + 100);
+  EXPECT_FALSE(watch->IsArmed());
   EXPECT_EQ(owner.Of(20).size(), 1u);
 
   // The push-like text button keeps its check state.
@@ -83,7 +82,7 @@ TEST(Buttons, ATabClickAndAPressAndHoldAreToldApart) {
   EXPECT_TRUE(owner.Of(16).empty());
 
   QTest::mousePress(&tab, Qt::LeftButton);
-  ASSERT_TRUE(Within(3000, [&] { return owner.Of(16).size() == 1; }));
+  ASSERT_TRUE(WaitFor([&] { return owner.Of(16).size() == 1; }));
   QTest::mouseRelease(&tab, Qt::LeftButton);
   EXPECT_EQ(owner.Of(16)[0].wParam, 1102u);
   EXPECT_EQ(owner.Of(17).size(), 1u);  // the hold was no click
@@ -130,7 +129,7 @@ TEST(ToolBar, RestingOnAButtonSendsItsCommandIdToTheFrame) {
   EXPECT_EQ(bar.GetButton(57723)->toolTip(), QStringLiteral("new"));
 
   RestOn(bar.GetButton(57723));
-  ASSERT_TRUE(Within(2000, [&] { return frame.Of(32).size() == 1; }));
+  ASSERT_TRUE(WaitFor([&] { return frame.Of(32).size() == 1; }));
   EXPECT_EQ(frame.Of(32)[0].wParam, 57723u);
 
   std::vector<UINT> run;

@@ -6,6 +6,7 @@
 #include "AdviseRegistration.h"
 #include "SelectTips.h"
 
+#include "PostedDrain.h"
 #include "ThreadsJoined.h"
 #include "WaitFor.h"
 #include "WindowMessages.h"
@@ -142,9 +143,7 @@ TEST_F(Advise, NothingArrivesUntilTheWriterAsks) {
   ASSERT_EQ(r.Obj().SetAdviseData(&registration), KIT_OK);
 
   const int32_t id = PutNew(m_db, FUKURO_ACTION, TIPFLAG_ACTION, "new");
-  QCoreApplication::processEvents();
-  QThread::msleep(50);
-  QCoreApplication::processEvents();
+  ASSERT_TRUE(korvtest::DrainPosted());  // the engine posts a notice before its call returns
   EXPECT_TRUE(r.Notices().empty());
 
   ASSERT_EQ(m_obj.BeginAdviseData(), KIT_OK);
@@ -185,19 +184,11 @@ TEST_F(Advise, CategoryAndFreeRegistrations) {
   ASSERT_EQ(r.Obj().DelAdviseFree(), KIT_OK);
   writePreference("Category");
   writePreference("Free");
-  QThread::msleep(50);
-  QCoreApplication::processEvents();
+  ASSERT_TRUE(korvtest::DrainPosted());  // the engine posts a notice before its call returns
   EXPECT_EQ(r.Others().size(), 2u);
 }
 
 // ---- the registration scope
-
-// Lets every notice already posted arrive.
-void Settle() {
-  QCoreApplication::processEvents();
-  QThread::msleep(50);
-  QCoreApplication::processEvents();
-}
 
 class AdviseScope : public KitDb {
  protected:
@@ -212,6 +203,9 @@ class AdviseScope : public KitDb {
     EXPECT_EQ(m_obj.BeginAdviseData(), KIT_OK);
     return id;
   }
+
+  // Lets every notice already posted arrive.
+  void Settle() { ASSERT_TRUE(korvtest::DrainPosted()); }
 
   // Whether the receiver has heard of id since it last counted.
   bool Heard(int32_t id) {

@@ -21,6 +21,7 @@
 #include "UserWay.h"
 #include "WholeSelection.h"
 #include "WorkSteps.h"
+#include "PostedDrain.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -179,8 +180,7 @@ TEST_F(HarnelManyDrag, StopInTheDragsBoxStartsNoDragMovesNothingAndLeavesNoFile)
   EXPECT_EQ(t.turns, 100);
   EXPECT_LE(t.first, kBound);
   EXPECT_EQ(m_turns.count("take"), 0u);
-  QTest::qWait(50);
-  QApplication::processEvents();
+  ASSERT_TRUE(korvtest::DrainPosted());  // anything the stopped drag set going has had its turns
   EXPECT_EQ(Held(m_source), static_cast<size_t>(kMany));
   EXPECT_EQ(Held(m_target), 0u);
   EXPECT_EQ(SuiteFiles(), files);

@@ -3,6 +3,7 @@
 // database object.
 #include "BoxListCtrl.h"
 #include "ChildProcess.h"
+#include "ClockScope.h"
 #include "CloseDuringBox.h"
 #include "CommandFrame.h"
 #include "HarnelApp.h"
@@ -19,6 +20,7 @@
 #include "PIMDropData.h"
 #include "PIMDropSource.h"
 #include "PIMListWaitBox.h"
+#include "PostedDrain.h"
 #include "PrintServices.h"
 #include "PrintTestSupport.h"
 #include "ScannedPage.h"
@@ -53,6 +55,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace harneltest {
 namespace {
@@ -211,18 +214,19 @@ TEST_F(HarnelWindow, CheckMarksAreStoredInTheKindsFolderAndKeepTheirFirstDate) {
   CHarnellistView* v = Open(box);
   ASSERT_NE(v, nullptr);
   Select(v, {memo, schedule, plan});
+  std::optional<korvtest::CClockScope> clock(std::in_place, "JST-9", 1801616400);
   ASSERT_TRUE(Run(v, HarnelCmd_CheckOn));
   std::string first;
   EXPECT_EQ(CheckOf(memo, &first), 1);
-  EXPECT_FALSE(first.empty());
+  EXPECT_EQ(first, "20270203100000");  // the pinned clock's now
   EXPECT_EQ(CheckOf(schedule), 1);
   EXPECT_EQ(CheckOf(plan), 0);  // plans carry no mark
   for (int row = 0; row < v->List()->GetItemCount(); ++row) {
     const CBoxRow* r = v->List()->BoxRow(row);
     EXPECT_EQ(r->m_check, r->m_tipID == plan ? 0 : 1);
   }
-  // Set again: the date of the first setting stays.
-  QTest::qWait(1100);
+  // Set again a minute later: the date of the first setting stays.
+  clock.emplace("JST-9", 1801616460);
   ASSERT_TRUE(Run(v, HarnelCmd_CheckOn));
   std::string again;
   EXPECT_EQ(CheckOf(memo, &again), 1);
@@ -527,8 +531,7 @@ TEST_F(HarnelWindow, ClosesOnlyWhenTheBoxItselfIsGone) {
     ASSERT_EQ(elsewhere.RemoveTipFromFukuro(m_db, other, CSelectTips{static_cast<uint32_t>(a)}), KIT_OK);
     elsewhere.BeginAdviseData();
   }
-  QTest::qWait(50);
-  QApplication::processEvents();
+  ASSERT_TRUE(korvtest::DrainPosted());  // its notice and what the list did about it
   ASSERT_FALSE(frame.isNull());
   EXPECT_EQ(Sorted(v->RowIds()), Sorted({a, b}));
   // One leaving this box takes its row.
@@ -792,8 +795,7 @@ TEST_F(HarnelWindow, ABoxOfTenThousandReferencesTakesNoDrop) {
   drop.SetTips(CSelectTips{static_cast<uint32_t>(extra)});
   EXPECT_EQ(v->List()->OnDropOperation(drop), 0);
   EXPECT_EQ(drop.m_lAccept, 0);
-  QTest::qWait(50);
-  QApplication::processEvents();
+  ASSERT_TRUE(korvtest::DrainPosted());  // anything the refused drop set going has had its turns
   EXPECT_EQ(FolderIn(m_db, box).size(), 10000u);
   EXPECT_EQ(v->RowIds().size(), 10000u);
 }

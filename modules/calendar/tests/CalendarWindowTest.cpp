@@ -15,6 +15,7 @@
 #include "QuenbyApp.h"
 #include "UserWay.h"
 #include "BoxRequest.h"
+#include "PostedDrain.h"
 
 #include <QApplication>
 #include <QImage>
@@ -340,7 +341,7 @@ TEST_F(CalendarWindow, TheRefusalOfADateStandsClearOfTheDateField) {
       field = QRect(edit->mapToGlobal(QPoint(0, 0)), edit->size());
       // Into the field, its whole text replaced by a day February does not
       // have, then OK.
-      QTest::qWait(50);
+      korvtest::DrainPosted();  // what its showing posted (layout, focus) has been handled
       auto* ok = dialog->findChild<QPushButton*>();
       if (!userway::Click(edit, edit->rect().center(), Qt::LeftButton, {}, &typing) ||
           !userway::PressKeys(dialog, QKeySequence(QKeySequence::SelectAll), &typing) ||

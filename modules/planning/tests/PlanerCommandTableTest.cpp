@@ -18,6 +18,7 @@
 #include "UserWay.h"
 #include "ViewMDIFrame.h"
 #include "WhenModal.h"
+#include "PostedDrain.h"
 
 #include <QListWidget>
 #include <QPointer>
@@ -89,7 +90,7 @@ class PlanerCommandTable : public PlanerWindow {
   static void ChooseFirstPlanWhenAsked() {
     WhenModal<CPlanPrintSelectDialog>([](CPlanPrintSelectDialog* dialog) {
       QListWidget* list = dialog->List();
-      QTest::qWait(50);
+      korvtest::DrainPosted();  // what its showing posted (layout, focus) has been handled
       if (list->count() == 0 ||
           !userway::DoubleClick(list->viewport(), list->visualItemRect(list->item(0)).center()))
         dialog->reject();

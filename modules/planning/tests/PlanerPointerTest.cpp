@@ -16,6 +16,7 @@
 #include "TipFlag.h"
 #include "UserWay.h"
 #include "ViewMDIFrame.h"
+#include "PostedDrain.h"
 
 #include <gmock/gmock.h>
 
@@ -58,9 +59,8 @@ class PlanerPointer : public PlanerWindow {
     // The pointer, no button held, right of the pages: the axis stays.
     ASSERT_TRUE(userway::Move(Pane(), QPoint(l.pageRight + 6, l.dayPage.center().y()), Qt::NoButton, &why))
         << why.toStdString();
-    const long start = L(Pane()->Axis().RangeStart());
-    QTest::qWait(350);
-    EXPECT_EQ(L(Pane()->Axis().RangeStart()), start);
+    // Nothing ticks to move it on, however late the loop comes round.
+    EXPECT_FALSE(Pane()->AxisTicking());
     // A right-button zoom on the ruler takes.
     const int width = Pane()->Axis().BaseWidth();
     const QPoint at = l.ruler.center();
@@ -175,6 +175,7 @@ TEST_F(PlanerPointer, AOneDayScheduleHeldPastThePagesScrollsTheAxis) {
   const QPoint outside(l.pageRight + 6, l.dayPage.center().y());
   ASSERT_TRUE(userway::Move(Pane(), outside, Qt::LeftButton, &why)) << why.toStdString();
   EXPECT_TRUE(WaitFor([&] { return Pane()->Axis().RangeEnd() > end.CalculateDate(2); }));
+  EXPECT_TRUE(Pane()->AxisTicking());
   // Its balloon names the day it would land on now, the last one shown.
   EXPECT_TRUE(balloon.isVisible());
   EXPECT_TRUE(balloon.text().startsWith(QStringLiteral("%1(").arg(Pane()->Axis().RangeEnd().GetDay(), 2)))
@@ -285,7 +286,7 @@ TEST_F(PlanerPointer, ThePlanChoiceShowsTwentyLinesAndTypingFindsATitle) {
   int rowsShown = 0, cutLines = -1;
   CWhenPlanChoice answer([&](CPlanPrintSelectDialog* dialog) {
     QListWidget* list = dialog->List();
-    QTest::qWait(50);
+    korvtest::DrainPosted();  // what its showing posted (layout, focus) has been handled
     rowsShown = list->viewport()->height() / std::max(list->sizeHintForRow(0), 1);
     cutLines = list->horizontalScrollBar()->maximum();
     auto current = [list] { return list->currentItem() ? list->currentItem()->text() : QString(); };
@@ -333,7 +334,7 @@ TEST_F(PlanerPointer, LandscapeLayoutsPrintOnPaperTurnedAcross) {
     // The detail plan print asks for its plan first: the first one listed.
     CWhenPlanChoice first([](CPlanPrintSelectDialog* dialog) {
       QListWidget* list = dialog->List();
-      QTest::qWait(50);
+      korvtest::DrainPosted();  // what its showing posted (layout, focus) has been handled
       if (list->count() == 0 ||
           !userway::DoubleClick(list->viewport(), list->visualItemRect(list->item(0)).center()))
         dialog->reject();

@@ -23,6 +23,7 @@
 #include "TipFlag.h"
 #include "ViewMDIFrame.h"
 #include "WaitFor.h"
+#include "PostedDrain.h"
 
 #include <QApplication>
 #include <QImage>
@@ -137,7 +138,9 @@ class PlanerWindow : public korvtest::ModuleWindows<PlanningDb> {
     m_frame = frame;
     frame->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(frame));
-    QTest::qWait(20);
+    // What the showing posted has run (the loads it starts are under way),
+    // then the loads end however long they take.
+    EXPECT_TRUE(korvtest::DrainPosted());
     // The plan pane's pages and milestones, and the documents in view, come on the loop's next turns: tens of
     // thousands of plans under ThreadSanitizer on a loaded machine take far longer than the usual wait.
     EXPECT_TRUE(

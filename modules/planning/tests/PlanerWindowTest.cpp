@@ -35,6 +35,7 @@
 #include "Sql.h"
 #include "TestEnv.h"
 #include "ULDAEngine.h"
+#include "PostedDrain.h"
 #include "WaitFor.h"
 #include "WorkSteps.h"
 
@@ -1100,7 +1101,10 @@ TEST_F(PlanerWindow, AHiddenPictureMissesItsNoticesAndReadsAgainWhenShown) {
           if (id == static_cast<uint32_t>(note)) return true;
     return false;
   };
-  QTest::qWait(100);
+  // Whatever the notice set going has ended: it was handled (posted before
+  // the drain's mark), and a read of the days it started is over.
+  ASSERT_TRUE(korvtest::DrainPosted());
+  ASSERT_TRUE(WaitFor([frame] { return !frame->PicturePane()->Loading(); }));
   EXPECT_FALSE(shown());
   frame->OnCommand(PlanerCmd_ModeBoth);
   QApplication::processEvents();
@@ -1166,13 +1170,16 @@ TEST_F(PlanerWindow, ExportWritesTheRecordsToAFile) {
   std::vector<int> pages;
   QObject::connect(&driver, &QTimer::timeout, [&] {
     auto* wizard = qobject_cast<QWizard*>(QApplication::activeModalWidget());
-    if (!wizard || ++steps > 400) return;
+    if (!wizard) return;
     const int page = wizard->currentId();
     if (pages.empty() || pages.back() != page) pages.push_back(page);
+    // Only the steps the driver takes count towards its limit, never its
+    // looks while the export runs, however long that takes.
+    if (page == 4) return;  // the export runs
+    if (++steps > 400) return;
     if (page == 2) {
       if (auto* name = wizard->currentPage()->findChild<QLineEdit*>()) name->setText(QString::fromStdString(dir + "/plans"));
     }
-    if (page == 4) return;  // the export runs
     if (page == 5) {
       wizard->accept();
       return;

@@ -1,9 +1,12 @@
 // Engine instances of one process: one instance's write is never part of
 // another's batch. Every count here is taken through a connection of the
 // test's own, which sees committed rows only.
+#include "EngineSeams.h"
 #include "EngineStatus.h"
 #include "EngineTestRecord.h"
+#include "Gate.h"
 #include "Sql.h"
+#include "ThreadsJoined.h"
 #include "ULDAEngine.h"
 #include "WindowMessages.h"
 
@@ -13,7 +16,6 @@
 #include <sqlite3.h>
 
 #include <atomic>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <sys/wait.h>
@@ -43,6 +45,44 @@ int32_t PutTip(CULDAEngine& engine, int32_t db, int32_t folder, const std::strin
   return engine.PutTip(db, folder, &id, r.Fields());
 }
 
+// Holds the first thread other than the test's that begins to wait for
+// another connection's lock (the engine's seam) right there: the test hears
+// that it waits (reached) and lets it go on (go), so that what it does
+// meanwhile happens while the other thread surely waits. Made after the
+// fork in a child.
+class CLockWaitHold {
+ public:
+  CLockWaitHold() {
+    Current() = this;
+    EngineSeams::SetHook(&AtPoint);
+  }
+  ~CLockWaitHold() {
+    EngineSeams::SetHook(nullptr);
+    go.Open();
+    Current() = nullptr;
+  }
+  CLockWaitHold(const CLockWaitHold&) = delete;
+  CLockWaitHold& operator=(const CLockWaitHold&) = delete;
+
+  korvtest::CGate reached, go;
+
+ private:
+  static CLockWaitHold*& Current() {
+    static CLockWaitHold* current = nullptr;
+    return current;
+  }
+  static void AtPoint(EngineSeams::CPoint point) {
+    CLockWaitHold* hold = Current();
+    if (point != EngineSeams::CPoint::kLockWait || !hold || std::this_thread::get_id() == hold->m_test) return;
+    if (hold->m_held.exchange(true)) return;
+    hold->reached.Open();
+    hold->go.Wait();
+  }
+
+  const std::thread::id m_test = std::this_thread::get_id();
+  std::atomic<bool> m_held{false};
+};
+
 class EngineInstances : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -66,16 +106,22 @@ TEST_F(EngineInstances, WriteBesideAnOpenBatchIsCommittedWhenItAnswers) {
   ASSERT_EQ(a.FukuroLockOpen(m_db, 0x3005), ENG_OK);
   ASSERT_EQ(PutTip(a, m_db, 0x3005, "a"), ENG_OK);
   std::atomic<int> status{-1}, seen{-1};
-  std::thread writer([&] {
-    CULDAEngine b;
-    status = PutTip(b, m_db, 0x300B, "b");
-    seen = CommittedIn(m_file, 0x300B);  // at once, before anything else happens
-  });
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  CLockWaitHold hold;
+  korvtest::CJoinedThread writer(
+      [&] {
+        CULDAEngine b;
+        status = PutTip(b, m_db, 0x300B, "b");
+        seen = CommittedIn(m_file, 0x300B);  // at once, before anything else happens
+        hold.reached.Open();                 // a write that never waited: the test sees it answered
+      },
+      [&] { hold.go.Open(); });
+  ASSERT_TRUE(hold.reached.Wait());
   EXPECT_EQ(status.load(), -1) << "B's write did not wait for A's batch";
   EXPECT_EQ(CommittedIn(m_file, 0x3005), 0);  // A's batch is not committed yet
+  // B, held in its wait all through A's close, is let go (the join's
+  // release) once A's batch has ended.
   ASSERT_EQ(a.FukuroClose(m_db, 0x3005), ENG_OK);
-  writer.join();
+  writer.Join();
   EXPECT_EQ(status.load(), ENG_OK);
   EXPECT_EQ(seen.load(), 1);
   EXPECT_EQ(CommittedIn(m_file, 0x3005), 1);
@@ -87,12 +133,12 @@ TEST_F(EngineInstances, WriteBesideAnOpenBatchIsCommittedWhenItAnswers) {
 TEST_F(EngineInstances, WriteOnTheBatchThreadIsBusyAtOnce) {
   CULDAEngine a, b;
   ASSERT_EQ(a.FukuroLockOpen(m_db, 0x3005), ENG_OK);
-  const auto start = std::chrono::steady_clock::now();
+  SqlFaults::Clear();
   EXPECT_EQ(PutTip(b, m_db, 0x300B, "b"), ENGERR_BUSY);
   EXPECT_EQ(b.FukuroLockOpen(m_db, 0x300B), ENGERR_BUSY);
   EXPECT_EQ(b.FukuroClose(m_db, 0x300B), ENG_OK);
-  // Not a timing test: the busy time-out (5 s) would be 10 s here.
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+  // Gave up when it met the lock, allowing itself no wait at all.
+  EXPECT_EQ(SqlFaults::LongestWaitAllowed(), 0) << "waited for a batch of its own thread";
   ASSERT_EQ(PutTip(a, m_db, 0x3005, "a"), ENG_OK);
   ASSERT_EQ(a.FukuroClose(m_db, 0x3005), ENG_OK);
   EXPECT_EQ(PutTip(b, m_db, 0x300B, "b"), ENG_OK);
@@ -139,12 +185,17 @@ TEST_F(EngineInstances, WriteReportedDoneSurvivesAnExitRightAfterIt) {
   if (child == 0) {
     CULDAEngine a;
     if (a.FukuroLockOpen(m_db, 0x3005) != ENG_OK || PutTip(a, m_db, 0x3005, "a") != ENG_OK) _exit(2);
+    CLockWaitHold hold;
     std::thread writer([&] {
       CULDAEngine b;
-      _exit(PutTip(b, m_db, 0x300B, "b") == ENG_OK ? 0 : 3);  // no close, no destructor, no commit of A's
+      const bool written = PutTip(b, m_db, 0x300B, "b") == ENG_OK;
+      // No close, no destructor, no commit of A's; 5: it never waited for A's batch.
+      _exit(!written ? 3 : hold.reached.IsOpen() ? 0 : 5);
     });
-    ::usleep(200000);
-    a.FukuroClose(m_db, 0x3005);
+    if (hold.reached.Wait()) {
+      a.FukuroClose(m_db, 0x3005);
+      hold.go.Open();
+    }
     writer.join();  // never returns: the writer ends the process
     _exit(4);
   }
@@ -162,16 +213,21 @@ TEST_F(EngineInstances, FailingBatchCommitTakesNoOtherWriteWithIt) {
   ASSERT_EQ(a.FukuroLockOpen(m_db, 0x3005), ENG_OK);
   ASSERT_EQ(PutTip(a, m_db, 0x3005, "a"), ENG_OK);
   std::atomic<int> status{-1};
-  std::thread writer([&] {
-    CULDAEngine b;
-    status = PutTip(b, m_db, 0x300B, "b");
-  });
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  CLockWaitHold hold;
+  korvtest::CJoinedThread writer(
+      [&] {
+        CULDAEngine b;
+        status = PutTip(b, m_db, 0x300B, "b");
+        hold.reached.Open();  // a write that never waited: the test sees it answered
+      },
+      [&] { hold.go.Open(); });
+  ASSERT_TRUE(hold.reached.Wait());
+  EXPECT_EQ(status.load(), -1) << "B's write did not wait for A's batch";
   SqlFaults::Clear();
   SqlFaults::FailCommit(1);
   EXPECT_NE(a.FukuroClose(m_db, 0x3005), ENG_OK);
-  writer.join();
   SqlFaults::Clear();
+  writer.Join();
   EXPECT_EQ(status.load(), ENG_OK);
   EXPECT_EQ(CommittedIn(m_file, 0x3005), 0);
   EXPECT_EQ(CommittedIn(m_file, 0x300B), 1);

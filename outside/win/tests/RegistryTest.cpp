@@ -543,7 +543,9 @@ TEST(RegistryTest, AFileThatIsNoRegistryIsLeftAloneAndNeverWaitedFor) {
              !Registry::KeyExists(kKey + "\\Host") && Registry::ValueNames(kKey).empty() &&
              !Registry::WriteString(kKey, "ROOTDIR", "x") && !Registry::DeleteValue(kKey, "n");
     });
-    if (reads.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+    // A read that waits on the file never ends by itself: the limit only
+    // tells that from a slow machine, generously.
+    if (reads.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
       ADD_FAILURE() << "the registry's reads wait on the file";
       // A writer of the FIFO lets each waiting open go on.
       while (reads.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
