@@ -13,6 +13,7 @@
 #include "VAVARaraze.h"
 #include "WaitCursor.h"
 #include "WindowMessages.h"
+#include "WindowsInTurn.h"
 
 #include <QComboBox>
 #include <QCursor>
@@ -106,7 +107,12 @@ int CRecordListView::RowOfFirstListed(const std::vector<int32_t>& ids) const {
 }
 
 void CRecordListView::OpenSelectedIn(int32_t windowKind, int location) {
-  const CSelectTips ids = RecordsToOpen(SelectedIds(), m_traits.folder, 785, location);
+  const CSelectTips selected = SelectedIds();
+  if (selected.IsEmpty()) return;
+  // Many windows are asked about before their records are looked for.
+  const CWindowsAskedFirst asked(*m_ostra, this, selected.GetSize());
+  if (!asked.MayOpen()) return;
+  const CSelectTips ids = RecordsToOpen(selected, m_traits.folder, 785, location);
   if (ids.IsEmpty()) return;
   m_ostra->AskOpenWindow(m_db, windowKind, reinterpret_cast<intptr_t>(&ids));
 }

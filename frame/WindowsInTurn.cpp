@@ -24,6 +24,10 @@ std::function<bool()>& Gate() {
   return gate;
 }
 
+// The most windows the person has said yes to opening, while the scope of
+// that answer stands (CWindowsAskedFirst); the window thread's alone.
+int g_answeredFor = 0;
+
 bool AskToOpen(COstra& ostra, QWidget* window, int count) {
   CModalBracket bracket(ostra, window);
   const std::string text = std::to_string(count) + "個のウィンドウを開きます。\nよろしいですか？";
@@ -129,6 +133,14 @@ std::string CWindowsNotOpened::Text() const {
 
 void SetWindowsInTurnGate(std::function<bool()> gate) { Gate() = std::move(gate); }
 
+CWindowsAskedFirst::CWindowsAskedFirst(COstra& ostra, QWidget* window, int count) : m_before(g_answeredFor) {
+  if (count <= kWindowsWithoutAsking || count <= g_answeredFor) return;
+  m_mayOpen = AskToOpen(ostra, window, count);
+  if (m_mayOpen) g_answeredFor = count;
+}
+
+CWindowsAskedFirst::~CWindowsAskedFirst() { g_answeredFor = m_before; }
+
 EWindowsOpened OpenWindowsInTurn(COstra& ostra, QWidget* window, int count, const std::function<bool(int)>& step,
                                  CWindowsNotOpened* notOpened) {
   // The asking window's close waits for the opening and what it tells.
@@ -137,7 +149,7 @@ EWindowsOpened OpenWindowsInTurn(COstra& ostra, QWidget* window, int count, cons
   if (count <= kWindowsWithoutAsking) {
     for (int i = 0; i < count && outcome == EWindowsOpened::Done; ++i)
       if (!step(i) || held.CloseWaiting()) outcome = EWindowsOpened::Stopped;
-  } else if (!AskToOpen(ostra, window, count)) {
+  } else if (count > g_answeredFor && !AskToOpen(ostra, window, count)) {
     return EWindowsOpened::Declined;
   } else {
     outcome = OpenInTurnBehindBox(ostra, window, count, step, held);

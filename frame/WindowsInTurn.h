@@ -66,6 +66,27 @@ class CWindowsNotOpened {
 EWindowsOpened OpenWindowsInTurn(COstra& ostra, QWidget* window, int count, const std::function<bool(int)>& step,
                                  CWindowsNotOpened* notOpened = nullptr);
 
+// The question of an opening of count windows asked first, before anything
+// of it is looked up (a selection's records looked for, RecordsToOpen.h):
+// a selection of two hundred thousand was looked through, and only then
+// asked about, and いいえ had waited for nothing. MayOpen: count is at most
+// kWindowsWithoutAsking, or the answer was はい. While the scope stands, an
+// opening of up to count windows (OpenWindowsInTurn, the host's opening of
+// a list) goes on without asking again.
+class CWindowsAskedFirst {
+ public:
+  CWindowsAskedFirst(COstra& ostra, QWidget* window, int count);
+  ~CWindowsAskedFirst();
+  CWindowsAskedFirst(const CWindowsAskedFirst&) = delete;
+  CWindowsAskedFirst& operator=(const CWindowsAskedFirst&) = delete;
+
+  bool MayOpen() const { return m_mayOpen; }
+
+ private:
+  bool m_mayOpen = true;
+  int m_before = 0;
+};
+
 // For tests: asked before each window of an opening between events; while
 // it answers false the opening waits (the loop turns on). Empty: none.
 void SetWindowsInTurnGate(std::function<bool()> gate);

@@ -1,5 +1,6 @@
 #include "LinkListControl.h"
 
+#include "DropTake.h"
 #include "KitStatus.h"
 #include "MsgId.h"
 #include "NestedLoopScope.h"
@@ -160,10 +161,17 @@ void CLinkListControl::DragOut() {
   m_list->GetSelectItems(&selected);
   if (selected.IsEmpty()) return;
   QPointer<CLinkListControl> self(this);
-  const bool moved = m_owner.dragOut(selected);
+  const CDropMove move = m_owner.dragOut(selected);
   // The drag runs its own loop: the window may have closed meanwhile.
-  if (!self || Closed()) return;
-  if (moved) Remove(selected);
+  if (!self || Closed() || !move.moved) return;
+  // The links go once the target has taken the records.
+  AfterTake(move.take, this, [this, selected](bool taken) {
+    if (Closed()) return;
+    if (taken)
+      Remove(selected);
+    else if (m_owner.showBox)
+      m_owner.showBox(kBoxMoveNotTaken);
+  });
 }
 
 void CLinkListControl::Drop(CPIMDropData* data) {
@@ -174,10 +182,14 @@ void CLinkListControl::Drop(CPIMDropData* data) {
   if (result != CPIMList::kDropRefused && data->m_lDBID != m_list->GetDBID() && data->m_lListOrigin == 1)
     data->m_lCopied = 1;
   data->m_lAccept = result;
+  // A move's source lets its items go once they are taken.
+  if (result != CPIMList::kDropRefused) m_take = PromiseTake(*data);
   QMetaObject::invokeMethod(this, [this, result] { FinishDrop(result); }, Qt::QueuedConnection);
 }
 
 void CLinkListControl::FinishDrop(int result) {
+  // The promised take ends here, whatever becomes of it.
+  CDropTakePromise promise = std::move(m_take);
   if (Closed()) return;
   if (result == CPIMList::kDropRefused) {
     m_dropCopy->Clear();
@@ -196,9 +208,11 @@ void CLinkListControl::FinishDrop(int result) {
   // left behind without the link that shows it.
   if (m_owner.writeLinks) {
     const bool attached = added.IsEmpty() || m_owner.writeLinks(true, added);
+    promise.Settle(status == KIT_OK && attached);
     if (status != KIT_OK && attached && m_owner.pasteFailed) m_owner.pasteFailed(status);
     return;
   }
+  promise.Settle(status == KIT_OK);
   for (uint32_t id : added)
     if (!LinkedAlready(*m_owner.links, id)) m_owner.links->Add(id);
   Rebuild();

@@ -27,6 +27,7 @@
 // another program removed also has its removal announced (RecordsToOpen.h),
 // so that its link leaves this list and every other as on a delete made
 // here.
+#include "DropTake.h"
 #include "SelectTips.h"
 
 #include <QObject>
@@ -78,8 +79,9 @@ struct CLinkListOwner {
   std::function<void()> linksChanging;
   std::function<void()> linksChanged;
 
-  // Optional: drags the ids out; true when the move takes them from the record.
-  std::function<bool(const CSelectTips& ids)> dragOut;
+  // Optional: drags the ids out; how the drag ended (a move takes them
+  // from the record once the target has taken them, DropTake.h).
+  std::function<CDropMove(const CSelectTips& ids)> dragOut;
   // A numbered box, the window raised and in its modal bracket.
   std::function<void(int number)> showBox;
   // Optional: a paste that stored only part of a drop.
@@ -138,4 +140,6 @@ class CLinkListControl : public QObject {
   CPIMList* m_list;
   CLinkListOwner m_owner;
   std::unique_ptr<CPIMDropCopy> m_dropCopy;
+  // The take of the drop pending, as promised to a move's source.
+  CDropTakePromise m_take;
 };

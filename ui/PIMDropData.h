@@ -10,10 +10,13 @@
 // answers it writes (accepted, copied, effect) reach the source as they are.
 #include "SelectTips.h"
 
+class CDropTake;
+
 #include <QByteArray>
 #include <QPoint>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,6 +56,9 @@ class CPIMDropData {
   int32_t m_lPictureX = 0;
   int32_t m_lPictureY = 0;
   int32_t m_lFukuroID = 0;       // with PIMDROP_SHELF / PIMDROP_BOX: the shelf or box folder
+
+  // ---- within this process only, never in the bytes
+  std::shared_ptr<CDropTake> m_take;  // the take a target promised for after the drag (DropTake.h)
 
   // ---- the drop information a target's callbacks get beside the payload
   QPoint m_ptScreen;        // where the mouse is, in screen pixels

@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <unordered_set>
 
 namespace {
 
@@ -382,25 +383,45 @@ void CPIMList::dropEvent(QDropEvent* event) {
   }
 }
 
+namespace {
+
+uint64_t g_dropLooks = 0;
+
+}  // namespace
+
+uint64_t CPIMList::DropLooks() { return g_dropLooks; }
+
 int CPIMList::DropDataCopy(int count, int limit, CPIMDropCopy* buffer, CPIMDropData* data) {
   if (!buffer || !data) return kDropRefused;
   buffer->Clear();
   if (data->m_dwFlags & PIMDROP_TIPS) {
     if (data->m_lCount <= 0) return kDropRefused;
-    const CSelectTips ids = data->Tips();
+    // Records of this database are linked, so one already here adds nothing.
+    const bool sameDb = data->m_lDBID == m_db;
+    std::unordered_set<int32_t> held;
+    if (sameDb)
+      for (const Entry& e : m_entries) held.insert(e.id);
+    // Each id is looked up once or twice, and a drop that passes the limit
+    // is refused there: a drag of a million ids is weighed in the time of
+    // the few the list may take.
+    std::unordered_set<int32_t> seen;
     CSelectTips taken;
-    for (uint32_t tip : ids) {
-      const auto id = static_cast<int32_t>(tip);
-      // Records of this database are linked, so one already here adds nothing.
-      if (data->m_lDBID == m_db && Holds(id)) continue;
-      bool twice = false;
-      for (uint32_t t : taken) twice = twice || t == tip;
-      if (!twice) taken.Add(tip);
+    const size_t n = std::min(static_cast<size_t>(data->m_lCount), data->m_aTipIDs.size());
+    for (size_t i = 0; i < n; ++i) {
+      const int32_t id = data->m_aTipIDs[i];
+      if (sameDb) {
+        ++g_dropLooks;
+        if (held.count(id) != 0) continue;
+      }
+      ++g_dropLooks;
+      if (!seen.insert(id).second) continue;
+      taken.Add(static_cast<uint32_t>(id));
+      if (count + taken.GetSize() > limit) return kDropRefused;
     }
-    if (taken.IsEmpty() || count + taken.GetSize() > limit) return kDropRefused;
+    if (taken.IsEmpty()) return kDropRefused;
     buffer->m_lSourceDB = data->m_lDBID;
     buffer->m_Tips = taken;
-    buffer->m_lValue = data->m_lDBID == m_db ? CPIMDropCopy::kSameDB : CPIMDropCopy::kOtherDB;
+    buffer->m_lValue = sameDb ? CPIMDropCopy::kSameDB : CPIMDropCopy::kOtherDB;
     return buffer->m_lValue;
   }
   if (data->m_dwFlags & PIMDROP_FILES) {

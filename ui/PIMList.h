@@ -94,6 +94,11 @@ class CPIMList : public QListWidget {
   // of another database, or dropped files. 0 when nothing can be taken or
   // count plus what the drop adds would pass limit.
   int DropDataCopy(int count, int limit, CPIMDropCopy* buffer, CPIMDropData* data);
+  // For tests: how many times DropDataCopy has looked a dropped id up among
+  // the rows the list holds or the ids it took before, since the program
+  // started. A drop's looks grow with its ids, never with their square,
+  // and stop once it has passed the limit.
+  static uint64_t DropLooks();
   // Stores what the buffer holds into db (records of another database are
   // copied in, documents with their files; files become document records)
   // and appends the ids to ids; flag 1 also shows them. 0, or the first

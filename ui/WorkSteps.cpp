@@ -54,6 +54,13 @@ void CWorkSteps::SetProgress(int64_t done, int64_t total) {
   m_total = total;
 }
 
+RecordSteps CWorkSteps::Asking() {
+  return [this](int64_t done, int64_t total) {
+    SetProgress(done, total);
+    return GoOn();
+  };
+}
+
 bool CWorkSteps::Step(bool turnNow) {
   if (m_stopped) return false;
   // Only a program with windows has a box to show.

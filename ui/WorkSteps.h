@@ -18,6 +18,8 @@
 //
 // In a program without windows (a test of a model, a benchmark) there is no
 // box, and GoOn always answers true.
+#include "RecordSteps.h"
+
 #include <QPointer>
 #include <QString>
 
@@ -51,6 +53,9 @@ class CWorkSteps {
   bool Step(bool turnNow);
   // How far the work has come (total 0: not known), shown in the box.
   void SetProgress(int64_t done, int64_t total);
+  // The steps a walk over records asks (RecordSteps.h): each shows how far
+  // it has come and answers GoOn.
+  RecordSteps Asking();
   // In place of the progress: what brings the box up to date when it comes
   // and at each turn.
   void SetShow(BoxHook show) { m_show = std::move(show); }

@@ -101,7 +101,12 @@ int32_t CULDAObj::NotePut(int32_t db, int32_t tipId) {
   if (!board.IsOpen()) return board.Status();
 
   // The first board record of the folder holds the list; without one a new
-  // board record is started.
+  // board record is started. The read starts at the folder's first record
+  // even when the board was open already (a command's batch of pins holds
+  // it open around each of them).
+  int32_t first = 0;
+  status = FukuroSeek(db, FUKURO_BOARD, 0, 0, &first);
+  if (status != KIT_OK) return status;
   CSelectTips links;
   for (;;) {
     status = ReadTip(db, FUKURO_BOARD, 1);

@@ -1,7 +1,9 @@
 #include "RecordListFolder.h"
 
+#include "BoardPins.h"
 #include "FukuroScope.h"
 #include "KitStatus.h"
+#include "StepsBatch.h"
 #include "ULDAObj.h"
 
 CRecordListFolder::CRecordListFolder(CULDAObj& obj, int32_t db, int32_t folder, int operationBase)
@@ -36,17 +38,10 @@ bool CRecordListFolder::BeginRowWalk(CULDAObj& walker, std::unique_ptr<CFukuroSc
   return true;
 }
 
-int CRecordListFolder::PinToBoard(const CSelectTips& ids) {
-  int put = 0;
-  for (int i = 0; i < ids.GetSize(); ++i) {
-    const int32_t status = m_obj.NotePut(m_db, static_cast<int32_t>(ids.GetAt(i)));
-    if (status != KIT_OK) {
-      Report(761, 8, status);
-      break;
-    }
-    ++put;
-  }
-  return put;
+int CRecordListFolder::PinToBoard(const CSelectTips& ids, const RecordSteps& steps) {
+  const CBoardPins pins = PinRecordsToBoard(m_obj, m_db, ids, steps);
+  if (pins.status != KIT_OK) Report(761, 8, pins.status);
+  return pins.pinned;
 }
 
 bool CRecordListFolder::NextRow(CULDAObj& walker, int32_t* id, bool* atEnd) {
@@ -66,15 +61,24 @@ bool CRecordListFolder::NextRow(CULDAObj& walker, int32_t* id, bool* atEnd) {
 }
 
 bool CRecordListFolder::CheckRowsLocked(const std::vector<std::pair<int32_t, int>>& rows, int value,
-                                        CSelectTips& changed, const std::function<bool(int32_t id)>& write) {
+                                        CSelectTips& changed, const std::function<bool(int32_t id)>& write,
+                                        const RecordSteps& steps) {
   changed.RemoveAll();
-  CFukuroScope lock(m_obj, m_db, m_folder, CFukuroScope::kLock);
+  const auto count = static_cast<int64_t>(rows.size());
+  CStepsBatch lock(m_obj, m_db, m_folder, steps, count);
   if (!lock.IsOpen()) {
     Report(758, 0, lock.Status());
     return false;
   }
-  for (const auto& [id, shown] : rows)
+  for (int64_t i = 0; i < count; ++i) {
+    // 中止: the marks of this command land together or not at all.
+    if (!lock.Next(i)) {
+      changed.RemoveAll();
+      return false;
+    }
+    const auto& [id, shown] = rows[static_cast<size_t>(i)];
     if (shown != value && write(id)) changed.Add(static_cast<uint32_t>(id));
+  }
   const int32_t closed = lock.Close();
   if (closed != KIT_OK) {
     // The batch did not land: nothing changed after all.

@@ -10,6 +10,7 @@
 // (the step plus the operation base) and the status. The operation base is
 // the one the last operation set, so reads and counts report under the
 // value of the operation that runs them.
+#include "RecordSteps.h"
 #include "SelectTips.h"
 
 #include <cstdint>
@@ -50,15 +51,19 @@ class CRecordListFolder {
   // the read, step 2 for the id).
   bool NextRow(CULDAObj& walker, int32_t* id, bool* atEnd);
   // Pins ids to the information board in order until the first that is
-  // refused (reported: 761, step 8); the count pinned.
-  int PinToBoard(const CSelectTips& ids);
+  // refused (reported: 761, step 8), in one batch of the board, steps asked
+  // before each (BoardPins.h); the count pinned, 0 when stopped (nothing
+  // pinned then).
+  int PinToBoard(const CSelectTips& ids, const RecordSteps& steps = {});
   // Turns the check of rows (record id, the check the row shows) to value
   // under one lock of the list's folder: write is called for each row that
   // shows another value and answers whether it changed the record; the ids
   // changed go into changed. A lock that cannot be taken (758, step 0) or
   // does not close (758, step 3) leaves changed empty: nothing landed.
+  // steps is asked before each row: a stop throws the batch away (nothing
+  // changed, not reported) and answers false.
   bool CheckRowsLocked(const std::vector<std::pair<int32_t, int>>& rows, int value, CSelectTips& changed,
-                       const std::function<bool(int32_t id)>& write);
+                       const std::function<bool(int32_t id)>& write, const RecordSteps& steps = {});
   void Report(int message, int step, int32_t status);
 
   CULDAObj& m_obj;

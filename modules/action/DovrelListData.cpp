@@ -6,6 +6,7 @@
 #include "KitStatus.h"
 #include "PIMTime.h"
 #include "SortCnd.h"
+#include "StepsBatch.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
 
@@ -122,23 +123,25 @@ bool CDovrelListData::SetRecordCheck(int value, int32_t id, bool* written) {
 }
 
 bool CDovrelListData::CheckRows(const std::vector<std::pair<int32_t, int>>& rows, int value,
-                                CSelectTips& changed) {
+                                CSelectTips& changed, const RecordSteps& steps) {
   SetOperationBase(1910);
   return CheckRowsLocked(rows, value, changed, [&](int32_t id) {
     bool written = false;
     return SetRecordCheck(value, id, &written) && written;
-  });
+  }, steps);
 }
 
-CSelectTips CDovrelListData::Duplicate(const CSelectTips& ids) {
+CSelectTips CDovrelListData::Duplicate(const CSelectTips& ids, const RecordSteps& steps) {
   SetOperationBase(1915);
   CSelectTips copies;
-  CFukuroScope lock(m_obj, m_db, FUKURO_ACTION, CFukuroScope::kLock);
+  CStepsBatch lock(m_obj, m_db, FUKURO_ACTION, steps, ids.GetSize());
   if (!lock.IsOpen()) {
     Report(761, 0, lock.Status());
     return copies;
   }
   for (int i = 0; i < ids.GetSize(); ++i) {
+    // 中止: none is copied.
+    if (!lock.Next(i)) return {};
     int32_t copy = 0;
     int32_t status = m_obj.DupTip(m_db, FUKURO_ACTION, &copy, static_cast<int32_t>(ids.GetAt(i)));
     if (status != KIT_OK) {
@@ -199,12 +202,12 @@ bool CDovrelListData::DeleteAll(int secretMode, CSelectTips& removed) {
   return true;
 }
 
-int CDovrelListData::PutOnBoard(const CSelectTips& ids) {
+int CDovrelListData::PutOnBoard(const CSelectTips& ids, const RecordSteps& steps) {
   SetOperationBase(1930);
-  return PinToBoard(ids);
+  return PinToBoard(ids, steps);
 }
 
-bool CDovrelListData::CollectAllIds(bool secretTest, int secretMode, CSelectTips& ids) {
+bool CDovrelListData::CollectAllIds(bool secretTest, int secretMode, CSelectTips& ids, const RecordSteps& steps) {
   ids.RemoveAll();
   int32_t n = 0;
   if (!RecordCount(&n, false)) n = 0;
@@ -214,6 +217,7 @@ bool CDovrelListData::CollectAllIds(bool secretTest, int secretMode, CSelectTips
     return false;
   }
   for (int32_t i = 0; i < n; ++i) {
+    if (!GoOnAt(steps, i, n)) return false;
     const int32_t status = m_obj.ReadTip(m_db, FUKURO_ACTION, 1);
     if (status != KIT_OK) {
       Report(784, 1, status);

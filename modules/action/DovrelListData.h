@@ -9,6 +9,7 @@
 // answers as the list expects (false or 0 on failure). The operation code
 // keeps the value of the last operation that set one.
 #include "RecordListFolder.h"
+#include "RecordSteps.h"
 #include "SelectTips.h"
 
 #include <cstdint>
@@ -58,12 +59,15 @@ class CDovrelListData : public CRecordListFolder {
   // is written when it already is. *written tells whether it was.
   bool SetRecordCheck(int value, int32_t id, bool* written);
   // Marks the given rows (id, shown done flag); the ids written. False when
-  // the folder cannot be opened or the batch did not land.
-  bool CheckRows(const std::vector<std::pair<int32_t, int>>& rows, int value, CSelectTips& changed);
+  // the folder cannot be opened or the batch did not land, or when steps
+  // (asked before each row) said stop: nothing written then.
+  bool CheckRows(const std::vector<std::pair<int32_t, int>>& rows, int value, CSelectTips& changed,
+                 const RecordSteps& steps = {});
 
-  // Copies entered now and not done; the copies made (failures reported,
-  // the other records still copied).
-  CSelectTips Duplicate(const CSelectTips& ids);
+  // Copies entered now and not done, in one batch; the copies made (failures
+  // reported, the other records still copied). steps is asked before each:
+  // a stop throws the batch away, and none is copied.
+  CSelectTips Duplicate(const CSelectTips& ids, const RecordSteps& steps = {});
   // Removes the items. It leaves the current-record buffer alone, so that
   // it may run on a thread of its own (RecordRemoval.h); progress (when
   // given) hears how many are removed.
@@ -76,10 +80,11 @@ class CDovrelListData : public CRecordListFolder {
   // removal (Delete) on the removal's.
   bool DeleteAll(int secretMode, CSelectTips& removed);
   // Pastes to the information board in order until the first failure; the
-  // count pasted.
-  int PutOnBoard(const CSelectTips& ids);
+  // count pasted (0 when steps said stop: none then).
+  int PutOnBoard(const CSelectTips& ids, const RecordSteps& steps = {});
 
   // Every action item of the folder; with secretTest and secret mode 1,
-  // without the secret ones. False when the read failed (reported).
-  bool CollectAllIds(bool secretTest, int secretMode, CSelectTips& ids);
+  // without the secret ones, steps asked before each record read. False
+  // when the read failed (reported) or steps said stop.
+  bool CollectAllIds(bool secretTest, int secretMode, CSelectTips& ids, const RecordSteps& steps = {});
 };

@@ -17,6 +17,7 @@
 #include "KRVSPrint.h"
 #include "KitStatus.h"
 #include "ListColumnWidth.h"
+#include "ListWork.h"
 #include "MsgId.h"
 #include "Ostra.h"
 #include "PIMListCtrl.h"
@@ -413,10 +414,7 @@ void CDovrelListView::OnCommand(UINT id) {
     }
     case ListCmd_ExportAll: {
       CSelectTips ids;
-      {
-        CWaitCursorScope wait;
-        if (!m_data->CollectAllIds(true, m_ostra->GetSecretMode(m_db), ids)) break;
-      }
+      if (!CollectAll(ids)) break;
       Export(ids, 2);
       break;
     }
@@ -523,11 +521,12 @@ bool CDovrelListView::OnCheckClick(int value, int row) {
 }
 
 void CDovrelListView::CheckSelected(int value) {
-  CWaitCursorScope wait;
   const auto rows = SelectedCheckRows();
   if (rows.empty()) return;
   CSelectTips changed;
-  if (!m_data->CheckRows(rows, value, changed)) return;
+  if (!RunListWork(this, value == 1 ? EListWork::kCheckOn : EListWork::kCheckOff,
+                   [&](const RecordSteps& steps) { return m_data->CheckRows(rows, value, changed, steps); }))
+    return;
   m_obj->BeginAdviseData();
   if (!changed.IsEmpty()) OwnChange(changed, false);
 }
@@ -536,10 +535,10 @@ void CDovrelListView::DuplicateSelected() {
   const CSelectTips ids = SelectedIds();
   if (ids.IsEmpty()) return;
   CSelectTips copies;
-  {
-    CWaitCursorScope wait;
-    copies = m_data->Duplicate(ids);
-  }
+  RunListWork(this, EListWork::kCopy, [&](const RecordSteps& steps) {
+    copies = m_data->Duplicate(ids, steps);
+    return !copies.IsEmpty();
+  });
   m_obj->BeginAdviseData();
   if (copies.IsEmpty()) return;
   OwnChange(copies, false);
@@ -579,12 +578,13 @@ void CDovrelListView::DeleteAll() {
     PaintTitleBar();
     return;
   }
-  CWaitCursorScope wait;
   CSelectTips removed;
   // Items hidden by the secret mode are not the user's to remove; a
   // failure removes nothing, and the list shows what the folder holds.
-  // Finding the items reads them, which is this thread's to do.
-  bool ok = m_data->CollectAllIds(true, m_ostra->GetSecretMode(m_db), removed);
+  // Finding the items reads them, which is this thread's to do, behind
+  // the wait box: its 中止 removes nothing either.
+  bool ok = CollectAll(removed);
+  CWaitCursorScope wait;
   if (ok && !removed.IsEmpty()) ok = Remove(removed);
   if (!ok) removed.RemoveAll();
   m_obj->BeginAdviseData();
@@ -597,7 +597,12 @@ void CDovrelListView::DeleteAll() {
 
 void CDovrelListView::PutOnBoard() {
   const CSelectTips ids = SelectedIds();
-  if (m_data->PutOnBoard(ids) > 0 || ids.IsEmpty()) m_obj->BeginAdviseData();
+  int pinned = 0;
+  RunListWork(this, EListWork::kBoard, [&](const RecordSteps& steps) {
+    pinned = m_data->PutOnBoard(ids, steps);
+    return pinned > 0;
+  });
+  if (pinned > 0 || ids.IsEmpty()) m_obj->BeginAdviseData();
 }
 
 void CDovrelListView::Print(bool list) {
@@ -635,9 +640,12 @@ void CDovrelListView::SendAll() {
   m_data->SetOperationCode(1950);
   if (!FolderHasRecords()) return;
   CSelectTips ids;
-  {
-    CWaitCursorScope wait;
-    if (!m_data->CollectAllIds(true, m_ostra->GetSecretMode(m_db), ids)) return;
-  }
+  if (!CollectAll(ids)) return;
   if (!ids.IsEmpty()) SendRecords(ids);
+}
+
+bool CDovrelListView::CollectAll(CSelectTips& ids) {
+  const int secretMode = m_ostra->GetSecretMode(m_db);
+  return RunListWork(this, EListWork::kRead,
+                     [&](const RecordSteps& steps) { return m_data->CollectAllIds(true, secretMode, ids, steps); });
 }

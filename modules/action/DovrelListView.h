@@ -89,6 +89,9 @@ class CDovrelListView : public CRecordListView {
   int ContextMenu(const QPoint& at) override;
   void SendSelected();
   void SendAll();
+  // Every item the secret mode shows, read behind the wait box; false when
+  // the read failed (said) or was stopped.
+  bool CollectAll(CSelectTips& ids);
   void Print(bool list);
   void Import(bool reload);
   void Export(const CSelectTips& ids, int scope);

@@ -778,7 +778,7 @@ void CDovrelView::MakeLinkControl() {
 
 void CDovrelView::ListLinks() { m_linkControl->Rebuild(); }
 
-bool CDovrelView::DragLinks(const CSelectTips& ids) {
+CDropMove CDovrelView::DragLinks(const CSelectTips& ids) {
   CRecordDragEnd end;
   int result = 0;
   {
@@ -787,7 +787,7 @@ bool CDovrelView::DragLinks(const CSelectTips& ids) {
     result = DragRecordsOut(this, m_obj.get(), m_db, ids, m_secretMode, DovrelHandedOutFiles(), 1, &end);
     setEnabled(true);
   }
-  return result == 0 && (end.effect & DROPEFFECT_MOVE) && end.copied != 1;
+  return result == 0 ? end.Move() : CDropMove{};
 }
 
 void CDovrelView::DragItem() {

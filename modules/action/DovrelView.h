@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+struct CDropMove;
 class CLinkListControl;
 class CPIMList;
 class CPIMPopCal;
@@ -85,7 +86,7 @@ class CDovrelView : public CDatabaseWindowView {
   // them); the rest is the list's controller.
   void MakeLinkControl();
   void ListLinks();
-  bool DragLinks(const CSelectTips& ids);
+  CDropMove DragLinks(const CSelectTips& ids);
   void DragItem();
   void Duplicate();
   void Delete();

@@ -26,11 +26,13 @@
 #include "RecordRemoval.h"
 #include "RecordsToOpen.h"
 #include "KitStatus.h"
+#include "ListWork.h"
 #include "RecordDragOut.h"
 #include "RecordMenu.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
 #include "WaitCursor.h"
+#include "WindowsInTurn.h"
 #include "ZipBatchDialog.h"
 #include "ZipDictionary.h"
 
@@ -168,7 +170,12 @@ bool CAddressListActions::Run(UINT id) {
 }
 
 void CAddressListActions::OpenSelection() {
-  const CRecordsToOpen found = FindRecordsToOpen(m_obj, m_db, FUKURO_ADDRESS, SelectedIds());
+  const CSelectTips selected = SelectedIds();
+  if (selected.IsEmpty()) return;
+  // Many windows are asked about before their records are looked for.
+  const CWindowsAskedFirst asked(m_ostra, m_window.Widget(), selected.GetSize());
+  if (!asked.MayOpen()) return;
+  const CRecordsToOpen found = FindRecordsToOpen(m_obj, m_db, FUKURO_ADDRESS, selected);
   if (found.BoxStatus() != KIT_OK) m_window.ShowError(785, 1901, found.BoxStatus());
   if (found.stored.IsEmpty()) return;
   CWaitCursorScope wait;
@@ -197,10 +204,8 @@ void CAddressListActions::Duplicate() {
   const CSelectTips ids = SelectedIds();
   if (ids.IsEmpty()) return;
   CSelectTips made;
-  {
-    CWaitCursorScope wait;
-    m_commands->Duplicate(ids, made);
-  }
+  RunListWork(m_window.Widget(), EListWork::kCopy,
+              [&](const RecordSteps& steps) { return m_commands->Duplicate(ids, made, steps); });
   if (made.IsEmpty()) return;
   m_ostra.ClearPlacement();
   m_ostra.AskOpenWindow(m_db, WindowKind_AddressCard, reinterpret_cast<intptr_t>(&made));
@@ -236,13 +241,17 @@ void CAddressListActions::DeleteAll() {
     return;
   }
   m_window.Widget()->setFocus();
-  CWaitCursorScope wait;
   // Under secret mode 1 the records this user cannot see are not this
   // user's to delete. Finding them reads the records, which is this
-  // thread's to do; otherwise the removal lists the folder itself.
+  // thread's to do, behind the wait box (its 中止 deletes nothing);
+  // otherwise the removal lists the folder itself.
   const int secretMode = m_ostra.GetSecretMode(m_db);
   CSelectTips ids;
-  if (secretMode == 1 && !m_commands->DeleteAllIds(secretMode, ids)) return;
+  if (secretMode == 1 && !RunListWork(m_window.Widget(), EListWork::kRead, [&](const RecordSteps& steps) {
+        return m_commands->DeleteAllIds(secretMode, ids, steps);
+      }))
+    return;
+  CWaitCursorScope wait;
   const int64_t records = secretMode == 1 ? ids.GetSize() : std::max(0, m_commands->Count(FUKURO_ADDRESS));
   const bool removed = Remove(records, [secretMode, &ids](CAddressListCommandData& data, CRemovalRun& run) {
     return secretMode == 1 ? data.DeleteAll(ids, run.Progress()) : data.DeleteAll(secretMode, run.Progress());
@@ -266,15 +275,20 @@ bool CAddressListActions::Remove(int64_t records,
 void CAddressListActions::PutOnBoard() {
   const CSelectTips ids = SelectedIds();
   if (ids.IsEmpty()) return;
-  m_commands->PutOnBoard(ids);
+  RunListWork(m_window.Widget(), EListWork::kBoard,
+              [&](const RecordSteps& steps) { return m_commands->PutOnBoard(ids, steps) > 0; });
 }
 
 void CAddressListActions::SetChecks(int value) {
   const CSelectTips ids = SelectedIds();
   if (ids.IsEmpty()) return;
+  bool stopped = false;
+  const bool ok = RunListWork(m_window.Widget(), value == 1 ? EListWork::kCheckOn : EListWork::kCheckOff,
+                              [&](const RecordSteps& steps) { return m_commands->SetChecks(ids, value, steps); },
+                              &stopped);
+  // 中止 changed no mark.
+  if (stopped || (!ok && value == 0)) return;
   CWaitCursorScope wait;
-  const bool ok = m_commands->SetChecks(ids, value);
-  if (!ok && value == 0) return;
   std::vector<uint32_t> changed(ids.begin(), ids.end());
   m_window.ListData().UpdateRecords(m_window.PersonalShown() ? m_window.ListSettings().row - 1 : -1, changed);
   m_window.Refill(IAddressListWindow::ERefill::Nothing, true);
@@ -285,9 +299,14 @@ void CAddressListActions::ResetChecks() {
   const int answer = Box(806, MB_YESNO | MB_DEFBUTTON2);
   m_window.Widget()->setFocus();
   if (answer != IDYES) return;
-  CWaitCursorScope wait;
   const CSelectTips selected = SelectedIds();
-  m_commands->ResetChecks(m_ostra.GetSecretMode(m_db));
+  const int secretMode = m_ostra.GetSecretMode(m_db);
+  bool stopped = false;
+  RunListWork(m_window.Widget(), EListWork::kCheckOff,
+              [&](const RecordSteps& steps) { return m_commands->ResetChecks(secretMode, steps); }, &stopped);
+  // 中止 changed no mark.
+  if (stopped) return;
+  CWaitCursorScope wait;
   m_window.Refill(IAddressListWindow::ERefill::All, true);
   if (!selected.IsEmpty())
     RestoreSelection(selected);
@@ -358,10 +377,10 @@ void CAddressListActions::SendSelection() {
 
 void CAddressListActions::SendAll() {
   CSelectTips ids;
-  {
-    CWaitCursorScope wait;
-    if (!m_commands->SendableIds(m_ostra.GetSecretMode(m_db), ids)) return;
-  }
+  const int secretMode = m_ostra.GetSecretMode(m_db);
+  if (!RunListWork(m_window.Widget(), EListWork::kRead,
+                   [&](const RecordSteps& steps) { return m_commands->SendableIds(secretMode, ids, steps); }))
+    return;
   if (ids.IsEmpty()) return;
   SendRecordsToOrganizer(m_ostra, m_window.Widget(), m_db, ids, 1);
 }

@@ -1,12 +1,16 @@
 #include "AddressListCommandData.h"
 
 #include "AddressListRules.h"
+#include "BoardPins.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "EngineStatus.h"
 #include "KitStatus.h"
 #include "PIMTime.h"
+#include "StepsBatch.h"
 #include "ULDAObj.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -28,9 +32,20 @@ int32_t CAddressListCommandData::Count(int32_t folder) {
   return m_obj.GetFukuroSize(m_db, folder, &n) == KIT_OK ? n : -1;
 }
 
-bool CAddressListCommandData::Duplicate(const CSelectTips& ids, CSelectTips& made) {
+bool CAddressListCommandData::Duplicate(const CSelectTips& ids, CSelectTips& made, const RecordSteps& steps) {
+  made.RemoveAll();
+  // The copies of one command are one batch: a copy's failure throws it
+  // away, and a stop too, so that the command copies all or nothing.
+  CStepsBatch batch(m_obj, m_db, FUKURO_ADDRESS, steps, ids.GetSize());
+  if (!batch.IsOpen()) {
+    Report(761, 1916, batch.Status());
+    return false;
+  }
   bool ok = true;
-  for (const uint32_t one : ids) {
+  for (int i = 0; ok && i < ids.GetSize(); ++i) {
+    ok = batch.Next(i);
+    if (!ok) break;
+    const uint32_t one = ids.GetAt(i);
     if (one == 0) continue;
     // The copy and its fix-up land together, or no copy is left at all.
     CFukuroScope lock(m_obj, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
@@ -70,8 +85,18 @@ bool CAddressListCommandData::Duplicate(const CSelectTips& ids, CSelectTips& mad
     }
     made.Add(static_cast<uint32_t>(copy));
   }
+  if (!ok) {
+    batch.Abandon();
+    made.RemoveAll();
+    return false;
+  }
+  if (const int32_t closed = batch.Close(); closed != KIT_OK) {
+    Report(758, 1902, closed);
+    made.RemoveAll();
+    return false;
+  }
   if (!made.IsEmpty()) m_obj.BeginAdviseData();
-  return ok;
+  return true;
 }
 
 bool CAddressListCommandData::AllIds(CSelectTips& ids) {
@@ -83,7 +108,7 @@ bool CAddressListCommandData::AllIds(CSelectTips& ids) {
   return true;
 }
 
-bool CAddressListCommandData::SendableIds(int secretMode, CSelectTips& ids) {
+bool CAddressListCommandData::SendableIds(int secretMode, CSelectTips& ids, const RecordSteps& steps) {
   CSelectTips all;
   if (const int32_t status = m_obj.GetTipList(m_db, FUKURO_ADDRESS, all); status != KIT_OK) {
     Report(785, 1914, status);
@@ -98,7 +123,9 @@ bool CAddressListCommandData::SendableIds(int secretMode, CSelectTips& ids) {
     Report(785, 1914, open.Status());
     return false;
   }
-  for (const uint32_t id : all) {
+  for (int i = 0; i < all.GetSize(); ++i) {
+    if (!GoOnAt(steps, i, all.GetSize())) return false;
+    const uint32_t id = all.GetAt(i);
     if (const int32_t status = m_obj.GetTip(m_db, FUKURO_ADDRESS, static_cast<int32_t>(id)); status != KIT_OK) {
       Report(785, 1914, status);
       return false;
@@ -136,10 +163,10 @@ bool CAddressListCommandData::Delete(const CSelectTips& ids, int context, const 
   return true;
 }
 
-bool CAddressListCommandData::DeleteAllIds(int secretMode, CSelectTips& ids) {
+bool CAddressListCommandData::DeleteAllIds(int secretMode, CSelectTips& ids, const RecordSteps& steps) {
   ids.RemoveAll();
   // Only what this user may see: under secret mode 1 the secret records stay.
-  if (secretMode == 1) return SendableIds(secretMode, ids);
+  if (secretMode == 1) return SendableIds(secretMode, ids, steps);
   if (const int32_t status = m_obj.GetTipList(m_db, FUKURO_ADDRESS, ids); status != KIT_OK) {
     Report(785, 1905, status);
     return false;
@@ -152,7 +179,7 @@ bool CAddressListCommandData::DeleteAll(int secretMode, const Progress& progress
   return DeleteAllIds(secretMode, ids) && DeleteAll(ids, progress);
 }
 
-bool CAddressListCommandData::SetChecks(const CSelectTips& ids, int value) {
+bool CAddressListCommandData::SetChecks(const CSelectTips& ids, int value, const RecordSteps& steps) {
   const int readContext = value ? 1907 : 1909;
   const int writeContext = value ? 1908 : 1910;
   const auto now = CPIMTime::GetTickCount();
@@ -166,7 +193,7 @@ bool CAddressListCommandData::SetChecks(const CSelectTips& ids, int value) {
     m_obj.SetCheckDate(now);
     wrote = true;
     return true;
-  });
+  }, steps, 0, ids.GetSize());
   if (wrote) m_obj.BeginAdviseData();
   return ok;
 }
@@ -185,7 +212,10 @@ bool CAddressListCommandData::WriteCheck(int32_t id, int value) {
   return ok;
 }
 
-bool CAddressListCommandData::ResetChecks(int secretMode) {
+bool CAddressListCommandData::ResetChecks(int secretMode, const RecordSteps& steps) {
+  // The marks are read, then written: twice the records at most.
+  const int64_t total = 2 * static_cast<int64_t>(std::max(0, Count(FUKURO_ADDRESS)));
+  int64_t read = 0;
   CSelectTips ids;
   {
     CFukuroScope open(m_obj, m_db, FUKURO_ADDRESS);
@@ -198,7 +228,8 @@ bool CAddressListCommandData::ResetChecks(int secretMode) {
       Report(785, 1912, status);
       return false;
     }
-    for (;;) {
+    for (;; ++read) {
+      if (!GoOnAt(steps, read, total)) return false;
       m_obj.SetTipID(0);
       // A read that fails is not read again: it would fail again, box after box.
       if (const int32_t status = m_obj.ReadTip(m_db, FUKURO_ADDRESS, 1); status != KIT_OK) {
@@ -219,13 +250,14 @@ bool CAddressListCommandData::ResetChecks(int secretMode) {
     m_obj.SetCheck(0);
     wrote = true;
     return true;
-  });
+  }, steps, read, read + ids.GetSize());
   if (wrote) m_obj.BeginAdviseData();
   return ok;
 }
 
 bool CAddressListCommandData::RewriteUnderLock(const CSelectTips& ids, int readContext, int writeContext,
-                                               const std::function<bool(bool* write)>& change) {
+                                               const std::function<bool(bool* write)>& change,
+                                               const RecordSteps& steps, int64_t done, int64_t total) {
   if (ids.IsEmpty()) return true;
   // Each record is read under the batch that writes it back: a change
   // another suite made meanwhile is read with it and kept, and none can
@@ -236,8 +268,13 @@ bool CAddressListCommandData::RewriteUnderLock(const CSelectTips& ids, int readC
     return false;
   }
   bool ok = true;
-  for (const uint32_t id : ids) {
-    int32_t tip = static_cast<int32_t>(id);
+  for (int i = 0; i < ids.GetSize(); ++i) {
+    if (!GoOnAt(steps, done + i, total)) {
+      // 中止: the command's marks land together or not at all.
+      lock.Abandon();
+      return false;
+    }
+    int32_t tip = static_cast<int32_t>(ids.GetAt(i));
     if (const int32_t status = m_obj.GetTip(m_db, FUKURO_ADDRESS, tip); status != KIT_OK) {
       Report(785, readContext, status);
       ok = false;
@@ -263,17 +300,11 @@ bool CAddressListCommandData::RewriteUnderLock(const CSelectTips& ids, int readC
   return ok;
 }
 
-int CAddressListCommandData::PutOnBoard(const CSelectTips& ids) {
-  int pinned = 0;
-  for (const uint32_t id : ids) {
-    if (const int32_t status = m_obj.NotePut(m_db, static_cast<int32_t>(id)); status != KIT_OK) {
-      Report(758, 1908, status);
-      break;
-    }
-    ++pinned;
-  }
-  if (pinned > 0) m_obj.BeginAdviseData();
-  return pinned;
+int CAddressListCommandData::PutOnBoard(const CSelectTips& ids, const RecordSteps& steps) {
+  const CBoardPins pins = PinRecordsToBoard(m_obj, m_db, ids, steps);
+  if (pins.status != KIT_OK) Report(758, 1908, pins.status);
+  if (pins.pinned > 0) m_obj.BeginAdviseData();
+  return pins.pinned;
 }
 
 bool CAddressListCommandData::ConvertZips(IZipLookup& lookup, const std::function<bool()>& goOn, CZipRun& run) {

@@ -8,6 +8,7 @@
 // check) run in one lock batch that is thrown away on failure. A check
 // mark's change reads its record under the batch that writes it back, so
 // that only the mark changes, whatever another suite wrote before.
+#include "RecordSteps.h"
 #include "SelectTips.h"
 
 #include <cstdint>
@@ -27,9 +28,10 @@ class CAddressListCommandData {
   // Records of a folder; -1 when its size cannot be read.
   int32_t Count(int32_t folder);
   // Copies each id (0 skipped) in turn with a new entry date and no check
-  // mark; made gets the copies. False at the first failure (the copies
-  // made before it stay).
-  bool Duplicate(const CSelectTips& ids, CSelectTips& made);
+  // mark, in one batch, steps asked before each; made gets the copies.
+  // False at the first failure (reported) or when steps said stop, and then
+  // no copy stays.
+  bool Duplicate(const CSelectTips& ids, CSelectTips& made, const RecordSteps& steps = {});
   // The deletes announce nothing (the caller hands the notices on), and
   // leave the current-record buffer alone but where said, so that they may
   // run on a thread of their own (RecordRemoval.h); progress (when given)
@@ -40,23 +42,26 @@ class CAddressListCommandData {
   // The records delete all removes: every one the secret mode lets the user
   // see (mode 1 leaves the secret ones, and finding them reads every record
   // into the buffer).
-  bool DeleteAllIds(int secretMode, CSelectTips& ids);
+  bool DeleteAllIds(int secretMode, CSelectTips& ids, const RecordSteps& steps = {});
   // Removes them; DeleteAll(secretMode) finds and removes them.
   bool DeleteAll(const CSelectTips& ids, const Progress& progress = {}) { return Delete(ids, 1906, progress); }
   bool DeleteAll(int secretMode, const Progress& progress = {});
   // Sets (1) or clears (0) the check mark of ids; records that already have
-  // it are not written. False at the first failure.
-  bool SetChecks(const CSelectTips& ids, int value);
+  // it are not written. False at the first failure, or when steps (asked
+  // before each record) said stop: no mark changed then.
+  bool SetChecks(const CSelectTips& ids, int value, const RecordSteps& steps = {});
   // Writes one record's check mark (the list's check box); a set mark gets
   // today as its date. False on a failure.
   bool WriteCheck(int32_t id, int value);
   // Clears every check mark (mode 1: not of secret records); stops at the
-  // first failed read or write.
-  bool ResetChecks(int secretMode);
-  // Puts ids on the information board; how many were put.
-  int PutOnBoard(const CSelectTips& ids);
-  // The ids the send-all command sends (secret ones left out in mode 1).
-  bool SendableIds(int secretMode, CSelectTips& ids);
+  // first failed read or write, or when steps (asked before each record
+  // read and each written) said stop: no mark changed then.
+  bool ResetChecks(int secretMode, const RecordSteps& steps = {});
+  // Puts ids on the information board (BoardPins.h); how many were put.
+  int PutOnBoard(const CSelectTips& ids, const RecordSteps& steps = {});
+  // The ids the send-all command sends (secret ones left out in mode 1,
+  // steps asked before each record read then); false on a failure or a stop.
+  bool SendableIds(int secretMode, CSelectTips& ids, const RecordSteps& steps = {});
   // Whether any record may be sent; false also when it cannot be read.
   bool AnySendable(int secretMode);
   // Every record id of the storage in stored order; false on a failure.
@@ -80,8 +85,11 @@ class CAddressListCommandData {
   // from it stops), and writes it back. A failed read reports 785 at
   // readContext, a failed write or close 758 at writeContext; it stops at
   // the first failure, the writes before it landing.
+  // steps (asked before each record, done counted from done): a stop
+  // throws the batch away.
   bool RewriteUnderLock(const CSelectTips& ids, int readContext, int writeContext,
-                        const std::function<bool(bool* write)>& change);
+                        const std::function<bool(bool* write)>& change, const RecordSteps& steps = {},
+                        int64_t done = 0, int64_t total = 0);
 
   CULDAObj& m_obj;
   int32_t m_db;

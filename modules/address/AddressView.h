@@ -22,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+struct CDropMove;
 class CAPButton;
 class CAddressPageBase;
 class CCategoryClassDialog;
@@ -151,7 +152,7 @@ class CAddressView : public CDatabaseWindowView {
   void EditFreeNames();
   // The link list's controller gets what the card does its own way.
   void MakeLinkControl();
-  bool DragLinksOut(const CSelectTips& ids);
+  CDropMove DragLinksOut(const CSelectTips& ids);
   void ShowLinks();
   void RebuildLinkList();
 

@@ -63,7 +63,7 @@ void CAddressView::DropLinks(CPIMDropData* data) { m_linkControl->Drop(data); }
 
 void CAddressView::DragLinks() { m_linkControl->DragOut(); }
 
-bool CAddressView::DragLinksOut(const CSelectTips& ids) {
+CDropMove CAddressView::DragLinksOut(const CSelectTips& ids) {
   CRecordDragEnd end;
   int result = 0;
   {
@@ -74,7 +74,7 @@ bool CAddressView::DragLinksOut(const CSelectTips& ids) {
     setEnabled(true);
   }
   // A move takes the links out of the card (unless they went into another database).
-  return result == 0 && end.effect == DROPEFFECT_MOVE && end.copied != 1;
+  return result == 0 ? end.Move() : CDropMove{};
 }
 
 void CAddressView::DragCard() {

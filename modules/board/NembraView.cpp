@@ -11,6 +11,7 @@
 #include "DocTipTreat.h"
 #include "Fukuro.h"
 #include "HostIds.h"
+#include "DropTake.h"
 #include "KitStatus.h"
 #include "MsgId.h"
 #include "NembraCommands.h"
@@ -144,7 +145,7 @@ void CNembraView::Register(int32_t boardId) {
 
 void CNembraView::Unregister() { m_registration.Release(); }
 
-void CNembraView::SaveChange(const CBoardChange& change) {
+bool CNembraView::SaveChange(const CBoardChange& change) {
   bool saved = false;
   {
     CWaitCursorScope wait;
@@ -163,6 +164,7 @@ void CNembraView::SaveChange(const CBoardChange& change) {
   // The list never shows what is not stored.
   if (!saved) LoadBoard();
   m_frame->UpdateCommands();
+  return saved;
 }
 
 // ---- notices and host events
@@ -271,7 +273,11 @@ void CNembraView::SetStyle(int style) {
 }
 
 void CNembraView::OpenSelection() {
-  const CSelectTips ids = RecordsToOpen(SelectedIds(), FUKURO_BOARD, 785, kBoardCtxOpenRecord);
+  const CSelectTips selected = SelectedIds();
+  // Many windows are asked about before their records are looked for.
+  const CWindowsAskedFirst asked(*m_ostra, this, selected.GetSize());
+  if (!asked.MayOpen()) return;
+  const CSelectTips ids = RecordsToOpen(selected, FUKURO_BOARD, 785, kBoardCtxOpenRecord);
   if (ids.IsEmpty()) return;
   m_ostra->ClearPlacement();
   CDocTipTreat docs(m_obj.get(), m_db, this);
@@ -340,11 +346,15 @@ void CNembraView::OnDrop(CPIMDropData* data) {
   // source keeps its items even after a move.
   if (data->m_lDBID != m_db && data->m_lListOrigin == 1) data->m_lCopied = 1;
   data->m_lAccept = answer;
-  // The records are taken once the drag has returned.
+  // The records are taken once the drag has returned; a move's source lets
+  // them go once they are.
+  if (answer != 0) m_take = PromiseTake(*data);
   PostMessage(this, static_cast<UINT>(MsgId[1]), static_cast<WPARAM>(answer), 0);
 }
 
 void CNembraView::Paste(int answer) {
+  // The promised take ends here, whatever becomes of it.
+  CDropTakePromise promise = std::move(m_take);
   if (m_closed) return;
   if (answer == 0) {
     CModalBracket bracket(*m_ostra, m_boardList);
@@ -359,11 +369,13 @@ void CNembraView::Paste(int answer) {
     m_dropCopy->Clear();
   }
   // What was stored before a failure is kept on the board.
+  bool saved = true;
   if (!added.IsEmpty()) {
     CBoardChange change;
     change.added = added;
-    SaveChange(change);
+    saved = SaveChange(change);
   }
+  promise.Settle(status == KIT_OK && saved);
   if (status != KIT_OK) {
     ShowError(758, kBoardCtxSaveStore, status);
     if (added.IsEmpty()) LoadBoard();
@@ -384,14 +396,23 @@ void CNembraView::DragOut() {
     m_frame->setEnabled(true);
   }
   if (result != 0) return;
-  // A move into another database copied the records: they stay here.
-  if (end.effect == DROPEFFECT_MOVE && end.copied != 1) {
+  // A move into another database copied the records: they stay here. A
+  // move within it takes them off once the target has taken them.
+  const CDropMove move = end.Move();
+  if (!move.moved) return;
+  AfterTake(move.take, this, [this, ids](bool taken) {
+    if (m_closed) return;
+    if (!taken) {
+      CModalBracket bracket(*m_ostra, m_boardList);
+      VAVARaraze(this).WarnMessageBox(kBoxMoveNotTaken, MB_OK);
+      return;
+    }
     setFocus();
-    RemoveFromList(ids, true);
+    RemoveFromList(ids, false);
     CBoardChange change;
     change.removed = ids;
     SaveChange(change);
-  }
+  });
 }
 
 void CNembraView::Import() { ImportFromWindow(*m_ostra, *m_obj, m_db, this, WindowKind_Board); }

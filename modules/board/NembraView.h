@@ -9,6 +9,7 @@
 // the board's list is a CPIMList, which the view names to it.
 #include "AdviseRegistration.h"
 #include "ChangeList.h"
+#include "DropTake.h"
 #include "NembraData.h"
 #include "RecordListView.h"
 #include "SelectTips.h"
@@ -69,8 +70,8 @@ class CNembraView : public CRecordListView {
   void Register(int32_t boardId);
   void Unregister();
   // Saves the change; the list shows what is stored afterwards, or, after
-  // a failed save, what the board record holds.
-  void SaveChange(const CBoardChange& change);
+  // a failed save, what the board record holds. Whether it was saved.
+  bool SaveChange(const CBoardChange& change);
   // Takes ids out of the list as the user sees it go.
   void RemoveFromList(const CSelectTips& ids, bool selection);
   void ShowContent();
@@ -90,6 +91,8 @@ class CNembraView : public CRecordListView {
   CPIMList* m_boardList = nullptr;
   int32_t m_boardId = 0;
   std::unique_ptr<CPIMDropCopy> m_dropCopy;
+  // The take of the drop pending, as promised to a move's source.
+  CDropTakePromise m_take;
   int m_style = 1;
   CSelectTips m_content;
   CAdviseRegistration m_registration;

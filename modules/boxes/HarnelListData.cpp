@@ -5,9 +5,11 @@
 #include "DocTipTreat.h"
 #include "DocumentPath.h"
 #include "EngineStatus.h"
+#include "BoardPins.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "HarnelRules.h"
+#include "StepsBatch.h"
 #include "KitStatus.h"
 #include "PIMList.h"
 #include "PIMTime.h"
@@ -222,6 +224,33 @@ int CHarnelListData::WriteCheck(int32_t id, int value, const int contexts[3]) {
   return 1;
 }
 
+bool CHarnelListData::WriteChecks(const CSelectTips& ids, int value, const int contexts[3], std::vector<int>& results,
+                                  const RecordSteps& steps) {
+  results.clear();
+  // One batch for the command: a stop throws it away, whatever folders the
+  // marks went to.
+  CStepsBatch batch(m_obj, m_db, m_box, steps, ids.GetSize());
+  if (!batch.IsOpen()) {
+    Report(758, contexts[0], batch.Status());
+    return false;
+  }
+  for (int i = 0; i < ids.GetSize(); ++i) {
+    if (!batch.Next(i)) {
+      results.clear();
+      return false;
+    }
+    const int result = WriteCheck(static_cast<int32_t>(ids.GetAt(i)), value, contexts);
+    if (result == 0) break;
+    results.push_back(result);
+  }
+  if (const int32_t closed = batch.Close(); closed != KIT_OK) {
+    Report(value == 1 ? 758 : 785, contexts[2], closed);
+    results.clear();
+    return false;
+  }
+  return results.size() == static_cast<size_t>(ids.GetSize());
+}
+
 namespace {
 
 // References put into or taken out of a box in one write of a long run:
@@ -229,17 +258,15 @@ namespace {
 // looks at its box (one write of 200,000 took 3.4 s).
 constexpr int kReferencesASlice = 512;
 
-bool GoOnAlways(int64_t, int64_t) { return true; }
-
 }  // namespace
 
 int32_t CHarnelListData::WriteReferences(const CSelectTips& ids, bool put, int64_t done, int64_t total,
-                                         const Steps& steps) {
+                                         const RecordSteps& steps) {
   CFukuroScope batch(m_obj, m_db, m_box, CFukuroScope::kLock);
   if (!batch.IsOpen()) return batch.Status();
   const int count = ids.GetSize();
   for (int first = 0; first < count; first += kReferencesASlice) {
-    if (!steps(done + first, total)) {
+    if (!GoOnAt(steps, done + first, total)) {
       batch.Abandon();
       return KITERR_CANCELLED;
     }
@@ -255,9 +282,9 @@ int32_t CHarnelListData::WriteReferences(const CSelectTips& ids, bool put, int64
   return batch.Close();
 }
 
-bool CHarnelListData::RemoveReferences(const CSelectTips& ids, int context, const Steps& steps) {
+bool CHarnelListData::RemoveReferences(const CSelectTips& ids, int context, const RecordSteps& steps) {
   if (ids.IsEmpty()) return true;
-  const int32_t status = WriteReferences(ids, false, 0, ids.GetSize(), steps ? steps : GoOnAlways);
+  const int32_t status = WriteReferences(ids, false, 0, ids.GetSize(), steps);
   if (status == KITERR_CANCELLED) return false;
   if (status != KIT_OK) {
     Report(785, context, status);
@@ -266,7 +293,7 @@ bool CHarnelListData::RemoveReferences(const CSelectTips& ids, int context, cons
   return true;
 }
 
-bool CHarnelListData::BoxIds(bool hideSecret, CSelectTips& ids, int context) {
+bool CHarnelListData::BoxIds(bool hideSecret, CSelectTips& ids, int context, const RecordSteps& steps) {
   ids.RemoveAll();
   if (!hideSecret) {
     const int32_t status = m_obj.GetTipList(m_db, m_box, ids);
@@ -277,7 +304,9 @@ bool CHarnelListData::BoxIds(bool hideSecret, CSelectTips& ids, int context) {
   std::unique_ptr<CFukuroScope> open;
   if (!BeginRowWalk(walker, open)) return false;
   CHarnelSecretCache secrets;
-  for (;;) {
+  const int32_t total = std::max(0, Count());
+  for (int64_t read = 0;; ++read) {
+    if (!GoOnAt(steps, read, total)) return false;
     const int32_t status = walker.ReadTip(m_db, m_box, 1);
     if (status != KIT_OK) {
       Report(785, context, status);
@@ -290,9 +319,11 @@ bool CHarnelListData::BoxIds(bool hideSecret, CSelectTips& ids, int context) {
   }
 }
 
-bool CHarnelListData::KindsOf(const CSelectTips& ids, std::vector<uint16_t>& kinds) {
+bool CHarnelListData::KindsOf(const CSelectTips& ids, std::vector<uint16_t>& kinds, const RecordSteps& steps) {
   kinds.clear();
-  for (const uint32_t id : ids) {
+  for (int i = 0; i < ids.GetSize(); ++i) {
+    if (!GoOnAt(steps, i, ids.GetSize())) return false;
+    const uint32_t id = ids.GetAt(i);
     if (m_obj.GetTip(m_db, m_box, static_cast<int32_t>(id)) != KIT_OK) return false;
     uint16_t kind = 0;
     m_obj.GetTipFlag(&kind);
@@ -301,39 +332,34 @@ bool CHarnelListData::KindsOf(const CSelectTips& ids, std::vector<uint16_t>& kin
   return true;
 }
 
-bool CHarnelListData::WithoutPlanMembers(const CSelectTips& ids, CSelectTips& out) {
+bool CHarnelListData::WithoutPlanMembers(const CSelectTips& ids, CSelectTips& out, const RecordSteps& steps) {
   out.RemoveAll();
   std::vector<uint16_t> kinds;
-  if (!KindsOf(ids, kinds)) return false;
+  if (!KindsOf(ids, kinds, steps)) return false;
   for (int i = 0; i < ids.GetSize(); ++i)
     if (!IsPlanMemberKind(kinds[static_cast<size_t>(i)])) out.Add(ids[i]);
   return true;
 }
 
-int CHarnelListData::PutOnBoard(const CSelectTips& ids) {
-  int pinned = 0;
-  for (const uint32_t id : ids) {
-    const int32_t status = m_obj.NotePut(m_db, static_cast<int32_t>(id));
-    if (status != KIT_OK) {
-      Report(758, 1300, status);
-      continue;
-    }
-    ++pinned;
-  }
-  return pinned;
+int CHarnelListData::PutOnBoard(const CSelectTips& ids, const RecordSteps& steps) {
+  // The first refusal ends it: the board refuses every pin after its
+  // ninetieth, and each was once a box of its own.
+  const CBoardPins pins = PinRecordsToBoard(m_obj, m_db, ids, steps);
+  if (pins.status != KIT_OK) Report(758, 1300, pins.status);
+  return pins.pinned;
 }
 
-int CHarnelListData::TakeDrop(int32_t srcDb, const CSelectTips& pending, CSelectTips& added, const Steps& steps) {
+int CHarnelListData::TakeDrop(int32_t srcDb, const CSelectTips& pending, CSelectTips& added, const RecordSteps& steps) {
   added.RemoveAll();
   // Its answer is not heard.
-  const Steps tell = [&steps](int64_t done, int64_t total) {
+  const RecordSteps tell = [&steps](int64_t done, int64_t total) {
     if (steps) steps(done, total);
     return true;
   };
   return srcDb == m_db ? TakeSameDatabase(pending, added, tell) : TakeOtherDatabase(srcDb, pending, added, tell);
 }
 
-int CHarnelListData::TakeSameDatabase(const CSelectTips& pending, CSelectTips& added, const Steps& steps) {
+int CHarnelListData::TakeSameDatabase(const CSelectTips& pending, CSelectTips& added, const RecordSteps& steps) {
   CSelectTips held;
   int32_t status = m_obj.GetTipList(m_db, m_box, held);
   if (status != KIT_OK) {
@@ -380,7 +406,7 @@ int CHarnelListData::TakeSameDatabase(const CSelectTips& pending, CSelectTips& a
 }
 
 int CHarnelListData::TakeOtherDatabase(int32_t srcDb, const CSelectTips& pending, CSelectTips& added,
-                                       const Steps& steps) {
+                                       const RecordSteps& steps) {
   std::set<int32_t> copiedPlans;  // source plan folders already copied
   const int count = pending.GetSize();
   for (int i = 0; i < count; ++i) {

@@ -8,6 +8,7 @@
 //
 // Reading never deletes: a document whose file is gone or unreadable keeps
 // its record and is listed as missing.
+#include "RecordSteps.h"
 #include "SelectTips.h"
 
 #include <cstddef>
@@ -87,25 +88,34 @@ class CHarnelListData {
   // neither 0 nor 1 (nothing changed), 2 a kind without check mark.
   // Contexts: {lock, read, write} as the command gives them.
   int WriteCheck(int32_t id, int value, const int contexts[3]);
-  // Told between the records of a long read and the slices of a long
-  // write how far the work has come (done of total), so that the window's
-  // box answers there; false stops the work where the caller says it may.
-  using Steps = std::function<bool(int64_t done, int64_t total)>;
+  // WriteCheck for each of ids in one batch of the box, steps asked before
+  // each (told, as every walk of the box below, how far it has come, so
+  // that the window's box answers there; false stops the work where the
+  // caller says it may): results gets WriteCheck's answer of each id, up
+  // to the first failure (0, reported; the marks before it land). False
+  // on a failure or a stop (results empty then: no mark changed).
+  bool WriteChecks(const CSelectTips& ids, int value, const int contexts[3], std::vector<int>& results,
+                   const RecordSteps& steps = {});
 
   // Removes the references from the box (the records stay), a slice at a
   // time within one batch of the box: all of them, or none when steps says
   // stop. False on failure (reported with 785 and context) or when stopped
   // (not reported).
-  bool RemoveReferences(const CSelectTips& ids, int context, const Steps& steps = {});
+  bool RemoveReferences(const CSelectTips& ids, int context, const RecordSteps& steps = {});
   // The ids of the box in stored order; with hideSecret those the list
   // hides under secret mode 1 are left out. False on failure (reported).
-  bool BoxIds(bool hideSecret, CSelectTips& ids, int context);
-  // The kinds of the records ids (read from the box); false on failure.
-  bool KindsOf(const CSelectTips& ids, std::vector<uint16_t>& kinds);
-  // ids without milestones and detail plans.
-  bool WithoutPlanMembers(const CSelectTips& ids, CSelectTips& out);
-  // Pins the records to the board in order; the count pinned.
-  int PutOnBoard(const CSelectTips& ids);
+  // steps: asked before each record read (only hideSecret reads them);
+  // false also when it said stop.
+  bool BoxIds(bool hideSecret, CSelectTips& ids, int context, const RecordSteps& steps = {});
+  // The kinds of the records ids (read from the box), steps asked before
+  // each; false on failure or a stop.
+  bool KindsOf(const CSelectTips& ids, std::vector<uint16_t>& kinds, const RecordSteps& steps = {});
+  // ids without milestones and detail plans (their kinds read as KindsOf).
+  bool WithoutPlanMembers(const CSelectTips& ids, CSelectTips& out, const RecordSteps& steps = {});
+  // Pins the records to the board in order until the first refused
+  // (reported), steps asked before each (BoardPins.h); the count pinned (0
+  // when stopped: none then).
+  int PutOnBoard(const CSelectTips& ids, const RecordSteps& steps = {});
 
   // ---- drops
   // Takes the records pending from database srcDb into the box: from this
@@ -116,18 +126,18 @@ class CHarnelListData {
   // is told how far it has come, but its answer is not heard: a take is not
   // stopped half-way, since the drag it ends has answered taken, and a
   // move's source has let its references go.
-  int TakeDrop(int32_t srcDb, const CSelectTips& pending, CSelectTips& added, const Steps& steps = {});
+  int TakeDrop(int32_t srcDb, const CSelectTips& pending, CSelectTips& added, const RecordSteps& steps = {});
 
  private:
   void Report(int message, int context, int32_t status);
   bool BuildRow(CULDAObj& reader, int32_t id, uint16_t kind, CHarnelRow& row);
-  int TakeSameDatabase(const CSelectTips& pending, CSelectTips& added, const Steps& steps);
-  int TakeOtherDatabase(int32_t srcDb, const CSelectTips& pending, CSelectTips& added, const Steps& steps);
+  int TakeSameDatabase(const CSelectTips& pending, CSelectTips& added, const RecordSteps& steps);
+  int TakeOtherDatabase(int32_t srcDb, const CSelectTips& pending, CSelectTips& added, const RecordSteps& steps);
   // Puts ids into the box (or takes them out) in slices within one batch of
   // the box, telling steps done + the slice's start of total before each:
   // whole, or nothing when steps says stop (KITERR_CANCELLED) or a slice
   // fails (its status).
-  int32_t WriteReferences(const CSelectTips& ids, bool put, int64_t done, int64_t total, const Steps& steps);
+  int32_t WriteReferences(const CSelectTips& ids, bool put, int64_t done, int64_t total, const RecordSteps& steps);
 
   CULDAObj& m_obj;
   int32_t m_db;

@@ -8,6 +8,7 @@
 #include "DocFileName.h"
 #include "DocTipTreat.h"
 #include "DragTempFiles.h"
+#include "DropTake.h"
 #include "Fukuro.h"
 #include "HarnelApp.h"
 #include "HarnelCommands.h"
@@ -17,6 +18,7 @@
 #include "KRVSDataOrder.h"
 #include "KRVSPrint.h"
 #include "KitStatus.h"
+#include "ListWork.h"
 #include "MsgId.h"
 #include "Ostra.h"
 #include "PIMDropData.h"
@@ -48,15 +50,6 @@
 #include <unistd.h>
 
 namespace {
-
-// How far a long read or write of the box has come, shown in the box of
-// steps, and whether the user let it go on.
-CHarnelListData::Steps StepsOf(CWorkSteps& steps) {
-  return [&steps](int64_t done, int64_t total) {
-    steps.SetProgress(done, total);
-    return steps.GoOn();
-  };
-}
 
 constexpr int32_t kNotifyMask = 0xA1C0;
 constexpr UINT kHostControlId = 292;
@@ -417,7 +410,11 @@ void CHarnellistView::OnCommand(UINT id) {
 }
 
 void CHarnellistView::OpenSelection() {
-  const CSelectTips ids = RecordsToOpen(SelectedIds(), m_box, 785, 1307);
+  const CSelectTips selected = SelectedIds();
+  // Many windows are asked about before their records are looked for.
+  const CWindowsAskedFirst asked(*m_ostra, this, selected.GetSize());
+  if (!asked.MayOpen()) return;
+  const CSelectTips ids = RecordsToOpen(selected, m_box, 785, 1307);
   // What cannot be opened is told once, as the opening ends.
   CWindowsNotOpened notOpened;
   OpenWindowsInTurn(*m_ostra, this, ids.GetSize(), [&](int i) {
@@ -464,12 +461,15 @@ void CHarnellistView::DeleteSelection() {
 
 void CHarnellistView::DeleteAll() {
   if (WarnBox(885, MB_YESNO | MB_DEFBUTTON2) != IDYES) return;
-  CWaitCursorScope wait;
   // Under secret mode 1 the references of records this user cannot see are
-  // not this user's to remove.
+  // not this user's to remove: finding them reads the box's records, behind
+  // the wait box (its 中止 takes none out).
   m_secretMode = m_ostra->GetSecretMode(m_db);
   CSelectTips ids;
-  if (!m_data->BoxIds(m_secretMode == 1, ids, 1303)) return;
+  if (!RunListWork(this, EListWork::kRead,
+                   [&](const RecordSteps& steps) { return m_data->BoxIds(m_secretMode == 1, ids, 1303, steps); }))
+    return;
+  CWaitCursorScope wait;
   if (!RemoveReferences(ids, 1303)) return;
   m_obj->BeginAdviseData();
   Fill();
@@ -492,25 +492,34 @@ bool CHarnellistView::OnCheckClick(int check, int row) {
 }
 
 void CHarnellistView::CheckSelection(int value) {
+  std::vector<int> rows;
+  CSelectTips ids;
+  for (const int row : m_list->GetSelectedRows()) {
+    if (const CBoxRow* r = m_boxList->BoxRow(row)) {
+      rows.push_back(row);
+      ids.Add(static_cast<uint32_t>(r->m_tipID));
+    }
+  }
+  std::vector<int> results;
+  RunListWork(this, value == 1 ? EListWork::kCheckOn : EListWork::kCheckOff, [&](const RecordSteps& steps) {
+    return m_data->WriteChecks(ids, value, value == 1 ? kSetContexts : kClearContexts, results, steps);
+  });
+  // A failure was reported; the rows show what is stored.
   CWaitCursorScope wait;
   m_list->SetRedraw(false);
-  for (const int row : m_list->GetSelectedRows()) {
-    CBoxRow* r = m_boxList->BoxRow(row);
-    if (!r) continue;
-    const int result = m_data->WriteCheck(r->m_tipID, value, value == 1 ? kSetContexts : kClearContexts);
-    if (result == 0) break;  // reported; the rows show what is stored
-    if (result == -1) {
-      PlainBox(QStringLiteral("チェックエラー"));
-      continue;
-    }
-    if (result == 1 && r->m_check != value) {
-      CBoxRow copy = *r;
-      copy.m_check = value;
-      m_list->SetData(row, &copy);
-    }
+  bool odd = false;
+  for (size_t i = 0; i < results.size(); ++i) {
+    CBoxRow* r = m_boxList->BoxRow(rows[i]);
+    odd = odd || results[i] == -1;
+    if (!r || results[i] != 1 || r->m_check == value) continue;
+    CBoxRow copy = *r;
+    copy.m_check = value;
+    m_list->SetData(rows[i], &copy);
   }
   m_list->SetRedraw(true);
   m_obj->BeginAdviseData();
+  // Marks that are neither on nor off are said once, however many.
+  if (odd) PlainBox(QStringLiteral("チェックエラー"));
 }
 
 void CHarnellistView::PutOnBoard() {
@@ -519,8 +528,10 @@ void CHarnellistView::PutOnBoard() {
     PaintTitleBar();
     return;
   }
-  m_data->PutOnBoard(SelectedIds());
-  m_obj->BeginAdviseData();
+  const CSelectTips ids = SelectedIds();
+  if (RunListWork(this, EListWork::kBoard,
+                  [&](const RecordSteps& steps) { return m_data->PutOnBoard(ids, steps) > 0; }))
+    m_obj->BeginAdviseData();
 }
 
 void CHarnellistView::PrintList() {
@@ -538,16 +549,17 @@ void CHarnellistView::Import() { ImportFromWindow(*m_ostra, *m_obj, m_db, this, 
 
 void CHarnellistView::Export(bool all) {
   CSelectTips chosen, ids;
-  {
+  if (all) {
     CWaitCursorScope wait;
-    if (all) {
-      if (!m_data->BoxIds(false, chosen, 1300)) return;
-    } else {
-      chosen = SelectedIds();
-    }
-    // Milestones and detail plans are not exported.
-    if (!m_data->WithoutPlanMembers(chosen, ids)) return;
+    if (!m_data->BoxIds(false, chosen, 1300)) return;
+  } else {
+    chosen = SelectedIds();
   }
+  // Milestones and detail plans are not exported: finding them reads every
+  // record, behind the wait box (its 中止 exports nothing).
+  if (!RunListWork(this, EListWork::kRead,
+                   [&](const RecordSteps& steps) { return m_data->WithoutPlanMembers(chosen, ids, steps); }))
+    return;
   if (ids.IsEmpty()) return;
   ExportFromWindow(*m_ostra, *m_obj, m_db, this, &ids, WindowKind_FileBoxList, all ? 2 : 1);
 }
@@ -578,7 +590,7 @@ void CHarnellistView::Send(bool all) {
 
 bool CHarnellistView::RemoveReferences(const CSelectTips& ids, int context) {
   CWorkSteps steps(this, QStringLiteral("ファイルボックスから取り除いています。"));
-  return m_data->RemoveReferences(ids, context, StepsOf(steps));
+  return m_data->RemoveReferences(ids, context, steps.Asking());
 }
 
 LRESULT CHarnellistView::DragSelectionOut() {
@@ -601,13 +613,22 @@ LRESULT CHarnellistView::DragSelectionOut() {
   }
   m_dragging = false;
   m_frame->setEnabled(true);
-  // A move takes the references out of this box; the records stay. Copies
-  // into another database leave the box as it was.
-  if (end.effect == DROPEFFECT_MOVE && end.copied != 1 && !m_closed) {
-    if (RemoveReferences(ids, 1300)) {
-      m_obj->BeginAdviseData();
-      RemoveRows(ids);
-    }
+  // A move takes the references out of this box, once the target has taken
+  // them; the records stay. Copies into another database leave the box as
+  // it was.
+  const CDropMove move = end.Move();
+  if (move.moved && !m_closed) {
+    AfterTake(move.take, this, [this, ids](bool taken) {
+      if (m_closed) return;
+      if (!taken) {
+        WarnBox(kBoxMoveNotTaken, MB_OK);
+        return;
+      }
+      if (RemoveReferences(ids, 1300)) {
+        m_obj->BeginAdviseData();
+        RemoveRows(ids);
+      }
+    });
   }
   return 1;
 }
@@ -652,6 +673,8 @@ int CHarnellistView::OnDropNotice(CPIMDropData& data) {
     return 0;
   }
   m_pending = data.Tips();
+  // A move's source lets its references go once the take has landed.
+  m_take = PromiseTake(data);
   PostMessage(this, static_cast<UINT>(MsgId[0]), 1, data.m_lDBID);
   data.m_lAccept = 1;
   data.m_bHandled = true;
@@ -663,6 +686,9 @@ int CHarnellistView::OnDropNotice(CPIMDropData& data) {
 }
 
 int CHarnellistView::OnDeferredDrop(int take, int32_t srcDb) {
+  // Whatever becomes of it, the promised take ends here (a promise left
+  // unsettled counts as not taken).
+  CDropTakePromise promise = std::move(m_take);
   if (m_closed) return 0;
   if (take != 1) {
     Fill();
@@ -680,8 +706,9 @@ int CHarnellistView::OnDeferredDrop(int take, int32_t srcDb) {
       box->StopButton()->hide();
       return box;
     });
-    result = m_data->TakeDrop(srcDb, m_pending, added, StepsOf(steps));
+    result = m_data->TakeDrop(srcDb, m_pending, added, steps.Asking());
   }
+  promise.Settle(result == 1);
   if (m_closed) return result;
   if (!added.IsEmpty()) {
     m_obj->BeginAdviseData();

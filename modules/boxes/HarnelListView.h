@@ -9,6 +9,7 @@
 // CRecordListView's.
 #include "AdviseRegistration.h"
 #include "ChangeList.h"
+#include "DropTake.h"
 #include "HarnelListData.h"
 #include "RecordListView.h"
 #include "SelectTips.h"
@@ -109,8 +110,9 @@ class CHarnellistView : public CRecordListView {
   int32_t m_box = 0;
   // The change registration: the box, then every record listed.
   CAdviseRegistration m_registration;
-  // The pending drop.
+  // The pending drop, and its take as promised to a move's source.
   CSelectTips m_pending;
+  CDropTakePromise m_take;
   bool m_dragging = false;
   bool m_closed = false;
   bool m_goneTold = false;

@@ -457,7 +457,11 @@ void CRivmelView::OpenSelection() {
     List()->setFocus();
     return;
   }
-  const CSelectTips ids = RecordsToOpen(SelectedIds(), FUKURO_DOCUMENT, 785, 2104);
+  const CSelectTips selected = SelectedIds();
+  // Many windows are asked about before their records are looked for.
+  const CWindowsAskedFirst asked(*m_ostra, this, selected.GetSize());
+  if (!asked.MayOpen()) return;
+  const CSelectTips ids = RecordsToOpen(selected, FUKURO_DOCUMENT, 785, 2104);
   // What cannot be opened is told once, as the opening ends.
   CWindowsNotOpened notOpened;
   OpenWindowsInTurn(*m_ostra, this, ids.GetSize(), [&](int i) {
@@ -716,6 +720,8 @@ int32_t CRivmelView::OnDropOperation(CPIMDropData& data) {
     m_dropDb = data.m_lDBID;
     for (const int32_t id : data.m_aTipIDs) m_dropIds.Add(static_cast<uint32_t>(id));
     accepted = 1;
+    // Records of another database are copied in: a move's source keeps its own.
+    data.m_lCopied = 1;
   } else if (data.m_dwFlags & PIMDROP_FILES) {
     m_dropFiles = data.m_aDropFiles;
     accepted = 1;

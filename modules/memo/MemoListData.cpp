@@ -1,10 +1,12 @@
 #include "MemoListData.h"
 
+#include "BoardPins.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "KitStatus.h"
 #include "MemoRules.h"
 #include "PIMTime.h"
+#include "StepsBatch.h"
 #include "ULDAObj.h"
 
 CMemoListData::CMemoListData(CULDAObj& obj, int32_t db) : m_obj(obj), m_db(db) {}
@@ -96,6 +98,16 @@ int CMemoListData::WriteCheck(int32_t id, int value, bool forced) {
     Report(758, 1510, lock.Status());
     return 0;
   }
+  if (WriteCheckIn(id, value, forced) == 0) return 0;
+  if (const int32_t status = lock.Close(); status != KIT_OK) {
+    Report(758, 1515, status);
+    return 0;
+  }
+  m_obj.BeginAdviseData();
+  return 1;
+}
+
+int CMemoListData::WriteCheckIn(int32_t id, int value, bool forced) {
   int32_t status = m_obj.GetTip(m_db, FUKURO_MEMO, id);
   if (status != KIT_OK) {
     Report(785, 1511, status);
@@ -116,64 +128,78 @@ int CMemoListData::WriteCheck(int32_t id, int value, bool forced) {
     return 0;
   }
   status = m_obj.PutTip(m_db, FUKURO_MEMO, &id);
-  if (status == KIT_OK) status = lock.Close();
   if (status != KIT_OK) {
     Report(758, 1515, status);
     return 0;
   }
-  m_obj.BeginAdviseData();
   return 1;
 }
 
-bool CMemoListData::Duplicate(const CSelectTips& ids, CSelectTips& made) {
+bool CMemoListData::WriteChecks(const std::vector<int32_t>& ids, int value, CSelectTips& marked,
+                                const RecordSteps& steps) {
+  marked.RemoveAll();
+  const auto count = static_cast<int64_t>(ids.size());
+  CStepsBatch batch(m_obj, m_db, FUKURO_MEMO, steps, count);
+  if (!batch.IsOpen()) {
+    Report(758, 1510, batch.Status());
+    return false;
+  }
   bool ok = true;
-  {
-    for (uint32_t one : ids) {
-      CFukuroScope lock(m_obj, m_db, FUKURO_MEMO, CFukuroScope::kLock);
-      if (!lock.IsOpen()) {
-        Report(761, 1500, lock.Status());
-        ok = false;
-        break;
-      }
-      int32_t copy = 0;
-      int32_t status = m_obj.DupTip(m_db, FUKURO_MEMO, &copy, static_cast<int32_t>(one));
-      if (status != KIT_OK) {
-        Report(761, 1500, status);
-        ok = false;
-        break;
-      }
-      status = m_obj.GetTip(m_db, FUKURO_MEMO, copy);
-      if (status != KIT_OK) {
-        lock.Abandon();
-        Report(761, 1501, status);
-        ok = false;
-        break;
-      }
-      if (!m_obj.SetEntryDay(CPIMTime::GetTickCount())) {
-        lock.Abandon();
-        Report(761, 1502, 0);
-        ok = false;
-        break;
-      }
-      if (!m_obj.SetCheck(0)) {
-        lock.Abandon();
-        Report(761, 1503, 0);
-        ok = false;
-        break;
-      }
-      status = m_obj.PutTip(m_db, FUKURO_MEMO, &copy);
-      if (status != KIT_OK) lock.Abandon();
-      if (status == KIT_OK) status = lock.Close();
-      if (status != KIT_OK) {
-        Report(761, 1504, status);
-        ok = false;
-        break;
-      }
-      made.Add(static_cast<uint32_t>(copy));
+  for (int64_t i = 0; i < count && ok; ++i) {
+    if (!batch.Next(i)) {
+      marked.RemoveAll();
+      return false;
     }
+    const int32_t id = ids[static_cast<size_t>(i)];
+    ok = WriteCheckIn(id, value, false) != 0;
+    if (ok) marked.Add(static_cast<uint32_t>(id));
+  }
+  // The marks before a failure land, as each did when it was a write of its own.
+  if (const int32_t closed = batch.Close(); closed != KIT_OK) {
+    Report(758, 1515, closed);
+    marked.RemoveAll();
+    return false;
+  }
+  if (!marked.IsEmpty()) m_obj.BeginAdviseData();
+  return ok;
+}
+
+bool CMemoListData::Duplicate(const CSelectTips& ids, CSelectTips& made, const RecordSteps& steps) {
+  made.RemoveAll();
+  // The copies of one command are one batch: a failure or a stop throws
+  // them all away, so that the command copies all or nothing.
+  const int count = ids.GetSize();
+  CStepsBatch lock(m_obj, m_db, FUKURO_MEMO, steps, count);
+  if (!lock.IsOpen()) {
+    Report(761, 1500, lock.Status());
+    return false;
+  }
+  const auto fail = [&](int context, int32_t status) {
+    lock.Abandon();
+    made.RemoveAll();
+    if (context != 0) Report(761, context, status);
+    return false;
+  };
+  for (int i = 0; i < count; ++i) {
+    if (!lock.Next(i)) return fail(0, 0);
+    int32_t copy = 0;
+    int32_t status = m_obj.DupTip(m_db, FUKURO_MEMO, &copy, static_cast<int32_t>(ids.GetAt(i)));
+    if (status != KIT_OK) return fail(1500, status);
+    status = m_obj.GetTip(m_db, FUKURO_MEMO, copy);
+    if (status != KIT_OK) return fail(1501, status);
+    if (!m_obj.SetEntryDay(CPIMTime::GetTickCount())) return fail(1502, 0);
+    if (!m_obj.SetCheck(0)) return fail(1503, 0);
+    status = m_obj.PutTip(m_db, FUKURO_MEMO, &copy);
+    if (status != KIT_OK) return fail(1504, status);
+    made.Add(static_cast<uint32_t>(copy));
+  }
+  if (const int32_t closed = lock.Close(); closed != KIT_OK) {
+    made.RemoveAll();
+    Report(761, 1504, closed);
+    return false;
   }
   if (!made.IsEmpty()) m_obj.BeginAdviseData();
-  return ok;
+  return true;
 }
 
 bool CMemoListData::Delete(const CSelectTips& ids, const Progress& progress) {
@@ -185,14 +211,14 @@ bool CMemoListData::Delete(const CSelectTips& ids, const Progress& progress) {
   return true;
 }
 
-bool CMemoListData::DeleteAllIds(int secretMode, CSelectTips& ids) {
+bool CMemoListData::DeleteAllIds(int secretMode, CSelectTips& ids, const RecordSteps& steps) {
   ids.RemoveAll();
   const int32_t n = Count(784, 1530);
   if (n < 0) return false;
   if (n == 0) return true;
   if (secretMode == 1) {
     // Only what this user may see: the secret memos stay.
-    return CollectIds(0, secretMode, ids);
+    return CollectIds(0, secretMode, ids, steps);
   }
   const int32_t status = m_obj.GetTipList(m_db, FUKURO_MEMO, ids);
   if (status != KIT_OK) {
@@ -217,22 +243,14 @@ bool CMemoListData::DeleteAll(int secretMode, const Progress& progress) {
   return DeleteAllIds(secretMode, ids) && DeleteAll(ids, progress);
 }
 
-int CMemoListData::PutOnBoard(const CSelectTips& ids) {
-  int pinned = 0;
-  for (uint32_t id : ids) {
-    const int32_t status = m_obj.NotePut(m_db, static_cast<int32_t>(id));
-    if (status != KIT_OK) {
-      Report(758, 1540, status);
-      break;
-    }
-    ++pinned;
-  }
-  if (pinned > 0 || ids.IsEmpty()) m_obj.BeginAdviseData();
-  return pinned;
+int CMemoListData::PutOnBoard(const CSelectTips& ids, const RecordSteps& steps) {
+  const CBoardPins pins = PinRecordsToBoard(m_obj, m_db, ids, steps);
+  if (pins.status != KIT_OK) Report(758, 1540, pins.status);
+  if (pins.pinned > 0 || ids.IsEmpty()) m_obj.BeginAdviseData();
+  return pins.pinned;
 }
 
-bool CMemoListData::PrintIds(const CSelectTips& selected, bool list, CSelectTips& ids,
-                             const std::function<bool(int64_t done, int64_t total)>& goOn) {
+bool CMemoListData::PrintIds(const CSelectTips& selected, bool list, CSelectTips& ids, const RecordSteps& goOn) {
   const int base = list ? 1543 : 1540;
   CFukuroScope open(m_obj, m_db, FUKURO_MEMO);
   if (!open.IsOpen()) {
@@ -258,7 +276,7 @@ bool CMemoListData::PrintIds(const CSelectTips& selected, bool list, CSelectTips
   return true;
 }
 
-bool CMemoListData::CollectIds(int which, int secretMode, CSelectTips& ids) {
+bool CMemoListData::CollectIds(int which, int secretMode, CSelectTips& ids, const RecordSteps& steps) {
   const int base = which < 0 ? 1580 : 1570;
   const int32_t n = Count(785, base);
   if (n < 0) return false;
@@ -274,6 +292,7 @@ bool CMemoListData::CollectIds(int which, int secretMode, CSelectTips& ids) {
     return false;
   }
   for (int32_t i = 0; i < n; ++i) {
+    if (!GoOnAt(steps, i, n)) return false;
     status = m_obj.ReadTip(m_db, FUKURO_MEMO, 1);
     if (status != KIT_OK) {
       Report(785, base + 3, which < 0 ? status : 0);

@@ -4,6 +4,7 @@
 // to the information board and collecting the ids for print, export and
 // sending. Every failure goes to the error sink with its message number,
 // context and status; the operation then answers as the list expects.
+#include "RecordSteps.h"
 #include "SelectTips.h"
 
 #include <cstddef>
@@ -49,10 +50,16 @@ class CMemoListData {
   // Sets one memo's check mark (with today's date when set). 1 written or
   // nothing to do, 0 failure (reported).
   int WriteCheck(int32_t id, int value, bool forced);
+  // Sets the check mark of the memos ids in one batch, steps asked before
+  // each: marked gets those that now bear value (written, or bearing it
+  // already). False at the first failure (reported; the marks before it
+  // land) or when steps said stop (not reported; no mark changed).
+  bool WriteChecks(const std::vector<int32_t>& ids, int value, CSelectTips& marked, const RecordSteps& steps = {});
 
-  // Copies of the memos, entered now and unchecked; the copies made before
-  // a failure stay. False on failure.
-  bool Duplicate(const CSelectTips& ids, CSelectTips& made);
+  // Copies of the memos, entered now and unchecked, in one batch, steps
+  // asked before each: all of them land, or none (a failure, reported, or a
+  // stop). False then.
+  bool Duplicate(const CSelectTips& ids, CSelectTips& made, const RecordSteps& steps = {});
   // The deletes announce nothing (the caller hands the notices on), and
   // leave the current-record buffer alone but where said, so that they may
   // run on a thread of their own (RecordRemoval.h); progress (when given)
@@ -62,25 +69,28 @@ class CMemoListData {
   // The memos delete all removes: every memo of the folder, hidden by the
   // filter or not; with secret mode 1 the secret ones, which this user
   // cannot see, stay (finding them reads every memo into the buffer).
-  bool DeleteAllIds(int secretMode, CSelectTips& ids);
+  bool DeleteAllIds(int secretMode, CSelectTips& ids, const RecordSteps& steps = {});
   bool DeleteAll(const CSelectTips& ids, const Progress& progress = {});
   bool DeleteAll(int secretMode, const Progress& progress = {});
-  // Pins the memos to the board in order; the count pinned.
-  int PutOnBoard(const CSelectTips& ids);
+  // Pins the memos to the board in order, steps asked before each
+  // (BoardPins.h); the count pinned (0 when stopped: none then).
+  int PutOnBoard(const CSelectTips& ids, const RecordSteps& steps = {});
 
   // The selected ids that print (kinds 0x501 to 0x505); list picks the
   // contexts of the list print. goOn (may be empty) is asked before each
   // memo is read: false stops there. False on failure (reported) or when
   // stopped (not reported).
-  bool PrintIds(const CSelectTips& selected, bool list, CSelectTips& ids,
-                const std::function<bool(int64_t done, int64_t total)>& goOn = {});
+  bool PrintIds(const CSelectTips& selected, bool list, CSelectTips& ids, const RecordSteps& goOn = {});
   // The memos to export (which -1) or send (which 0 all, 1 text, 2
   // handwritten, 3 ink), leaving out the secret ones under secret mode 1;
-  // the filter does not apply. False on failure.
-  bool CollectIds(int which, int secretMode, CSelectTips& ids);
+  // the filter does not apply. steps is asked before each memo is read.
+  // False on failure (reported) or when steps said stop.
+  bool CollectIds(int which, int secretMode, CSelectTips& ids, const RecordSteps& steps = {});
 
  private:
   void Report(int message, int context, int32_t status);
+  // WriteCheck's read and write, inside a batch the caller holds; no notice.
+  int WriteCheckIn(int32_t id, int value, bool forced);
 
   CULDAObj& m_obj;
   int32_t m_db;

@@ -10,6 +10,7 @@
 #include "KRVSDataOrder.h"
 #include "KRVSPrint.h"
 #include "KitStatus.h"
+#include "ListWork.h"
 #include "MemoCommands.h"
 #include "MemoHandedOutFiles.h"
 #include "MemoRowSource.h"
@@ -35,6 +36,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -412,19 +414,28 @@ bool CMemoListView::OnCheckClick(int check, int row) {
 void CMemoListView::CheckSelection(int value) {
   // Nothing to do where every listed memo already has the mark.
   if ((value == 1 && m_filter == kMemoFilterChecked) || (value == 0 && m_filter == kMemoFilterUnchecked)) return;
+  const std::vector<int> rows = m_list->GetSelectedRows();
+  std::vector<int32_t> ids;
+  for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+    CPIMListCtrl::CPIMListCtrlDataType data;
+    if (m_list->GetData(*it, &data) && data.m_check != value) ids.push_back(data.m_tipID);
+  }
+  CSelectTips marked;
+  RunListWork(this, value == 1 ? EListWork::kCheckOn : EListWork::kCheckOff,
+              [&](const RecordSteps& steps) { return m_data->WriteChecks(ids, value, marked, steps); });
+  if (marked.IsEmpty()) return;
+  const std::unordered_set<uint32_t> changed(marked.begin(), marked.end());
   CWaitCursorScope wait;
   m_list->SetRedraw(false);
-  const std::vector<int> rows = m_list->GetSelectedRows();
   // Rows that leave the filtered list go together after the writes: one by
   // one, each moved every row after it.
   CSelectTips leaving;
-  for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+  for (const int row : rows) {
     CPIMListCtrl::CPIMListCtrlDataType data;
-    if (!m_list->GetData(*it, &data) || data.m_check == value) continue;
-    if (m_data->WriteCheck(data.m_tipID, value, false) == 0) break;
+    if (!m_list->GetData(row, &data) || changed.count(static_cast<uint32_t>(data.m_tipID)) == 0) continue;
     if (m_filter == kMemoFilterAll) {
       data.m_check = value;
-      m_list->SetData(*it, &data);
+      m_list->SetData(row, &data);
     } else {
       leaving.Add(static_cast<uint32_t>(data.m_tipID));
     }
@@ -440,14 +451,11 @@ void CMemoListView::Duplicate() {
   const CSelectTips ids = SelectedIds();
   if (ids.IsEmpty()) return;
   CSelectTips made;
-  bool ok = false;
-  {
-    CWaitCursorScope wait;
-    ok = m_data->Duplicate(ids, made);
-  }
+  const bool ok =
+      RunListWork(this, EListWork::kCopy, [&](const RecordSteps& steps) { return m_data->Duplicate(ids, made, steps); });
+  // A failed or stopped copy leaves none.
   if (!ok) {
     setFocus();
-    if (!made.IsEmpty()) FillList(m_filter, -2, true);
     return;
   }
   m_ostra->ClearPlacement();
@@ -474,13 +482,17 @@ void CMemoListView::DeleteSelection() {
 
 void CMemoListView::DeleteAll() {
   if (WarnBox(885, MB_YESNO | MB_DEFBUTTON2) != IDYES) return;
-  CWaitCursorScope wait;
   // Under secret mode 1 the memos this user cannot see are not this user's
-  // to delete. Finding them reads the memos, which is this thread's to do;
-  // otherwise the removal lists the folder itself.
+  // to delete. Finding them reads the memos, which is this thread's to do,
+  // behind the wait box (its 中止 deletes nothing); otherwise the removal
+  // lists the folder itself.
   const int secretMode = m_ostra->GetSecretMode(m_db);
   CSelectTips ids;
-  if (secretMode == 1 && !m_data->DeleteAllIds(secretMode, ids)) return;
+  if (secretMode == 1 && !RunListWork(this, EListWork::kRead, [&](const RecordSteps& steps) {
+        return m_data->DeleteAllIds(secretMode, ids, steps);
+      }))
+    return;
+  CWaitCursorScope wait;
   const int64_t records = secretMode == 1 ? ids.GetSize() : std::max(0, m_data->Count());
   const bool removed = DeleteRecords(records, [this, secretMode, &ids](CULDAObj& obj, CRemovalRun& run) {
     CMemoListData data(obj, m_db);
@@ -494,7 +506,7 @@ void CMemoListView::DeleteAll() {
 
 void CMemoListView::PutOnBoard() {
   const CSelectTips ids = SelectedIds();
-  m_data->PutOnBoard(ids);
+  RunListWork(this, EListWork::kBoard, [&](const RecordSteps& steps) { return m_data->PutOnBoard(ids, steps) > 0; });
 }
 
 int CMemoListView::ContextMenu(const QPoint& at) {
@@ -520,11 +532,7 @@ void CMemoListView::Print(bool list) {
     // many thousands is read behind the wait box, whose 中止 prints nothing.
     CWaitCursorScope wait;
     CWorkSteps steps(this, QStringLiteral("メモを読み込んでいます。"));
-    if (!m_data->PrintIds(selected, list, ids, [&steps](int64_t done, int64_t total) {
-          steps.SetProgress(done, total);
-          return steps.GoOn();
-        }))
-      return;
+    if (!m_data->PrintIds(selected, list, ids, steps.Asking())) return;
   }
   if (ids.IsEmpty()) return;
   CKRVSPrint print(this, m_obj.get(), m_db, m_ostra->GetSecretMode(m_db));
@@ -547,8 +555,9 @@ void CMemoListView::Export(bool all) {
   CSelectTips ids;
   const int secretMode = m_ostra->GetSecretMode(m_db);
   if (all) {
-    CWaitCursorScope wait;
-    if (!m_data->CollectIds(-1, secretMode, ids)) return;
+    if (!RunListWork(this, EListWork::kRead,
+                     [&](const RecordSteps& steps) { return m_data->CollectIds(-1, secretMode, ids, steps); }))
+      return;
   } else {
     ids = SelectedIds();
   }
@@ -565,10 +574,9 @@ void CMemoListView::SendSelection() {
 void CMemoListView::SendMemos(int which) {
   m_secretMode = m_ostra->GetSecretMode(m_db);
   CSelectTips ids;
-  {
-    CWaitCursorScope wait;
-    if (!m_data->CollectIds(which, m_secretMode, ids)) return;
-  }
+  if (!RunListWork(this, EListWork::kRead,
+                   [&](const RecordSteps& steps) { return m_data->CollectIds(which, m_secretMode, ids, steps); }))
+    return;
   if (ids.IsEmpty()) return;
   SendRecords(ids);
 }

@@ -829,7 +829,7 @@ void CMemoView::MakeLinkControl() {
 
 void CMemoView::DropLinks(CPIMDropData* data) { m_linkControl->Drop(data); }
 
-bool CMemoView::DragLinks(const CSelectTips& ids) {
+CDropMove CMemoView::DragLinks(const CSelectTips& ids) {
   CRecordDragEnd end;
   int result = 0;
   {
@@ -840,7 +840,7 @@ bool CMemoView::DragLinks(const CSelectTips& ids) {
     setEnabled(true);
   }
   // A move takes the links out of the memo (unless they went into another database).
-  return result == 0 && end.effect == DROPEFFECT_MOVE && end.copied != 1;
+  return result == 0 ? end.Move() : CDropMove{};
 }
 
 void CMemoView::DragMemo() {

@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+struct CDropMove;
 class CMemoImageWnd;
 class CLinkListControl;
 class CPIMDropData;
@@ -108,7 +109,7 @@ class CMemoView : public CDatabaseWindowView {
   void CopyContent(bool cut);
   // The link list's controller gets what the memo does its own way.
   void MakeLinkControl();
-  bool DragLinks(const CSelectTips& ids);
+  CDropMove DragLinks(const CSelectTips& ids);
   void SetLinkStyle(int style);
 
   std::unique_ptr<CMemoData> m_data;

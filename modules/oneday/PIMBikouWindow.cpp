@@ -188,7 +188,7 @@ void CPIMBikouWindow::RemoveSelected() {
   if (m_linkControl) m_linkControl->DeleteSelected();
 }
 
-bool CPIMBikouWindow::DragOut(const CSelectTips& selected) {
+CDropMove CPIMBikouWindow::DragOut(const CSelectTips& selected) {
   setEnabled(false);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   int32_t failed = KIT_OK;
@@ -198,7 +198,7 @@ bool CPIMBikouWindow::DragOut(const CSelectTips& selected) {
   if (failed != KIT_OK) {
     setEnabled(true);
     PaneStatusBox(m_ostra, this, failed, 785);
-    return false;
+    return {};
   }
   const int hideSecret = m_ostra ? m_ostra->GetSecretMode(m_db) : 0;
   CRecordDragEnd end;
@@ -209,10 +209,11 @@ bool CPIMBikouWindow::DragOut(const CSelectTips& selected) {
     if (m_ostra) bracket.emplace(*m_ostra, this);
     VAVARaraze(this).TmpErrorMessageBox(
         Utf8ToCp932("ドラッグするファイルを作れませんでした。文書のファイルがないか、一時フォルダーに書けません。"));
-    return false;
+    return {};
   }
-  // A move detaches them from the day.
-  return end.effect == DROPEFFECT_MOVE;
+  // A move detaches them from the day, unless they went into another
+  // database as copies.
+  return end.Move();
 }
 
 void CPIMBikouWindow::ApplyChanges(int kind, const CTipIDList* list) {

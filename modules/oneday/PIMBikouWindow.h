@@ -13,6 +13,7 @@
 #include <QWidget>
 
 
+struct CDropMove;
 class COstra;
 class CLinkListControl;
 class CPIMList;
@@ -56,7 +57,7 @@ class CPIMBikouWindow : public QWidget {
   bool Modify(bool attach, const CSelectTips& ids);
   // What the pane gives its link list's controller.
   void MakeLinkControl();
-  bool DragOut(const CSelectTips& ids);
+  CDropMove DragOut(const CSelectTips& ids);
   QRect ListRect() const;
 
   int32_t m_db;

@@ -75,7 +75,9 @@ int32_t CTolvenEntryRow::OnDropOperation(CPIMDropData& data) {
   const int result = list.DropDataCopy(count, 100, &m_host->RowDropCopy(), &data);
   if (result != 0 && data.m_lDBID != db && data.m_lListOrigin == 1) data.m_lCopied = 1;
   data.m_lAccept = result;
-  // The records are stored once the drag has returned.
+  // The records are stored once the drag has returned; a move's source lets
+  // them go once they are.
+  if (result != 0) m_take = PromiseTake(data);
   QPointer<CTolvenEntryRow> self(this);
   QTimer::singleShot(0, this, [self, result] {
     if (self) self->Paste(result);
@@ -84,6 +86,8 @@ int32_t CTolvenEntryRow::OnDropOperation(CPIMDropData& data) {
 }
 
 void CTolvenEntryRow::Paste(int result) {
+  // The promised take ends here, whatever becomes of it.
+  CDropTakePromise promise = std::move(m_take);
   if (result == 0) {
     raise();
     activateWindow();
@@ -96,6 +100,7 @@ void CTolvenEntryRow::Paste(int result) {
   const tolven::CLinkDropResult r = tolven::LinkDroppedRecords(*m_host->RowObj(), m_host->RowDb(), m_folder, id,
                                                                m_host->RowDropList(), m_host->RowDropCopy());
   QApplication::restoreOverrideCursor();
+  promise.Settle(r.written);
   if (r.box == 789)
     tolven::PaneErrorBox(m_host->RowOstra(), this, 789);
   else if (r.box != 0)

@@ -4,6 +4,7 @@
 // readable links and their icons, opening the entry or a link on a double
 // click, and linking records dropped onto it (the paste runs once the drag
 // has returned). A row that is hidden is empty: no entry, no record.
+#include "DropTake.h"
 #include "PIMNotifyClass.h"
 #include "TolvenDayRows.h"
 
@@ -72,4 +73,6 @@ class CTolvenEntryRow : public QWidget, public CPIMNotifyClass {
   std::vector<uint32_t> m_linkIds;
   std::vector<tolven::CLinkIcon> m_slots;
   std::unique_ptr<CPIMDropTarget> m_dropTarget;
+  // The take of the drop pending, as promised to a move's source.
+  CDropTakePromise m_take;
 };

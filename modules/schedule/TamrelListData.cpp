@@ -6,6 +6,7 @@
 #include "FukuroScope.h"
 #include "KitStatus.h"
 #include "PIMTime.h"
+#include "StepsBatch.h"
 #include "TamrelRules.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
@@ -86,14 +87,15 @@ bool CTamrelListData::SetEntryCheck(int check, int32_t folder, int32_t id) {
 }
 
 bool CTamrelListData::CheckRows(const std::vector<std::pair<int32_t, int>>& rows, int check,
-                                CSelectTips& changed) {
+                                CSelectTips& changed, const RecordSteps& steps) {
   SetOperationBase(11100);
   return CheckRowsLocked(rows, check, changed,
-                         [&](int32_t id) { return SetEntryCheck(check, FUKURO_SCHEDULE, id); });
+                         [&](int32_t id) { return SetEntryCheck(check, FUKURO_SCHEDULE, id); }, steps);
 }
 
-bool CTamrelListData::DuplicateEntry(int32_t id, int32_t* newId) {
+bool CTamrelListData::DuplicateEntry(int32_t id, int32_t* newId, bool* passedOver) {
   *newId = 0;
+  if (passedOver) *passedOver = false;
   int32_t status = m_obj.GetTip(m_db, 0, id);
   if (status != KIT_OK) {
     Report(761, 2, status);
@@ -107,7 +109,10 @@ bool CTamrelListData::DuplicateEntry(int32_t id, int32_t* newId) {
   const int32_t folder = kind == TIPFLAG_DAYSCHEDULE      ? FUKURO_DAYSCHEDULE
                          : kind == TIPFLAG_PERIODSCHEDULE ? FUKURO_PERIODSCHEDULE
                                                           : 0;
-  if (folder == 0) return false;
+  if (folder == 0) {
+    if (passedOver) *passedOver = true;
+    return false;
+  }
   int alarm = 0;
   {
     CFukuroScope lock(m_obj, m_db, folder, CFukuroScope::kLock);
@@ -146,6 +151,37 @@ bool CTamrelListData::DuplicateEntry(int32_t id, int32_t* newId) {
       return false;
     }
     *newId = copy;
+  }
+  return true;
+}
+
+bool CTamrelListData::DuplicateEntries(const CSelectTips& ids, CSelectTips& copies, const RecordSteps& steps) {
+  copies.RemoveAll();
+  // One batch: an entry's copy abandons it on a failure, and a stop does
+  // too, so that the command copies all or nothing.
+  const int count = ids.GetSize();
+  CStepsBatch batch(m_obj, m_db, FUKURO_SCHEDULE, steps, count);
+  if (!batch.IsOpen()) {
+    Report(785, 0, batch.Status());
+    return false;
+  }
+  for (int i = 0; i < count; ++i) {
+    int32_t copy = 0;
+    bool passedOver = false;
+    // A stop, or a failure (reported), throws the copies before it away
+    // with the batch.
+    const bool copied = batch.Next(i) && DuplicateEntry(static_cast<int32_t>(ids.GetAt(i)), &copy, &passedOver);
+    if (!copied && !passedOver) {
+      batch.Abandon();
+      copies.RemoveAll();
+      return false;
+    }
+    if (copied) copies.Add(static_cast<uint32_t>(copy));
+  }
+  if (const int32_t closed = batch.Close(); closed != KIT_OK) {
+    Report(761, 3, closed);
+    copies.RemoveAll();
+    return false;
   }
   return true;
 }
@@ -243,19 +279,23 @@ void CTamrelListData::DeleteAllEntries(CSelectTips& removed, const Progress& pro
   }
 }
 
-int CTamrelListData::PutOnBoard(const CSelectTips& ids) {
+int CTamrelListData::PutOnBoard(const CSelectTips& ids, const RecordSteps& steps) {
   SetOperationBase(11300);
-  return PinToBoard(ids);
+  return PinToBoard(ids, steps);
 }
 
-bool CTamrelListData::CollectIds(uint16_t kind, int secretMode, int message, CSelectTips& ids) {
+bool CTamrelListData::CollectIds(uint16_t kind, int secretMode, int message, CSelectTips& ids,
+                                 const RecordSteps& steps) {
   ids.RemoveAll();
   CFukuroScope open(m_obj, m_db, FUKURO_SCHEDULE);
   if (!open.IsOpen()) {
     Report(message, 0, open.Status());
     return false;
   }
-  for (;;) {
+  int32_t total = 0;
+  RecordCount(&total, false);
+  for (int64_t read = 0;; ++read) {
+    if (!GoOnAt(steps, read, total)) return false;
     const int32_t status = m_obj.ReadTip(m_db, FUKURO_SCHEDULE, 1);
     if (status != KIT_OK) {
       Report(message, 1, status);

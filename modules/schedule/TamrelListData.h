@@ -9,6 +9,7 @@
 // keeps the value of the last operation that set one, so reads and sends
 // report under that value.
 #include "RecordListFolder.h"
+#include "RecordSteps.h"
 #include "SelectTips.h"
 
 #include <cstdint>
@@ -48,11 +49,19 @@ class CTamrelListData : public CRecordListFolder {
   // the write, then the alarm folder by the alarm flag.
   bool SetEntryCheck(int check, int32_t folder, int32_t id);
   // Check or uncheck the given rows (id, current check); the ids that
-  // changed. False when the folder cannot be opened.
-  bool CheckRows(const std::vector<std::pair<int32_t, int>>& rows, int check, CSelectTips& changed);
+  // changed. False when the folder cannot be opened, or when steps (asked
+  // before each row) said stop: nothing changed then.
+  bool CheckRows(const std::vector<std::pair<int32_t, int>>& rows, int check, CSelectTips& changed,
+                 const RecordSteps& steps = {});
 
-  // A copy of an entry, unchecked and entered now; 0 when nothing was copied.
-  bool DuplicateEntry(int32_t id, int32_t* newId);
+  // A copy of an entry, unchecked and entered now; 0 when nothing was copied
+  // (*passedOver, when given, tells a record of another kind, which is no
+  // failure).
+  bool DuplicateEntry(int32_t id, int32_t* newId, bool* passedOver = nullptr);
+  // Copies of the entries among ids, in one batch, steps asked before each:
+  // every copy lands, or none (a failure, reported, or a stop); the copies
+  // into copies. Records of other kinds are passed over.
+  bool DuplicateEntries(const CSelectTips& ids, CSelectTips& copies, const RecordSteps& steps = {});
 
   // The deletes leave the current-record buffer alone, so that they may run
   // on a thread of their own (RecordRemoval.h); progress (when given) hears
@@ -66,11 +75,13 @@ class CTamrelListData : public CRecordListFolder {
   // removed. Failures are reported and the rest still runs.
   void DeleteAllEntries(CSelectTips& removed, const Progress& progress = {});
 
-  // Pins the entries to the information board in order; the count pinned.
-  int PutOnBoard(const CSelectTips& ids);
+  // Pins the entries to the information board in order; the count pinned
+  // (0 when steps said stop: none then).
+  int PutOnBoard(const CSelectTips& ids, const RecordSteps& steps = {});
 
   // Every schedule entry of folder 0x3003 of kind (0: both kinds), leaving
-  // out the secret ones when secretMode is 1. false when the read failed
-  // (reported with message).
-  bool CollectIds(uint16_t kind, int secretMode, int message, CSelectTips& ids);
+  // out the secret ones when secretMode is 1, steps asked before each
+  // record read. false when the read failed (reported with message) or
+  // steps said stop.
+  bool CollectIds(uint16_t kind, int secretMode, int message, CSelectTips& ids, const RecordSteps& steps = {});
 };

@@ -12,6 +12,7 @@
 #include "KRVSPrint.h"
 #include "KitStatus.h"
 #include "ListColumnWidth.h"
+#include "ListWork.h"
 #include "MsgId.h"
 #include "Ostra.h"
 #include "PIMListCtrl.h"
@@ -436,10 +437,11 @@ void CTamrelListView::ExportAll() {
   int32_t n = 0;
   if (!m_data->RecordCount(FUKURO_SCHEDULE, &n, true) || n == 0) return;
   CSelectTips ids;
-  {
-    CWaitCursorScope wait;
-    if (!m_data->CollectIds(0, m_ostra->GetSecretMode(m_db), 784, ids)) return;
-  }
+  const int secretMode = m_ostra->GetSecretMode(m_db);
+  if (!RunListWork(this, EListWork::kRead, [&](const RecordSteps& steps) {
+        return m_data->CollectIds(0, secretMode, 784, ids, steps);
+      }))
+    return;
   Export(ids, 2);
 }
 
@@ -474,11 +476,11 @@ bool CTamrelListView::OnCheckClick(int check, int row) {
 }
 
 void CTamrelListView::CheckSelection(int check) {
-  CWaitCursorScope wait;
   const auto rows = SelectedCheckRows();
   if (rows.empty()) return;
   CSelectTips changed;
-  m_data->CheckRows(rows, check, changed);
+  RunListWork(this, check == 1 ? EListWork::kCheckOn : EListWork::kCheckOff,
+              [&](const RecordSteps& steps) { return m_data->CheckRows(rows, check, changed, steps); });
   m_obj->BeginAdviseData();
   if (!changed.IsEmpty()) OwnNotice(FUKURO_SCHEDULE, &changed);
 }
@@ -486,14 +488,12 @@ void CTamrelListView::CheckSelection(int check) {
 void CTamrelListView::Duplicate() {
   const CSelectTips ids = SelectedIds();
   if (ids.IsEmpty()) return;
-  CWaitCursorScope wait;
   m_data->SetOperationBase(11150);
   CSelectTips copies;
-  for (int i = 0; i < ids.GetSize(); ++i) {
-    int32_t copy = 0;
-    if (m_data->DuplicateEntry(static_cast<int32_t>(ids.GetAt(i)), &copy)) copies.Add(static_cast<uint32_t>(copy));
-  }
+  RunListWork(this, EListWork::kCopy,
+              [&](const RecordSteps& steps) { return m_data->DuplicateEntries(ids, copies, steps); });
   if (copies.IsEmpty()) return;
+  CWaitCursorScope wait;
   m_obj->BeginAdviseData();
   OwnNotice(FUKURO_SCHEDULE, &copies);
   m_ostra->AskOpenWindow(m_db, WindowKind_ScheduleEntry, reinterpret_cast<intptr_t>(&copies));
@@ -538,7 +538,12 @@ void CTamrelListView::DeleteAll() {
 void CTamrelListView::PutOnBoard() {
   const CSelectTips ids = SelectedIds();
   if (ids.IsEmpty()) return;
-  if (m_data->PutOnBoard(ids) > 0) m_obj->BeginAdviseData();
+  int pinned = 0;
+  RunListWork(this, EListWork::kBoard, [&](const RecordSteps& steps) {
+    pinned = m_data->PutOnBoard(ids, steps);
+    return pinned > 0;
+  });
+  if (pinned > 0) m_obj->BeginAdviseData();
 }
 
 void CTamrelListView::Print(bool list) {
@@ -559,9 +564,8 @@ void CTamrelListView::SendSelection() {
 
 void CTamrelListView::SendAll(uint16_t kind) {
   CSelectTips ids;
-  {
-    CWaitCursorScope wait;
-    if (!m_data->CollectIds(kind, m_secretMode, 785, ids)) return;
-  }
+  if (!RunListWork(this, EListWork::kRead,
+                   [&](const RecordSteps& steps) { return m_data->CollectIds(kind, m_secretMode, 785, ids, steps); }))
+    return;
   SendRecords(ids);
 }

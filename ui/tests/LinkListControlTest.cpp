@@ -4,6 +4,7 @@
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "KitStatus.h"
+#include "DropTake.h"
 #include "LinkListControl.h"
 #include "MsgId.h"
 #include "PIMDataObject.h"
@@ -66,7 +67,7 @@ class CLinkWindow : public QWidget {
     owner.linksChanged = [this] { calls.push_back("changed"); };
     owner.dragOut = [this](const CSelectTips& ids) {
       dragged = ids;
-      return moved;
+      return CDropMove{moved, nullptr};
     };
     owner.showBox = [this](int number) { boxes.push_back(number); };
     owner.closed = [this] { return closed; };
@@ -483,6 +484,50 @@ TEST_F(LinkListControl, AMoveByDragTakesTheLinksOutAndACopyLeavesThem) {
     SendMessage(&w, static_cast<UINT>(MsgId[43]), reinterpret_cast<WPARAM>(static_cast<QObject*>(w.List())), 0);
     EXPECT_EQ(w.dragged, CSelectTips{b});
     EXPECT_EQ(w.links, moved ? CSelectTips{a} : (CSelectTips{a, b}));
+  }
+}
+
+// A move onto another record's link list waits for that list's take,
+// which runs once the drag has returned: the links leave the source only
+// once the target has stored them, and stay, said in box 894, when it
+// could not store them. They used to leave as the drag returned.
+TEST_F(LinkListControl, AMoveLetsTheLinksGoOnlyOnceTheTargetHasStoredThem) {
+  for (const bool stored : {false, true}) {
+    SCOPED_TRACE(stored ? "stored" : "not stored");
+    const uint32_t a = static_cast<uint32_t>(Memo("a")), b = static_cast<uint32_t>(Memo("b"));
+    CLinkWindow target(m_obj, m_db, [&](CLinkListOwner& o) {
+      o.writeLinks = [&](bool, const CSelectTips&) { return stored; };
+    });
+    CLinkWindow source(m_obj, m_db, [&](CLinkListOwner& o) {
+      // The drag, as the platform carries it: the drop onto the target's
+      // list, answered there, and a move.
+      o.dragOut = [&](const CSelectTips& ids) {
+        CPIMDropData data;
+        data.m_dwFlags = PIMDROP_TIPS;
+        data.m_lDBID = m_db;
+        data.m_lListOrigin = 1;
+        data.SetTips(ids);
+        target.Control()->Drop(&data);
+        return CDropMove{data.m_lAccept != 0, data.m_take};
+      };
+    });
+    source.links = CSelectTips{a, b};
+    source.Control()->Rebuild();
+    for (int row = 0; row < source.List()->count(); ++row)
+      source.List()->item(row)->setSelected(source.List()->item(row)->data(Qt::UserRole).toUInt() == b);
+    SendMessage(&source, static_cast<UINT>(MsgId[43]), reinterpret_cast<WPARAM>(static_cast<QObject*>(source.List())),
+                0);
+    // The target has not taken them yet.
+    EXPECT_EQ(source.links, (CSelectTips{a, b}));
+    ASSERT_TRUE(quenbytest::WaitFor([&] { return source.links.GetSize() == 1 || !source.boxes.empty(); }));
+    QApplication::processEvents();
+    if (stored) {
+      EXPECT_EQ(source.links, CSelectTips{a});
+      EXPECT_TRUE(source.boxes.empty());
+    } else {
+      EXPECT_EQ(source.links, (CSelectTips{a, b}));
+      EXPECT_EQ(source.boxes, std::vector<int>{kBoxMoveNotTaken});
+    }
   }
 }
 

@@ -82,7 +82,7 @@ TEST_F(AnsweringBoxes, TwoModulesCannotHoldOneNumber) {
 TEST_F(AnsweringBoxes, EveryLibraryNumberTheCallersUseHasAText) {
   for (int n : {720, 733, 734, 735, 736, 739, 740, 742, 743, 744, 755, 758, 761, 771, 784, 785, 786, 787, 788,
                 789, 790, 791, 793, 794, 796, 802, 803, 805, 806, 808, 817, 821, 834, 836, 837, 843, 844, 847, 849,
-                850, 851, 852, 853, 854, 855, 859, 870, 876, 877, 878, 885, 886, 887, 888, 889, 890, 891, 2001, 2003}) {
+                850, 851, 852, 853, 854, 855, 859, 870, 876, 877, 878, 885, 886, 887, 888, 889, 890, 891, 894, 2001, 2003}) {
     const auto text = CMessageTable::LibraryText(n);
     ASSERT_TRUE(text.has_value()) << n;
     bool ok = false;

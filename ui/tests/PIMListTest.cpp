@@ -221,6 +221,51 @@ TEST_F(PIMList, ADropBeyondTheLimitIsRefused) {
   EXPECT_EQ(view.m_list.DropDataCopy(0, 64, &buffer, &bad), 0);
 }
 
+// A drop's ids are looked up once each, in sets: a drop over the limit is
+// refused as soon as it passes it, and one of many repeated ids costs a
+// look or two an id. 200,000 dropped ids were each compared with every id
+// taken before them, and only then refused: the window stood still for
+// minutes. The ids need not be stored: a drop is weighed before anything
+// is read.
+TEST_F(PIMList, ADropsIdsAreLookedUpOnceEachAndOneOverTheLimitStopsThere) {
+  constexpr int kDropped = 200000;
+  constexpr int kLimit = 90;
+  constexpr uint32_t kFirst = 1000000;
+  struct Case {
+    const char* what;
+    bool sameDb;
+    int distinct;  // the dropped ids go round this many
+    int held;      // of them, the first ones the list holds already
+    int answer;
+    uint64_t mostLooks;
+  };
+  const Case cases[] = {
+      {"all new, far over the limit", false, kDropped, 0, CPIMList::kDropRefused, 2 * (kLimit + 1)},
+      {"repeated, within the limit", true, 60, 30, CPIMList::kDropSameDB, 2 * kDropped},
+      {"repeated, one past the limit", true, 61, 0, CPIMList::kDropRefused, 2 * 61},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CLinkView view(m_obj, m_db, kLimit);
+    CSelectTips held;
+    for (int i = 0; i < c.held; ++i) held.Add(kFirst + static_cast<uint32_t>(i));
+    // Links the list shows besides, so that the count is thirty either way.
+    for (int i = c.held; i < 30; ++i) held.Add(2 * kFirst + static_cast<uint32_t>(i));
+    view.m_list.SetSelectTips(&held);
+    CPIMDropData drop;
+    drop.m_dwFlags = PIMDROP_TIPS;
+    drop.m_lDBID = c.sameDb ? m_db : m_db + 1;
+    CSelectTips ids;
+    for (int i = 0; i < kDropped; ++i) ids.Add(kFirst + static_cast<uint32_t>(i % c.distinct));
+    drop.SetTips(ids);
+    CPIMDropCopy buffer;
+    const uint64_t before = CPIMList::DropLooks();
+    EXPECT_EQ(view.m_list.DropDataCopy(held.GetSize(), kLimit, &buffer, &drop), c.answer);
+    EXPECT_LE(CPIMList::DropLooks() - before, c.mostLooks);
+    if (c.answer != CPIMList::kDropRefused) EXPECT_EQ(buffer.m_Tips.GetSize(), c.distinct - c.held);
+  }
+}
+
 TEST_F(PIMList, ADragFromAnotherDatabaseCopiesTheRecordsAndTellsTheSource) {
   std::string name = "second";
   int32_t other = 0;

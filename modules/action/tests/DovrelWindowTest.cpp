@@ -10,6 +10,7 @@
 #include "FailedDelete.h"
 #include "HostIds.h"
 #include "ListTicks.h"
+#include "ListWork.h"
 #include "ModuleWindows.h"
 #include "MsgId.h"
 #include "Ostra.h"
@@ -21,10 +22,13 @@
 #include "PIMPopCal.h"
 #include "PrintServices.h"
 #include "PrintTestSupport.h"
+#include "QuenbyApp.h"
+#include "RecordFill.h"
 #include "Sql.h"
 #include "TestEnv.h"
 #include "UserWay.h"
 #include "VAVARaraze.h"
+#include "WholeSelection.h"
 #include "WindowMessages.h"
 
 #include <QAbstractItemView>
@@ -93,6 +97,31 @@ TEST_F(DovrelWindow, EachFrameTellsTheHostWhenItBecomesActive) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
     EXPECT_GT(activations(), before) << frame->windowTitle().toStdString();
   }
+}
+
+// The commands over a whole selection of many items run behind the wait
+// box, which answers from the first item on and all along (the copies, the
+// checks, the board and the send's read of every item ran with the wait
+// cursor alone). 中止 leaves the items as they were and sends nothing;
+// left alone, each command lands whole.
+TEST_F(DovrelWindow, CommandsOverAWholeSelectionRunBehindTheWaitBox) {
+  constexpr int kMany = 20000;
+  korvfill::CActionFields item;
+  item.memo = "a";
+  item.doneDate = CPIMTime(2030, 12, 31, 0, 0, 0);
+  ASSERT_EQ(korvfill::FillActions(m_obj, m_db, kMany, korvfill::Same(item)), KIT_OK);
+  // A target that takes a send.
+  GetPartsApp()->WriteProfileInt("CommProp", "Target", 3);
+  CDovrelListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  m_answer = korvtest::NoManyWindows;
+  std::vector<korvtest::CSelectionCommand> rows = korvtest::MarksBoardAndCopy(
+      {list->List(), ListCmd_CheckOn, ListCmd_CheckOff, ListCmd_PutOnBoard, ListCmd_Duplicate,
+       m_db, FUKURO_ACTION, kMany, [&] { return Folder(FUKURO_ACTION).size(); },
+       [&] { return BoardLinks(); }, &m_boxes, "761"});
+  rows.push_back(korvtest::SendAllRow(ListCmd_SendAll, &m_log, 2 * kMany));
+  korvtest::RunOverWholeSelection(list->List(), rows, [&] { m_boxes.clear(); });
+  m_answer = nullptr;
 }
 
 TEST_F(DovrelWindow, ANewItemTypedAndSavedHasItsStartAndNoDueDate) {

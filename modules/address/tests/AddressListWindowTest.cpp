@@ -26,6 +26,9 @@
 #include "FukuroScope.h"
 #include "HostIds.h"
 #include "KitStatus.h"
+#include "ListWork.h"
+#include "RecordFill.h"
+#include "WholeSelection.h"
 #include "ModuleTestHost.h"
 #include "Sql.h"
 #include "MsgId.h"
@@ -320,6 +323,32 @@ TEST_F(AddressListWindow, AddressesOfTwoKindsAreNotExportedAsPlainCsv) {
                                                  "CSV 形式のﾃｷｽﾄﾃﾞｰﾀに変換することはできません。"}));
     EXPECT_FALSE(std::filesystem::exists(target.toStdString()));
   }
+}
+
+// The commands over a whole selection of many cards run behind the wait
+// box, which answers from the first card on and all along (the copies were
+// a commit a card with the wait cursor alone, the marks and the board a
+// write a card, the send's read of every card under secret mode 1 none
+// better). 中止 leaves the cards as they were and sends nothing; left
+// alone, each command lands whole.
+TEST_F(AddressListWindow, CommandsOverAWholeSelectionRunBehindTheWaitBox) {
+  constexpr int kMany = 20000;
+  korvfill::CAddressFields card;
+  // In the row the list opens on (あ).
+  card.name = Sj(u8"阿部");
+  card.reading = Sj(u8"あべ");
+  ASSERT_EQ(korvfill::FillAddresses(m_obj, m_db, kMany, korvfill::Same(card)), KIT_OK);
+  m_log.secretModes[m_db] = 1;
+  CAddressListView* v = OpenList();
+  ASSERT_NE(v, nullptr);
+  m_answer = korvtest::NoManyWindows;
+  std::vector<korvtest::CSelectionCommand> rows = korvtest::MarksBoardAndCopy(
+      {v->List(), AddrListCmd_CheckOn, AddrListCmd_CheckOff, AddrListCmd_Board, AddrListCmd_Duplicate,
+       m_db, FUKURO_ADDRESS, kMany, [&] { return Folder(FUKURO_ADDRESS).size(); },
+       [&] { return BoardLinks(); }, &m_boxes, "758"});
+  rows.push_back(korvtest::SendAllRow(AddrListCmd_SendAll, &m_log, 2 * kMany));
+  korvtest::RunOverWholeSelection(v->List(), rows, [&] { m_boxes.clear(); });
+  m_answer = nullptr;
 }
 
 TEST_F(AddressListWindow, DuplicateDeleteAndTheCheckBoxWrite) {

@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "CommandFrame.h"
 #include "DocTipTreat.h"
+#include "DropTake.h"
 #include "HeldDatabase.h"
 #include "KitStatus.h"
 #include "ModuleWindows.h"
@@ -410,6 +411,54 @@ TEST_F(NembraWindow, DragOutCancelledLeavesNoFileAndAMoveTakesThemOff) {
   EXPECT_EQ(Stored(), V({c}));
   EXPECT_EQ(v->List()->count(), 1);
   EXPECT_TRUE(Exists(a));
+}
+
+// A move's records leave the board only once the target has taken them.
+// As a target, the board settles its take by its save: a save the storage
+// refuses tells the move's source that nothing was taken. As a source, the
+// board keeps the records a target failed to take, and says so; it took
+// them off as the drag returned, before the take ran, and a take that
+// failed then left them nowhere.
+TEST_F(NembraWindow, AMovesRecordsLeaveTheBoardOnlyOnceTheTargetHasTakenThem) {
+  const int32_t a = PutMemo("a"), c = PutMemo("c");
+  PutBoard(Ids({c}));
+  CNembraView* v = Open();
+  ASSERT_NE(v, nullptr);
+  for (const bool fails : {true, false}) {
+    SCOPED_TRACE(fails ? "the board's save fails" : "the board saves");
+    m_boxes.clear();
+    CPIMDropData data = RecordsOf(m_db, Ids({a}));
+    if (fails) SqlFaults::FailCommit(1);
+    Drop(v, data);
+    std::optional<bool> taken;
+    AfterTake(data.m_take, v, [&taken](bool t) { taken = t; });
+    ASSERT_TRUE(WaitFor([&] { return taken.has_value(); }));
+    SqlFaults::Clear();
+    EXPECT_EQ(*taken, !fails);
+    EXPECT_EQ(Stored(), fails ? V({c}) : V({c, a}));
+    EXPECT_EQ(m_boxes.empty(), !fails);
+  }
+
+  // The board as the source of a move, the target's take still to come
+  // when the drag returns.
+  CDropTakePromise target;
+  CPIMDropSource::SetDragRunner([&target](CPIMDataObject* data, uint32_t) -> uint32_t {
+    target = PromiseTake(*data->Shared());
+    return DROPEFFECT_MOVE;
+  });
+  for (const bool lands : {false, true}) {
+    SCOPED_TRACE(lands ? "the take lands" : "the take fails");
+    m_boxes.clear();
+    Select(v, {a});
+    SendMessage(v, static_cast<UINT>(MsgId[43]), FromList(v), 0);
+    QApplication::processEvents();
+    EXPECT_EQ(Stored(), V({c, a}));
+    target.Settle(lands);
+    QApplication::processEvents();
+    EXPECT_EQ(Stored(), lands ? V({c}) : V({c, a}));
+    EXPECT_EQ(v->List()->count(), lands ? 1 : 2);
+    EXPECT_EQ(m_boxes, lands ? std::vector<std::string>{} : std::vector<std::string>{"894"});
+  }
 }
 
 TEST_F(NembraWindow, AMoveOntoAnotherDatabasesBoardCopiesAndKeepsTheSource) {

@@ -11,6 +11,7 @@
 #include "HarnelFrames.h"
 #include "HarnelListView.h"
 #include "HarnelTestDb.h"
+#include "ListWork.h"
 #include "BoxListCtrl.h"
 #include "ModuleWindows.h"
 #include "PIMDropSource.h"
@@ -18,6 +19,7 @@
 #include "TempFiles.h"
 #include "TipFieldTable.h"
 #include "UserWay.h"
+#include "WholeSelection.h"
 #include "WorkSteps.h"
 #include "PostedDrain.h"
 
@@ -216,6 +218,27 @@ TEST_F(HarnelManyDrag, RemovingTheWholeSelectionGoesBehindTheBoxWhoseStopTakesNo
     }
   }
   m_answer = nullptr;
+}
+
+// The commands over the box's whole selection run behind the wait box,
+// which answers from the first record on and all along (the marks and the
+// board were a write a record with the wait cursor alone, and a full board
+// said so once a record); 中止 leaves the records and the box as they were.
+// 全ﾃﾞｰﾀ delete under secret mode 1 reads the box's records behind it
+// first, and its 中止 takes no reference out.
+TEST_F(HarnelManyDrag, CommandsOverTheWholeSelectionRunBehindTheWaitBox) {
+  m_log.secretModes[m_db] = 1;
+  CHarnellistView* source = Open(m_source);
+  ASSERT_NE(source, nullptr);
+  ASSERT_EQ(source->RowIds().size(), static_cast<size_t>(kMany));
+  std::vector<korvtest::CSelectionCommand> rows = korvtest::MarksBoardAndCopy(
+      {source->List(), HarnelCmd_CheckOn, HarnelCmd_CheckOff, HarnelCmd_Board, 0,
+       m_db, FUKURO_MEMO, kMany, {},
+       [&] { return BoardLinks(); }, &m_boxes, "758"});
+  rows.push_back({"delete all", HarnelCmd_DeleteAll, korvtest::LineOf(EListWork::kRead),
+                  [&] { EXPECT_EQ(Held(m_source), static_cast<size_t>(kMany)); },
+                  [&] { EXPECT_EQ(Held(m_source), 0u); }});
+  korvtest::RunOverWholeSelection(source->List(), rows, [&] { m_boxes.clear(); });
 }
 
 }  // namespace

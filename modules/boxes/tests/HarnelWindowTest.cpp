@@ -19,9 +19,12 @@
 #include "PIMDataObject.h"
 #include "PIMDropData.h"
 #include "PIMDropSource.h"
+#include "PIMListWaitBox.h"
+#include "PostedDrain.h"
 #include "PrintServices.h"
 #include "PrintTestSupport.h"
 #include "ScannedPage.h"
+#include "Sql.h"
 #include "ShellLinkWriter.h"
 #include "TestBytes.h"
 #include "TestEnv.h"
@@ -29,15 +32,17 @@
 #include "UserWay.h"
 #include "VAVARaraze.h"
 #include "WhenShown.h"
+#include "WholeSelection.h"
 #include "WindowMessages.h"
 #include "WizardSteps.h"
-#include "PostedDrain.h"
+#include "WorkSteps.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
 #include <QMenuBar>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -342,9 +347,7 @@ TEST_F(HarnelWindow, OpeningMoreWindowsThanAScreenHoldsIsAskedFirst) {
     m_boxes.clear();
     m_log.opened.clear();
     m_answer = [answer](const CBoxRequest& r) { return r.type & MB_YESNO ? answer : r.defaultButton; };
-    QString why;
-    ASSERT_TRUE(userway::PressKeys(FrameOf(v), QKeySequence(Qt::CTRL | Qt::Key_A), &why)) << why.toStdString();
-    ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(v), HarnelCmd_Open, &why)) << why.toStdString();
+    korvtest::GiveToWholeSelection(FrameOf(v), HarnelCmd_Open);
     EXPECT_EQ(m_boxes, std::vector<std::string>{"25個のウィンドウを開きます。\nよろしいですか？"});
     std::vector<int32_t> asked;
     for (const auto& r : m_log.opened) {
@@ -443,6 +446,72 @@ TEST_F(HarnelWindow, DragsOutOfferTheRecordsAndAMoveTakesOnlyTheReferences) {
   EXPECT_EQ(BoxHolds(box), (std::vector<int32_t>{b}));
   EXPECT_TRUE(Exists(a));
   EXPECT_EQ(v->RowIds(), (std::vector<int32_t>{b}));
+}
+
+// A move of references onto another box, dragged as a person drags (Shift
+// held for a move), whose take the storage refuses: the source keeps its
+// references and says so, after the target said its failure. The source
+// used to take them out as the drag returned, before the take ran (its box
+// of removal came before the take's), and a take that failed then left
+// them in neither box. Once the storage takes the write, the same move
+// lands, the source's removal after the take.
+TEST_F(HarnelWindow, AMoveWhoseTakeFailsLeavesTheReferencesInTheSource) {
+  const int32_t a = Put(FUKURO_MEMO, TIPFLAG_MEMO, "一");
+  const int32_t b = Put(FUKURO_MEMO, TIPFLAG_MEMO, "二");
+  const int32_t from = NewBox(m_db, "元"), to = NewBox(m_db, "先");
+  Refer(m_db, from, {a, b});
+  CHarnellistView* source = Open(from);
+  CHarnellistView* target = Open(to);
+  ASSERT_NE(source, nullptr);
+  ASSERT_NE(target, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(FrameOf(source)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(FrameOf(target)));
+  QAbstractItemView* rows = source->List()->GetView();
+  const int row = std::find(source->RowIds().begin(), source->RowIds().end(), a) - source->RowIds().begin();
+  const QPoint at = rows->visualRect(rows->model()->index(row, rows->model()->columnCount() - 1)).center();
+  // Each box comes at its first step: the order of the take's box and the
+  // source's removal box is noted, and the fault armed at the take's first
+  // step, its own batch being the next to commit.
+  SetWorkBoxMoment(0);
+  const QString take = QStringLiteral("ファイルボックスに追加しています。");
+  const QString removal = QStringLiteral("ファイルボックスから取り除いています。");
+  for (const bool fails : {true, false}) {
+    SCOPED_TRACE(fails ? "the take fails" : "the take lands");
+    m_boxes.clear();
+    bool armed = false;
+    std::vector<std::string> order;
+    SetWorkStepHook([&](CPIMListWaitBox* box) {
+      const QString text = box->Text()->text();
+      const std::string which = text.startsWith(take) ? "take" : text.startsWith(removal) ? "removal" : "";
+      if (!which.empty() && (order.empty() || order.back() != which)) order.push_back(which);
+      if (which != "take" || !fails || armed) return;
+      armed = true;
+      SqlFaults::FailCommit(1);
+    });
+    QString why;
+    ASSERT_TRUE(userway::Click(rows->viewport(), at, Qt::LeftButton, {}, &why)) << why.toStdString();
+    ASSERT_TRUE(userway::Drag(rows->viewport(), at, target->List()->GetView()->viewport(), QPoint(20, 20),
+                              Qt::LeftButton, Qt::ShiftModifier, &why))
+        << why.toStdString();
+    // The take's end, and the source's answer to it.
+    EXPECT_TRUE(WaitFor([&] { return fails ? m_boxes.size() == 2u : BoxHolds(from).size() == 1u; }));
+    QApplication::processEvents();
+    SetWorkStepHook(nullptr);
+    SqlFaults::Clear();
+    EXPECT_EQ(order, fails ? std::vector<std::string>{"take"} : (std::vector<std::string>{"take", "removal"}));
+    if (fails) {
+      EXPECT_EQ(m_boxes, (std::vector<std::string>{"758", "894"}));
+      EXPECT_EQ(BoxHolds(from), Sorted({a, b}));
+      EXPECT_TRUE(BoxHolds(to).empty());
+      EXPECT_EQ(Sorted(source->RowIds()), Sorted({a, b}));
+    } else {
+      EXPECT_TRUE(m_boxes.empty());
+      EXPECT_EQ(BoxHolds(from), std::vector<int32_t>{b});
+      EXPECT_EQ(BoxHolds(to), std::vector<int32_t>{a});
+      EXPECT_EQ(source->RowIds(), std::vector<int32_t>{b});
+    }
+  }
+  SetWorkBoxMoment(-1);
 }
 
 TEST_F(HarnelWindow, ClosesOnlyWhenTheBoxItselfIsGone) {

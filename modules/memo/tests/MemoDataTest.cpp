@@ -187,8 +187,12 @@ TEST_F(MemoListDataTest, WriteCheckStampsTheDateAndClearingResetsIt) {
     CFukuroScope held(other, m_db, FUKURO_MEMO, CFukuroScope::kLock);
     ASSERT_TRUE(held.IsOpen());
     EXPECT_EQ(m_list->WriteCheck(id, 1, false), 0);
+    // The same for the marks of a selection, written in one batch.
+    CSelectTips marked;
+    EXPECT_FALSE(m_list->WriteChecks({id}, 1, marked));
+    EXPECT_TRUE(marked.IsEmpty());
   }
-  EXPECT_EQ(m_errors, (std::vector<std::pair<int, int>>{{758, 1510}}));
+  EXPECT_EQ(m_errors, (std::vector<std::pair<int, int>>{{758, 1510}, {758, 1510}}));
   EXPECT_EQ(Read(id).check, 0);
 }
 

@@ -19,6 +19,7 @@
 #include "Ostra.h"
 #include "PIMDataObject.h"
 #include "PIMDropData.h"
+#include "ListWork.h"
 #include "PIMDropSource.h"
 #include "PIMList.h"
 #include "PIMListCtrl.h"
@@ -41,6 +42,7 @@
 #include "WhenShown.h"
 #include "WindowMessages.h"
 #include "WizardSteps.h"
+#include "WholeSelection.h"
 #include "WorkSteps.h"
 
 #include <QApplication>
@@ -640,6 +642,67 @@ TEST_F(MemoWindow, APrintOfManyMemosReadsThemBehindTheWaitBox) {
   SetWorkBoxMoment(-1);
 }
 
+// An opening of more windows than a screen holds is asked about before the
+// memos are looked for: いいえ leaves everything as it was, memos another
+// program removed meanwhile still listed; after はい the look-up finds them
+// gone, says so, and the others open. The look-up came first, so that a
+// selection of two hundred thousand was looked through before the question.
+TEST_F(MemoWindow, OpeningManyMemosAsksBeforeLookingThemUp) {
+  std::vector<int32_t> ids;
+  for (int i = 0; i < 30; ++i) ids.push_back(PutText("メモ" + std::to_string(i)));
+  CMemoListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  {
+    // Another program's delete, which sends this one no notice.
+    CULDAObj other;
+    ASSERT_TRUE(other.Init(nullptr));
+    ASSERT_EQ(other.RemoveTip(m_db, FUKURO_MEMO, CSelectTips{uint32_t(ids[3]), uint32_t(ids[7]), uint32_t(ids[9])}),
+              KIT_OK);
+  }
+  const std::string question = "30個のウィンドウを開きます。\nよろしいですか？";
+  for (const int answer : {IDNO, IDYES}) {
+    SCOPED_TRACE(answer == IDYES ? "はい" : "いいえ");
+    m_boxes.clear();
+    m_log.opened.clear();
+    m_answer = [answer](const CBoxRequest& r) { return r.type & MB_YESNO ? answer : r.defaultButton; };
+    korvtest::GiveToWholeSelection(FrameOf(list), MemoListCmd_Open);
+    if (answer == IDNO) {
+      EXPECT_EQ(m_boxes, std::vector<std::string>{question});
+      EXPECT_TRUE(m_log.opened.empty());
+      EXPECT_EQ(list->List()->GetItemCount(), 30);
+    } else {
+      EXPECT_EQ(m_boxes, (std::vector<std::string>{question, "785"}));
+      EXPECT_EQ(m_log.opened.size(), 27u);
+      EXPECT_TRUE(WaitFor([&] { return list->List()->GetItemCount() == 27; }));
+    }
+  }
+  m_answer = nullptr;
+}
+
+// The commands over a whole selection of many memos run behind the wait
+// box, which answers from the first memo on and all along (they ran with
+// the wait cursor alone: the checks, the copies and the board a commit a
+// memo, the delete's read of every memo under secret mode 1). 中止 leaves
+// the memos as they were; left alone, each command lands whole.
+TEST_F(MemoWindow, CommandsOverAWholeSelectionRunBehindTheWaitBox) {
+  constexpr int kMany = 20000;
+  const auto memo = [](CULDAObj& o, int) { return o.SetTipFlag(TIPFLAG_MEMO) && o.SetMemo("m"); };
+  ASSERT_EQ(korvfill::FillRecords(m_obj, m_db, FUKURO_MEMO, kMany, memo), KIT_OK);
+  m_log.secretModes[m_db] = 1;
+  CMemoListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  m_answer = korvtest::NoManyWindows;
+  const auto memos = [&] { return Folder(FUKURO_MEMO).size(); };
+  std::vector<korvtest::CSelectionCommand> rows = korvtest::MarksBoardAndCopy(
+      {list->List(), MemoListCmd_CheckOn, MemoListCmd_CheckOff, MemoListCmd_Board, MemoListCmd_Duplicate,
+       m_db, FUKURO_MEMO, kMany, memos,
+       [&] { return BoardLinks(); }, &m_boxes, "758"});
+  rows.push_back({"delete all", MemoListCmd_DeleteAll, korvtest::LineOf(EListWork::kRead),
+                  [&] { EXPECT_EQ(memos(), static_cast<size_t>(2 * kMany)); }, [&] { EXPECT_EQ(memos(), 0u); }});
+  korvtest::RunOverWholeSelection(list->List(), rows, [&] { m_boxes.clear(); });
+  m_answer = nullptr;
+}
+
 // A detail print of many memos shows, over the list, the page it has come
 // to, and stops at 中止 pressed with the pointer: no part of the PDF is
 // left, no failure is told, and the list prints again at once. The suite's
@@ -1156,9 +1219,9 @@ TEST_F(MemoBigList, SelectAllAndDeleteAllWhileRowsArriveActOnEveryMemo) {
   EXPECT_EQ(list->List()->GetItemCount(), 0);
 }
 
-// Ctrl+A and 開く on the whole list: the selected memos are looked up together, not one read each, before the
-// memo windows are asked for; those another program deleted are left out and said once. So many windows are
-// asked about first (answered はい), then asked for one by one.
+// Ctrl+A and 開く on the whole list: so many windows are asked about first, naming the selection (answered はい);
+// then the selected memos are looked up together, not one read each, before the memo windows are asked for; those
+// another program deleted are left out and said once, and the others asked for one by one.
 TEST_F(MemoBigList, OpeningTheWholeListLooksItsMemosUpTogether) {
   const std::vector<uint32_t> order = PutMany(kMemos);
   CMemoListView* list = OpenList();
@@ -1176,8 +1239,8 @@ TEST_F(MemoBigList, OpeningTheWholeListLooksItsMemosUpTogether) {
   std::vector<uint32_t> stored = order;
   stored.erase(stored.end() - 1);
   stored.erase(stored.begin() + 5);
-  EXPECT_EQ(m_boxes, (std::vector<std::string>{"785", std::to_string(stored.size()) +
-                                                          "個のウィンドウを開きます。\nよろしいですか？"}));
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{std::to_string(kMemos) + "個のウィンドウを開きます。\nよろしいですか？",
+                                                "785"}));
   std::vector<uint32_t> asked;
   for (const korvtest::CHostWindowRequest& r : m_log.opened) {
     EXPECT_EQ(r.ids.size(), 1u);

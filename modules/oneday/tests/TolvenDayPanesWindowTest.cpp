@@ -2,6 +2,7 @@
 // test's own: what the rows show, scrolling with reused rows, enlarging,
 // opening, asking for new records, linking a drop and following changes.
 #include "CodePage.h"
+#include "DropTake.h"
 #include "Fukuro.h"
 #include "PIMButton.h"
 #include "PIMDailySpec.h"
@@ -10,8 +11,10 @@
 #include "PIMPeriodSpec.h"
 #include "PIMPeriodWindow.h"
 #include "QuenbyApp.h"
+#include "Sql.h"
 #include "TolvenPaneTestDb.h"
 #include "TolvenPaneTestOwner.h"
+#include "WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -182,6 +185,34 @@ TEST_F(DayPanes, AMemoDroppedOnAnEntryIsLinkedAndShown) {
   // The view's relay of the change shows the icon.
   EXPECT_EQ(list->RowWidget(0)->LinkIds(), (std::vector<uint32_t>{memo}));
   EXPECT_TRUE(m_boxes.empty());
+}
+
+// The source of a move hears whether the entry stored the links it was
+// dropped: a write the storage refuses is no take, and the source keeps its
+// records. It heard "moved" as the drag returned, before the links were
+// written, and let its records go even when the write then failed.
+TEST_F(DayPanes, ADropsSourceHearsWhetherTheEntryStoredItsLinks) {
+  const int32_t entry = Entry(9, "entry");
+  const uint32_t memo = static_cast<uint32_t>(PutMemo("dropped"));
+  auto list = MakeList(231);
+  for (const bool fails : {true, false}) {
+    SCOPED_TRACE(fails ? "the write fails" : "the write lands");
+    m_boxes.clear();
+    CPIMDropData data;
+    data.m_dwFlags = PIMDROP_TIPS;
+    data.m_lDBID = m_db;
+    data.SetTips(CSelectTips{memo});
+    if (fails) SqlFaults::FailCommit(1);
+    EXPECT_NE(list->RowWidget(0)->OnDropOperation(data), 0);
+    std::optional<bool> taken;
+    AfterTake(data.m_take, &m_view->window, [&taken](bool t) { taken = t; });
+    const bool heard = WaitFor([&taken] { return taken.has_value(); });
+    SqlFaults::Clear();
+    ASSERT_TRUE(heard);
+    EXPECT_EQ(*taken, !fails);
+    EXPECT_EQ(LinksOf(entry), fails ? std::vector<uint32_t>{} : std::vector<uint32_t>{memo});
+    EXPECT_EQ(m_boxes.empty(), !fails);
+  }
 }
 
 TEST_F(DayPanes, AtSixtyFourLinksACrossDatabaseDropIsRefusedAndNothingIsStored) {

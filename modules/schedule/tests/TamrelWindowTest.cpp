@@ -8,6 +8,7 @@
 #include "ExportChoices.h"
 #include "ExportDialog.h"
 #include "HostIds.h"
+#include "ListWork.h"
 #include "ModuleWindows.h"
 #include "MsgId.h"
 #include "Ostra.h"
@@ -20,9 +21,11 @@
 #include "PIMTimeBarWindow.h"
 #include "PIMToolBar.h"
 #include "QuenbyApp.h"
+#include "RecordFill.h"
 #include "RecordRemoval.h"
 #include "RemovalGate.h"
 #include "Sql.h"
+#include "WholeSelection.h"
 #include "WindowMessages.h"
 #include "TamrelAlarmDialog.h"
 #include "TamrelCommands.h"
@@ -194,6 +197,36 @@ TEST_F(TamrelWindow, MissingFilterTextBecomesAllAndIsStored) {
   std::string stored;
   ASSERT_TRUE(m_obj.EstFileReadStr(m_db, "ScheduleList", "DispStatus", "", stored));
   EXPECT_EQ(Cp932ToUtf8(stored), "すべて");
+}
+
+// The commands over a whole selection of many entries run behind the wait
+// box, which answers from the first entry on and all along (the copies were
+// a commit an entry with the wait cursor alone, the checks and the board
+// one write an entry, the send's read of every entry none better). 中止
+// leaves the entries as they were and sends nothing; left alone, each
+// command lands whole.
+TEST_F(TamrelWindow, CommandsOverAWholeSelectionRunBehindTheWaitBox) {
+  constexpr int kMany = 20000;
+  ASSERT_EQ(korvfill::FillSchedules(m_obj, m_db, FUKURO_DAYSCHEDULE, kMany, [](int i) {
+              korvfill::CScheduleFields f;
+              f.start = CPIMTime(2030, 8, 1 + i % 28, 9, 0, 0);
+              f.end = f.start;
+              f.memo = "e";
+              return f;
+            }),
+            KIT_OK);
+  // A target that takes a send.
+  GetPartsApp()->WriteProfileInt("CommProp", "Target", 3);
+  CTamrelListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  m_answer = korvtest::NoManyWindows;
+  std::vector<korvtest::CSelectionCommand> rows = korvtest::MarksBoardAndCopy(
+      {list->List(), ListCmd_CheckOn, ListCmd_CheckOff, ListCmd_PutOnBoard, ListCmd_Duplicate,
+       m_db, FUKURO_SCHEDULE, kMany, [&] { return Folder(FUKURO_SCHEDULE).size(); },
+       [&] { return BoardLinks(); }, &m_boxes, "761"});
+  rows.push_back(korvtest::SendAllRow(ListCmd_SendAll, &m_log, 2 * kMany));
+  korvtest::RunOverWholeSelection(list->List(), rows, [&] { m_boxes.clear(); });
+  m_answer = nullptr;
 }
 
 TEST_F(TamrelWindow, CheckFromTheListWritesAndLeavesTheUncheckedFilter) {

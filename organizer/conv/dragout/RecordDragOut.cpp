@@ -1,5 +1,7 @@
 #include "RecordDragOut.h"
 
+#include "DropTake.h"
+
 #include "DocTipTreat.h"
 #include "DragTempFiles.h"
 #include "PIMDataObject.h"
@@ -157,11 +159,14 @@ int RunDrag(QWidget* owner, CULDAObj* database, int32_t databaseId, const CSelec
   if (end) {
     end->effect = result == DRAGDROP_S_DROP ? effect : DROPEFFECT_NONE;
     end->copied = answered ? answered->m_lCopied : -1;
+    if (answered) end->take = answered->m_take;
   }
   return 0;
 }
 
 }  // namespace
+
+CDropMove CRecordDragEnd::Move() const { return CDropMove{(effect & DROPEFFECT_MOVE) != 0 && copied != 1, take}; }
 
 int DragRecordsOut(QWidget* owner, CULDAObj* database, int32_t databaseId, const CSelectTips& ids, int hideSecret,
                    CDragTempFiles& keeper, int32_t listOrigin, CRecordDragEnd* end, int target) {

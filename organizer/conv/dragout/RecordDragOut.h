@@ -17,9 +17,12 @@
 #include "SelectTips.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class CDragTempFiles;
+class CDropTake;
+struct CDropMove;
 class CULDAObj;
 class CWorkSteps;
 class QWidget;
@@ -51,11 +54,18 @@ int DragRecordsOut(QWidget* owner, CULDAObj* database, int32_t databaseId, const
                    CDragTempFiles& keeper);
 
 // How a drag ended, for a window that takes its items away after a move:
-// the effect the target reported, and the target's copied flag (1 when the
-// records went into another database, so a move leaves the source as it was).
+// the effect the target reported, the target's copied flag (1 when the
+// records went into another database, so a move leaves the source as it
+// was), and the take the target promised for after the drag: the items go
+// only once it has landed (DropTake.h).
 struct CRecordDragEnd {
   uint32_t effect = 0;
   int32_t copied = -1;
+  std::shared_ptr<CDropTake> take;
+
+  // A move that takes the items from the source (the effect move, the
+  // records not copied into another database), with the take to wait for.
+  CDropMove Move() const;
 };
 // The same drag, with the drop record's move-allowed flag (listOrigin 1:
 // the source takes its items away after a move), how it ended in *end

@@ -1,0 +1,34 @@
+#include "BoardPins.h"
+
+#include "Fukuro.h"
+#include "KitStatus.h"
+#include "StepsBatch.h"
+#include "ULDAObj.h"
+
+CBoardPins PinRecordsToBoard(CULDAObj& obj, int32_t db, const CSelectTips& ids, const RecordSteps& steps) {
+  CBoardPins pins;
+  if (ids.IsEmpty()) return pins;
+  const int count = ids.GetSize();
+  CStepsBatch batch(obj, db, FUKURO_BOARD, steps, count);
+  if (!batch.IsOpen()) {
+    pins.status = batch.Status();
+    return pins;
+  }
+  int put = 0;
+  for (; put < count; ++put) {
+    pins.stopped = !batch.Next(put);
+    if (pins.stopped) return pins;
+    // A refused pin writes nothing: the pins before it land.
+    if (const int32_t status = obj.NotePut(db, static_cast<int32_t>(ids.GetAt(put))); status != KIT_OK) {
+      pins.status = status;
+      break;
+    }
+  }
+  if (const int32_t closed = batch.Close(); closed != KIT_OK) {
+    // The batch did not land: none of its pins did.
+    pins.status = closed;
+    return pins;
+  }
+  pins.pinned = put;
+  return pins;
+}
