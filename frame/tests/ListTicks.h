@@ -19,6 +19,8 @@
 #include <QCoreApplication>
 #include <QScrollBar>
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 
@@ -35,6 +37,14 @@ struct CListTicks {
   int32_t currentBefore = 0;
   int32_t currentAfter = 0;
 };
+
+// The list showed the same top row while it read its rows again and once
+// they were all in, and its current row stayed on its record.
+inline void ExpectPlaceKept(const CListTicks& t) {
+  EXPECT_EQ(t.topBetween, t.topBefore);
+  EXPECT_EQ(t.topAfter, t.topBefore);
+  EXPECT_EQ(t.currentAfter, t.currentBefore);
+}
 
 // list: a list window's list, every row in and more rows than one screen.
 // checkColumn: the column of the rows' check boxes; textColumn: a column

@@ -566,9 +566,7 @@ TEST_F(DovrelBigList, TicksInTheMiddleOfALongListMarkTheRowsTheUserSaw) {
   ASSERT_TRUE(WaitRead(list));
   const korvtest::CListTicks t = korvtest::TickTwiceInTheMiddle(list->List(), 0, 4);
   ASSERT_TRUE(t.done) << t.why;
-  EXPECT_EQ(t.topBetween, t.topBefore);
-  EXPECT_EQ(t.topAfter, t.topBefore);
-  EXPECT_EQ(t.currentAfter, t.currentBefore);
+  korvtest::ExpectPlaceKept(t);
   std::vector<int32_t> done;
   for (uint32_t id : order)
     if (Stored(static_cast<int32_t>(id)).done == 1) done.push_back(static_cast<int32_t>(id));

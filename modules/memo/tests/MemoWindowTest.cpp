@@ -1263,9 +1263,7 @@ TEST_F(MemoBigList, TicksInTheMiddleOfALongListCheckTheRowsTheUserSaw) {
   ASSERT_TRUE(WaitRead(list));
   const korvtest::CListTicks t = korvtest::TickTwiceInTheMiddle(list->List(), 0, 2);
   ASSERT_TRUE(t.done) << t.why;
-  EXPECT_EQ(t.topBetween, t.topBefore);
-  EXPECT_EQ(t.topAfter, t.topBefore);
-  EXPECT_EQ(t.currentAfter, t.currentBefore);
+  korvtest::ExpectPlaceKept(t);
   std::vector<int32_t> checked;
   for (uint32_t id : order)
     if (Read(static_cast<int32_t>(id)).check == 1) checked.push_back(static_cast<int32_t>(id));

@@ -1221,9 +1221,7 @@ TEST_F(TamrelBigList, TicksInTheMiddleOfALongListCheckTheRowsTheUserSaw) {
   ASSERT_TRUE(WaitRead(list));
   const korvtest::CListTicks t = korvtest::TickTwiceInTheMiddle(list->List(), 0, 3);
   ASSERT_TRUE(t.done) << t.why;
-  EXPECT_EQ(t.topBetween, t.topBefore);
-  EXPECT_EQ(t.topAfter, t.topBefore);
-  EXPECT_EQ(t.currentAfter, t.currentBefore);
+  korvtest::ExpectPlaceKept(t);
   std::vector<int32_t> checked;
   const std::vector<int> checks = Checks();
   for (size_t i = 0; i < order.size(); ++i)
