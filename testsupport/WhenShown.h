@@ -14,12 +14,18 @@
 namespace korvtest {
 
 // find answers the window when it is up (null until then); act runs once.
-inline void WhenShown(std::function<QWidget*()> find, std::function<void(QWidget*)> act, int ms = 10000) {
+// onItsWay, when given, answers whether the work that ends in the window is
+// visibly under way (its progress box up): while it is, the time does not
+// run out, so a long work on a slow machine is waited for, not given up on.
+inline void WhenShown(std::function<QWidget*()> find, std::function<void(QWidget*)> act, int ms = 10000,
+                      std::function<bool()> onItsWay = {}) {
   auto* timer = new QTimer;
   auto started = std::make_shared<QElapsedTimer>();
   started->start();
   timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, started, find = std::move(find), act = std::move(act), ms] {
+  QObject::connect(timer, &QTimer::timeout,
+                   [timer, started, find = std::move(find), act = std::move(act), ms, onItsWay = std::move(onItsWay)] {
+    if (onItsWay && onItsWay()) started->restart();
     QWidget* w = find();
     if ((!w || !w->isVisible()) && started->elapsed() < ms) return;
     timer->stop();

@@ -96,7 +96,7 @@ class HostBackup : public HostFixture {
     EXPECT_TRUE(userway::Click(button, button->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
   }
   // Once the progress box shows its end, what it says is noted and its
-  // button (確認) pressed.
+  // button (確認) pressed; however long the box works before its end.
   void ConfirmTheEnd() {
     korvtest::WhenShown(
         [] {
@@ -110,7 +110,8 @@ class HostBackup : public HostFixture {
           endLabels.clear();
           for (const QLabel* label : box->findChildren<QLabel*>()) endLabels << label->text();
           PressProgressButton();
-        });
+        },
+        10000, [] { return ProgressBox() != nullptr; });
   }
   // When the restore's choice shows: the rows it offers are noted, the row
   // of `name` is chosen with the pointer, `meanwhile` run (what happens to
