@@ -35,10 +35,11 @@ std::string FeedShellLink(const uint8_t* data, size_t size) {
     return {};
   }
   // Each text is bytes of the file, at most two CP932 bytes a UTF-16 unit.
+  // (The two parts of the target may be the same bytes: the link info's
+  // offsets may point into one another.)
   for (const std::string* text : {&info.localBasePath, &info.commonPathSuffix, &info.relativePath, &info.arguments,
                                   &info.iconLocation})
     if (text->size() > size) return "a text longer than the shortcut was read";
-  if (info.localBasePath.size() + info.commonPathSuffix.size() > size) return "a target longer than the shortcut";
 
   CShellLinkInfo longer;
   std::string more(bytes);
