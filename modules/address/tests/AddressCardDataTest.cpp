@@ -122,7 +122,9 @@ TEST_F(AddressCardDataTest, ACopyFailingAnywhereIsSaidAsTheCopysFailure) {
     CSelectTips after;
     ASSERT_EQ(m_obj.GetTipList(m_db, FUKURO_ADDRESS, after), KIT_OK);
     EXPECT_EQ(after.GetSize(), before.GetSize() + (copy != 0 ? 1 : 0));
-    if (copy == 0) EXPECT_EQ(reports, std::vector<int>{761});
+    if (copy == 0) {
+      EXPECT_EQ(reports, std::vector<int>{761});
+    }
   }
 }
 

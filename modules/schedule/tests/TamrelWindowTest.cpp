@@ -400,8 +400,11 @@ TEST_F(TamrelWindow, ACopyWhileAnotherProgramHoldsTheDatabaseSaysTheCopyFailed) 
     EXPECT_TRUE(m_boxes.empty());
     EXPECT_EQ(Folder(FUKURO_DAYSCHEDULE).size(), 2u);
     // The copy goes again, for the next way.
-    for (uint32_t made : Folder(FUKURO_DAYSCHEDULE))
-      if (made != uint32_t(id)) ASSERT_EQ(m_obj.RemoveTip(m_db, FUKURO_DAYSCHEDULE, CSelectTips{made}), KIT_OK);
+    for (uint32_t made : Folder(FUKURO_DAYSCHEDULE)) {
+      if (made != uint32_t(id)) {
+        ASSERT_EQ(m_obj.RemoveTip(m_db, FUKURO_DAYSCHEDULE, CSelectTips{made}), KIT_OK);
+      }
+    }
   }
 }
 
