@@ -25,6 +25,10 @@ std::string CabinetFailureCause(int32_t status) {
     case ENGERR_NOFOLDER:
       return Utf8ToCp932("選んだ棚またはﾌｧｲﾙﾎﾞｯｸｽ、またはドロップした先は、ほかのウィンドウかプログラムで削除されています。\n") +
              Utf8ToCp932(kNowAsStored);
+    case ENGERR_NOTIP:
+      // Records dropped or copied in, one of which is no longer stored.
+      return Utf8ToCp932("ドロップしたデータの中に、ほかのウィンドウかプログラムで削除されたデータがあります。"
+                         "何も登録していません。");
     case KITERR_BADARG:
       // A place (a row, a box's position) that the list as stored no longer has.
       return Utf8ToCp932("選んだ位置は、いま保存されている一覧にはありません。ほかのウィンドウかプログラムで一覧が変更されています。\n") +

@@ -1,5 +1,6 @@
 // The cabinet model against a real database: what it writes is read back
 // through another database object, what it announces is recorded in order.
+#include "CabinetFailure.h"
 #include "CabinetTestDb.h"
 #include "SecondSuite.h"
 
@@ -462,6 +463,23 @@ TEST_F(CabinetModelTest, AnOperationOnAShelfAnotherProgramMovedMeanwhileIsDoneWh
     EXPECT_EQ(Stored(db), c.expected);
     EXPECT_EQ(Shown(model), c.expected);
   }
+}
+
+// Records dropped on a box, one of which another program deleted after
+// the drag began: nothing is filed, and the failure says why. It said
+// nothing more than that the filing failed.
+TEST_F(CabinetModelTest, RecordsDroppedOfWhichOneWasDeletedMeanwhileAreRefusedInWords) {
+  Seed(m_db, {{"棚", {"請求書"}}});
+  const auto a = static_cast<uint32_t>(PutRecord(m_db, FUKURO_MEMO, TIPFLAG_MEMO, "一"));
+  const auto b = static_cast<uint32_t>(PutRecord(m_db, FUKURO_MEMO, TIPFLAG_MEMO, "二"));
+  CCabinetModel& model = Model();
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  ASSERT_EQ(other.RemoveTip(m_db, FUKURO_MEMO, CSelectTips{b}), KIT_OK);
+  EXPECT_FALSE(model.DropRecords(0, 0, m_db, CSelectTips{a, b}));
+  EXPECT_EQ(Cp932ToUtf8(CabinetFailureCause(model.Failed())),
+            "ドロップしたデータの中に、ほかのウィンドウかプログラムで削除されたデータがあります。何も登録していません。");
+  EXPECT_TRUE(FolderOf(m_db, model.GetBoxId(0, 0)).empty());
 }
 
 // A shelf copied in lands where it was dropped, counted among the shelves
