@@ -149,7 +149,7 @@ class CCabinetModel::CHeldDeletes {
 // listed now (ENGERR_NOFOLDER: listed nowhere, gone).
 class CCabinetModel::CChange {
  public:
-  explicit CChange(CCabinetModel& model) : m_model(model), m_obj(model.m_obj), m_db(model.m_db) {}
+  explicit CChange(CCabinetModel& model) : m_obj(model.m_obj), m_db(model.m_db) {}
   CChange(const CChange&) = delete;
   CChange& operator=(const CChange&) = delete;
 
@@ -248,8 +248,6 @@ class CCabinetModel::CChange {
     return m_obj.GetTipList(db, box, ids);
   }
 
-  CCabinetModel& Model() { return m_model; }
-
   // For Settle: the shelf the change took off, the one it put on (both the
   // one it moved).
   int32_t gone = 0;
@@ -258,7 +256,6 @@ class CCabinetModel::CChange {
   bool told = false;
 
  private:
-  CCabinetModel& m_model;
   CULDAObj& m_obj;
   const int32_t m_db;
 };
