@@ -138,4 +138,34 @@ TEST_F(WindowedFaults, AFailedReadIsNotTakenForAWholeWindow) {
   }
 }
 
+// (A day's re-read after a change notice that failed was taken for a day without records: the day, with the
+// records of it the change did not touch, left the window, and the window went on as whole.)
+TEST_F(WindowedFaults, AChangesReReadThatFailsKeepsTheDayAndIsReadAgain) {
+  const CPIMTime day = T(2026, 1, 20, 9), later = T(2026, 1, 20, 10);
+  const int32_t memo = PutMemo("changed", day);
+  PutMemo("untouched", later);
+  const int32_t action = PutAction("changed", windowrange::DayStart(day));
+  PutAction("untouched", windowrange::DayStart(day));
+  const int32_t address = PutAddress("changed", "changed", day);
+  PutAddress("untouched", "untouched", later);
+  const int32_t schedule = PutDay("changed", day, 2, later, 2);
+  PutDay("untouched", later, 2, later + CPIMTimeSpan(0, 1, 0, 0), 2);
+  {
+    SCOPED_TRACE("memos");
+    CheckNotice<CPIMMemoData>(memo, [](CPIMMemoData& c) { return DumpDays(c); });
+  }
+  {
+    SCOPED_TRACE("actions");
+    CheckNotice<CPIMActData>(action, [](CPIMActData& c) { return DumpDays(c); });
+  }
+  {
+    SCOPED_TRACE("addresses");
+    CheckNotice<CPIMAddrData>(address, [](CPIMAddrData& c) { return DumpDays(c); });
+  }
+  {
+    SCOPED_TRACE("one-day schedules by month");
+    CheckNotice<CPIMDayScheduleMonthData>(schedule, DumpMonthDays);
+  }
+}
+
 }  // namespace
