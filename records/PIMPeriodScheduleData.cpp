@@ -415,17 +415,20 @@ int CPIMPeriodScheduleData::DataInit(int32_t db, CPIMTime from, CPIMTime to) {
   m_readPos = 0;
   RemoveAllData();
   m_windowWhole = false;
+  m_readFailed = true;  // until the read is through
   if (!m_obj) return 0;
   CWaitCursorScope wait;
   CFolderRead read(*m_obj, db, FUKURO_PERIODSCHEDULE);
   if (!read.IsOpen()) return 0;
-  m_obj->TipSearch(db, FUKURO_PERIODSCHEDULE, PeriodEndFilter(from).c_str(), 1);
+  if (m_obj->TipSearch(db, FUKURO_PERIODSCHEDULE, PeriodEndFilter(from).c_str(), 1) != KIT_OK) return 0;
   try {
     while (read.Next(1) != 0)
       if (!TakeRangeRecord()) break;
   } catch (const std::bad_alloc&) {
     return 0;
   }
+  if (read.ReadStatus() != KIT_OK) return 0;
+  m_readFailed = false;
   return 1;
 }
 
@@ -603,12 +606,17 @@ int CPIMPeriodScheduleExData::ExLoadOn(int budgetMs) {
   // or replaced meanwhile (another day, another read) brings none.
   if (m_holidaysDue) {
     m_holidaysDue = false;
+    // A day whose period schedules could not all be read stays a failed read, whatever its holidays.
+    const bool failed = m_readFailed;
     AddDayHolidays(m_db, m_holidayDay);
+    m_readFailed = m_readFailed || failed;
   }
   return 0;
 }
 
 int CPIMPeriodScheduleExData::AddDayHolidays(int32_t db, CPIMTime day) {
+  // Holidays that cannot be read are a day's read that failed, never a day without any.
+  m_readFailed = true;
   CFolderRead read(*m_obj, db, FUKURO_ANNIVERSARY);
   if (!read.IsOpen()) return 0;
   try {
@@ -635,5 +643,7 @@ int CPIMPeriodScheduleExData::AddDayHolidays(int32_t db, CPIMTime day) {
   } catch (const std::bad_alloc&) {
     return 0;
   }
+  if (read.ReadStatus() != KIT_OK) return 0;
+  m_readFailed = false;
   return 1;
 }
