@@ -18,6 +18,7 @@
 #include <QCursor>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -178,7 +179,10 @@ int32_t CCabinetModel::ReadCabinetList() {
 
 void CCabinetModel::Reload() {
   m_selShelf = m_selBox = -1;
-  if (ReadCabinetList() != KIT_OK) return;
+  if (const int32_t status = ReadCabinetList(); status != KIT_OK) {
+    NoteReadFailure(status);
+    return;
+  }
   DropCache();
   Send(WM_CAB_RELOAD);
 }
@@ -301,32 +305,39 @@ CCabinetModel::Shelf* CCabinetModel::Entry(int shelf) {
   // later read succeeds, and no operation works on half of it.
   CWaitCursor wait;
   Shelf read;
-  if (m_obj.LoadCabCData(m_db) != KIT_OK) return nullptr;
+  if (const int32_t status = m_obj.LoadCabCData(m_db); status != KIT_OK) return NoteReadFailure(status);
   read.id = m_obj.GetCabFID(shelf + 1);
   if (read.id <= 0) return nullptr;
   // A cabinet whose folder is gone (a damaged database) shows no name.
   const int32_t named = m_obj.GetFukuroName(m_db, read.id, read.name);
   if (named == ENGERR_NOFOLDER) read.name.clear();
-  else if (named != KIT_OK) return nullptr;
-  if (m_obj.LoadKFlCData(m_db, shelf + 1) == KIT_OK) {
+  else if (named != KIT_OK) return NoteReadFailure(named);
+  if (const int32_t listed = m_obj.LoadKFlCData(m_db, shelf + 1); listed == KIT_OK) {
     const int count = std::clamp(m_obj.GetKFlCount(), 0, kMaxBoxes);
     read.boxDsp = m_obj.GetKFlDspP();
     if (read.boxDsp < 0 || read.boxDsp >= count) read.boxDsp = 0;
     for (int k = 0; k < count; ++k) read.boxIds.push_back(m_obj.GetKFIFID(k));
   } else if (named == KIT_OK) {
-    return nullptr;
+    return NoteReadFailure(listed);
   }
   for (int32_t id : read.boxIds) {
     std::string name;
     const int32_t status = m_obj.GetFukuroName(m_db, id, name);
     if (status == ENGERR_NOFOLDER) name.clear();
-    else if (status != KIT_OK) return nullptr;
+    else if (status != KIT_OK) return NoteReadFailure(status);
     read.boxNames.push_back(std::move(name));
   }
   read.loaded = true;
   entry = std::move(read);
   return &entry;
 }
+
+CCabinetModel::Shelf* CCabinetModel::NoteReadFailure(int32_t status) {
+  if (m_readFailure == KIT_OK) m_readFailure = status;
+  return nullptr;
+}
+
+int32_t CCabinetModel::TakeReadFailure() { return std::exchange(m_readFailure, KIT_OK); }
 
 bool CCabinetModel::IsShelfLoaded(int shelf) const {
   return shelf >= 0 && shelf < kMaxShelves && m_cache[static_cast<size_t>(shelf)].loaded;
