@@ -167,9 +167,10 @@ bool CTamrelView::Init() {
       m_entry = loaded;
       Apply();
       m_changed = true;
-    } else if (RecordGone(FUKURO_SCHEDULE, recordId)) {
-      // An entry another program removed opens nothing: a new entry in its
-      // place would be stored as one the person never asked for.
+    } else if (OpensNothing(FUKURO_SCHEDULE, recordId)) {
+      // An entry another program removed, or one that cannot be read, opens
+      // nothing: a new entry in its place would be stored as one the person
+      // never asked for.
       return false;
     }
   }
