@@ -518,6 +518,15 @@ TEST_F(TamrelWindow, AnEntryAnotherProgramDeletedOpensNoWindow) {
   EXPECT_EQ(Folder(FUKURO_DAYSCHEDULE), (std::vector<uint32_t>{static_cast<uint32_t>(kept)}));
 }
 
+// An entry whose read fails, at each statement of the opening in turn, opens no window (785), as one another
+// program deleted, and nothing is stored; once the fault is gone it opens on its memo.
+TEST_F(TamrelWindow, AnEntryThatCannotBeReadOpensNoWindow) {
+  const int32_t id = PutDay(CPIMTime(2030, 5, 1, 9, 0, 0), "読む");
+  EXPECT_TRUE(OpensWholeOrNothing(id, NewTamrelFrame, EntryViewOf, FUKURO_DAYSCHEDULE, [id](CTamrelView* v) {
+    return v->Entry().id == id && v->Entry().memo == Utf8ToCp932("読む");
+  }));
+}
+
 TEST_F(TamrelWindow, StoreOfAnEntryDeletedElsewhereKeepsTheEdits) {
   const int32_t id = PutDay(CPIMTime(2030, 5, 1, 9, 0, 0), "x");
   CTamrelView* entry = OpenEntry(id);
