@@ -1,5 +1,7 @@
 #include "PIMPeriodScheduleData.h"
 
+#include "EngineStatus.h"
+
 #include "CodePage.h"
 #include "FolderRead.h"
 #include "Fukuro.h"
@@ -14,6 +16,7 @@
 #include "WindowRange.h"
 
 #include <algorithm>
+#include <utility>
 #include <new>
 #include <optional>
 #include <unordered_set>
@@ -505,6 +508,20 @@ int CPIMPeriodScheduleData::GetData(CPIMTime& start, int& startMode, CPIMTime& e
   return found;
 }
 
+bool CPIMPeriodScheduleData::ChangedRead(const CChkItem& item) {
+  const int32_t status = m_obj->GetTip(item.m_dbId, item.m_folderId, item.m_tipId);
+  if (status == KIT_OK) return true;
+  // A changed record that cannot be read is not one that is gone: the entry held stays, and the window is read
+  // whole by the next move.
+  if (status != ENGERR_NOTIP) {
+    m_windowWhole = false;
+    m_changeReadFailed = true;
+  }
+  return false;
+}
+
+bool CPIMPeriodScheduleData::TakeChangeReadFailure() { return std::exchange(m_changeReadFailed, false); }
+
 long CPIMPeriodScheduleData::Insert(const CTipIDList* list) {
   if (!m_obj || !list) return 0;
   const CMoveAside aside(*this);
@@ -514,7 +531,7 @@ long CPIMPeriodScheduleData::Insert(const CTipIDList* list) {
   std::vector<std::unique_ptr<PeriodScheduleData>> added;
   try {
     for (const CChkItem* item : *list) {
-      if (!item || m_obj->GetTip(item->m_dbId, item->m_folderId, item->m_tipId) != KIT_OK) continue;
+      if (!item || !ChangedRead(*item)) continue;
       if (!IsRecordKind(*m_obj, TIPFLAG_PERIODSCHEDULE)) continue;
       std::unique_ptr<PeriodScheduleData> e = ReadWindowEntry();
       if (!e || e->start >= m_windowEnd || !Overlaps(*e, m_windowStart, m_windowEnd)) continue;
@@ -547,7 +564,7 @@ long CPIMPeriodScheduleData::UpDate(const CTipIDList* list) {
   try {
     for (const CChkItem* item : *list) {
       if (!item || listed.erase(static_cast<uint32_t>(item->m_tipId)) == 0) continue;
-      if (m_obj->GetTip(item->m_dbId, item->m_folderId, item->m_tipId) != KIT_OK) continue;
+      if (!ChangedRead(*item)) continue;
       if (!IsRecordKind(*m_obj, TIPFLAG_PERIODSCHEDULE)) continue;
       std::unique_ptr<PeriodScheduleData> e = ReadWindowEntry();
       if (!e) continue;

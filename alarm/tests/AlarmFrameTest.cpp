@@ -264,7 +264,7 @@ TEST_F(AlarmFixture, AnAlarmWhoseScheduleCannotBeReadWhenDueStillRings) {
   }
 }
 
-// The start's arming of six alarms due this morning, each of its statements failing in turn (the walk in slices
+// The start's arming of six alarms due this evening, each of its statements failing in turn (the walk in slices
 // of one read): every alarm is armed, or the frame says once that it cannot ring some; a minute later it has
 // read them again and every alarm is armed. (The alarms met before the failed walk were armed and the rest
 // dropped until midnight, with no word: six due, none rang.)
@@ -274,7 +274,7 @@ TEST_F(AlarmFixture, AnArmingThatFailsIsSaidAndTriedAgainEachMinute) {
     ~CSlices() { CAlarmFrame::SetSliceMs(6); }
   } slices;
   std::vector<int32_t> ids;
-  for (int i = 0; i < 6; ++i) ids.push_back(PutAlarm(At(14, 11, i), At(14, 10, i), "due"));
+  for (int i = 0; i < 6; ++i) ids.push_back(PutAlarm(At(14, 21, i), At(14, 20, i), "due"));
   const auto allArmed = [&] { return std::all_of(ids.begin(), ids.end(), [&](int32_t id) { return Armed(id); }); };
   bool said = false;
   for (int64_t n = 1;; ++n) {
