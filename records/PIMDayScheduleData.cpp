@@ -1,7 +1,6 @@
 #include "PIMDayScheduleData.h"
 
 #include "EngineStatus.h"
-
 #include "DayScheduleSeek.h"
 #include "FolderRead.h"
 #include "PeriodFilter.h"

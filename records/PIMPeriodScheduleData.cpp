@@ -1,7 +1,6 @@
 #include "PIMPeriodScheduleData.h"
 
 #include "EngineStatus.h"
-
 #include "CodePage.h"
 #include "FolderRead.h"
 #include "Fukuro.h"

@@ -1,7 +1,6 @@
 #include "PIMPlanData.h"
 
 #include "EngineStatus.h"
-
 #include "FolderRead.h"
 #include "FukuroScope.h"
 #include "KitStatus.h"

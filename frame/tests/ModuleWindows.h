@@ -87,9 +87,9 @@ class ModuleWindows : public Db {
   static CCommandFrame* FrameOf(QWidget* view) { return static_cast<CCommandFrame*>(view->window()); }
 
   // The record window of id opened with each statement of its opening failing in turn: it opens on the record
-  // (shows(view)) and says nothing, or it opens no window and says 785 once; either way folder holds what it
-  // held (nothing stored from a read that failed), and the record opens whole once the fault is gone. True when
-  // some opening failed. (A window whose read failed opened empty as a new record, and its 登録 stored one.)
+  // (shows(view)) and says nothing, or it says 785 once and opens no window (or one whose links, not all read,
+  // are not shown as whole); either way folder holds what it held (nothing stored from a read that failed), and
+  // the record opens whole once the fault is gone. True when some opening failed. (A window whose read failed opened empty as a new record, and its 登録 stored one.)
   template <class View, class Shows>
   bool OpensWholeOrNothing(int32_t id, MakeFrame make, View* (*viewOf)(CCommandFrame*), int32_t folder,
                            Shows shows) {
@@ -106,8 +106,13 @@ class ModuleWindows : public Db {
       const int64_t ran = SqlFaults::Statements();
       SqlFaults::Clear();
       if (view) {
-        EXPECT_TRUE(this->m_boxes.empty()) << this->m_boxes.front();
-        EXPECT_TRUE(shows(view)) << "a window open on a record it did not read";
+        // A part of the window (its links) that could not be read is said, once.
+        if (this->m_boxes.empty()) {
+          EXPECT_TRUE(shows(view)) << "a window shown as whole on a record it did not read whole";
+        } else {
+          EXPECT_EQ(this->m_boxes, std::vector<std::string>{"785"});
+          failedAny = true;
+        }
         delete FrameOf(view);
       } else {
         EXPECT_EQ(this->m_boxes, std::vector<std::string>{"785"});
