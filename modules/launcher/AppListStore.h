@@ -66,7 +66,7 @@ class CAppListStore {
   // Whether the last Load read APPDATA.DAT whole: false when the file could
   // not be read, or held what was not read (the list then holds what was;
   // the next save keeps the file as it was beside the new one).
-  bool ReadWhole() const { return !m_keepOldList; }
+  bool ListReadWhole() const { return !m_keepOldList; }
   // Writes APPDATA.DAT from list, in list order; false when it was not
   // written (no room, no permission, the old file could not be kept): the
   // previous file is then unchanged.

@@ -82,7 +82,7 @@ bool CMorvitListView::Init() {
     return false;
   }
   TakeLists(std::move(loaded));
-  if (!m_store->ReadWhole()) {
+  if (!m_store->ListReadWhole()) {
     // The list shows what could be read, and the user hears that it is not all.
     CModalBracket bracket(*m_ostra);
     VAVARaraze(nullptr).TmpWarnMessageBox(

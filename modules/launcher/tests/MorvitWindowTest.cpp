@@ -98,8 +98,8 @@ TEST_F(MorvitWindow, AFirstStartShowsTheDetailsAscendingAtTheDefaultPlace) {
   EXPECT_EQ(m_log.mask, 0x2100);
 }
 
-// A list file that cannot be read whole (a line cut short between two good ones, or no list at all) opens the
-// window on what could be read, and the window says that it is not all, once; a file read whole says nothing.
+// A list file that cannot be read whole (a line cut short between two good ones, or a line no list holds) opens
+// the window on what could be read, and the window says that it is not all, once; a file read whole says nothing.
 // (The window showed the entries before the cut, or none, as the whole list.)
 TEST_F(MorvitWindow, AListFileThatCannotBeReadWholeIsSaid) {
   const CAppEntry alpha = Program("alpha"), zed = Program("zed");
@@ -116,7 +116,7 @@ TEST_F(MorvitWindow, AListFileThatCannotBeReadWholeIsSaid) {
       {"a line of five fields after the first", good.substr(0, secondLine) + "\r\n\"b\",\"/bin/b\",\"\",\"\",\"0\"" +
                                                       good.substr(secondLine),
        {"alpha", "zed"}, true},
-      {"no list at all", std::string(64, '\xff'), {}, true},
+      {"one line longer than any list holds", std::string(40 * 1024, 'x'), {}, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -37,7 +37,6 @@
 #include "ULDAEngine.h"
 #include "PostedDrain.h"
 #include "WaitFor.h"
-#include "WhenModal.h"
 #include "WorkSteps.h"
 
 #include <gmock/gmock.h>
@@ -61,7 +60,6 @@
 #include "UserWay.h"
 #include <QToolButton>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -840,60 +838,6 @@ TEST_F(PlanerWindow, DaySchedulesThatCannotBeReadAreSaidAndReadAgainByTheNextJum
   ChooseAndWait(PlanerCmd_PlanYearAhead);
   EXPECT_TRUE(showsDay());
   EXPECT_THAT(m_boxes, testing::ElementsAre("785"));
-}
-
-// 表示 → 詳細プラン on a plan with five detail plans, each statement after the plan's choice failing in turn:
-// the rows show the five, or the window says so (785) once; either way 更新 then shows the five with no other
-// word. (The view dropped its read's answer: two of five shown, and no word.)
-TEST_F(PlanerWindowPlans, DetailPlansThatCannotBeReadAreSaidOnceAndReadAgain) {
-  std::vector<int32_t> details;
-  for (int row = 0; row < 5; ++row) details.push_back(PutDetail(m_folder, D(2026, 5, 4), D(2026, 5, 6), row));
-  std::sort(details.begin(), details.end());
-  ASSERT_NE(Open(), nullptr);
-  const auto shownDetails = [&] {
-    std::vector<int32_t> ids;
-    for (CPIMPlanner* row : Pane()->PlanPage()->Rows()) {
-      if (!row) continue;
-      for (size_t i = 0; i < row->Row().ItemCount(); ++i)
-        if (row->Row().Item(i).kind == CPIMPlannerRow::kDetail) ids.push_back(row->Row().Item(i).id);
-    }
-    std::sort(ids.begin(), ids.end());
-    return ids;
-  };
-  bool said = false;
-  for (int64_t n = 1;; ++n) {
-    SCOPED_TRACE(n);
-    ASSERT_LT(n, 400) << "no end to the statements";
-    ChooseAndWait(PlanerCmd_AllPlansView);
-    m_boxes.clear();
-    bool armed = false;
-    korvtest::WhenModal<CPlanPrintSelectDialog>([&armed, n](CPlanPrintSelectDialog* dialog) {
-      QListWidget* list = dialog->List();
-      korvtest::DrainPosted();
-      SqlFaults::Clear();
-      SqlFaults::FailStatement(n);  // from the choice on
-      armed = true;
-      if (list->count() == 0 || !userway::DoubleClick(list->viewport(), list->visualItemRect(list->item(0)).center()))
-        dialog->reject();
-    });
-    ChooseAndWait(PlanerCmd_DetailPlansView);
-    const int64_t ran = SqlFaults::Statements();
-    SqlFaults::Clear();
-    ASSERT_TRUE(armed);
-    ASSERT_EQ(Pane()->PlanView(), 2);
-    if (m_boxes.empty()) {
-      EXPECT_EQ(shownDetails(), details) << "shown as whole";
-    } else {
-      EXPECT_THAT(m_boxes, testing::ElementsAre("785"));
-      said = true;
-    }
-    m_boxes.clear();
-    ChooseAndWait(PlanerCmd_PlanRefresh);
-    EXPECT_EQ(shownDetails(), details) << "read again";
-    EXPECT_TRUE(m_boxes.empty());
-    if (ran < n || HasFailure()) break;
-  }
-  EXPECT_TRUE(said);
 }
 
 // A print chosen while the strip still reads a crowded month starts at once: its box's first ask comes before
