@@ -87,12 +87,13 @@ class ModuleWindows : public Db {
   static CCommandFrame* FrameOf(QWidget* view) { return static_cast<CCommandFrame*>(view->window()); }
 
   // The record window of id opened with each statement of its opening failing in turn: it opens on the record
-  // (shows(view)) and says nothing, or it says 785 once and opens no window (or one whose links, not all read,
-  // are not shown as whole); either way folder holds what it held (nothing stored from a read that failed), and
-  // the record opens whole once the fault is gone. True when some opening failed. (A window whose read failed opened empty as a new record, and its 登録 stored one.)
-  template <class View, class Shows>
+  // (shows(view)) and says nothing, or it says 785 once and opens no window (or one on the record,
+  // onRecord(view), whose links, not all read, are not shown as whole); either way folder holds what it held
+  // (nothing stored from a read that failed), and the record opens whole once the fault is gone. True when some
+  // opening failed. (A window whose read failed opened empty as a new record, and its 登録 stored one.)
+  template <class View, class OnRecord, class Shows>
   bool OpensWholeOrNothing(int32_t id, MakeFrame make, View* (*viewOf)(CCommandFrame*), int32_t folder,
-                           Shows shows) {
+                           OnRecord onRecord, Shows shows) {
     const std::vector<uint32_t> held = this->Folder(folder);
     bool failedAny = false;
     for (int64_t n = 1;; ++n) {
@@ -111,6 +112,7 @@ class ModuleWindows : public Db {
           EXPECT_TRUE(shows(view)) << "a window shown as whole on a record it did not read whole";
         } else {
           EXPECT_EQ(this->m_boxes, std::vector<std::string>{"785"});
+          EXPECT_TRUE(onRecord(view)) << "a window open as a new record in place of one it could not read";
           failedAny = true;
         }
         delete FrameOf(view);

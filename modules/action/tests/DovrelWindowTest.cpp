@@ -285,7 +285,8 @@ TEST_F(DovrelWindow, AnItemAnotherProgramDeletedOpensNoWindow) {
 // program deleted, and nothing is stored; once the fault is gone it opens on its memo.
 TEST_F(DovrelWindow, AnItemThatCannotBeReadOpensNoWindow) {
   const int32_t id = PutItem("読む");
-  EXPECT_TRUE(OpensWholeOrNothing(id, NewActionFrame, ItemViewOf, FUKURO_ACTION, [](CDovrelView* v) {
+  const auto onRecord = [id](CDovrelView* v) { return v->Item().id == id; };
+  EXPECT_TRUE(OpensWholeOrNothing(id, NewActionFrame, ItemViewOf, FUKURO_ACTION, onRecord, [](CDovrelView* v) {
     return v->Memo()->toPlainText() == QStringLiteral("読む");
   }));
 }

@@ -127,7 +127,8 @@ TEST_F(AddressCardWindow, EditsSavedWithCtrlSReachTheDatabase) {
 // program deleted, and nothing is stored; once the fault is gone it opens on its name.
 TEST_F(AddressCardWindow, ACardThatCannotBeReadOpensNoWindow) {
   const int32_t id = Put("読む");
-  EXPECT_TRUE(OpensWholeOrNothing(id, NewAddressFrame, AddressViewOf, FUKURO_ADDRESS, [](CAddressView* v) {
+  const auto onRecord = [id](CAddressView* v) { return v->Ostra()->GetRecordId() == id; };
+  EXPECT_TRUE(OpensWholeOrNothing(id, NewAddressFrame, AddressViewOf, FUKURO_ADDRESS, onRecord, [](CAddressView* v) {
     return v->NameField()->GetWindowText() == Utf8ToCp932("読む");
   }));
 }

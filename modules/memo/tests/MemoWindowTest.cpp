@@ -376,7 +376,8 @@ TEST_F(MemoWindow, AMemoAnotherProgramDeletedOpensNoWindow) {
 // program deleted, and nothing is stored; once the fault is gone it opens on its text.
 TEST_F(MemoWindow, AMemoThatCannotBeReadOpensNoWindow) {
   const int32_t id = PutText("読む");
-  EXPECT_TRUE(OpensWholeOrNothing(id, NewMemoFrame, MemoViewOf, FUKURO_MEMO, [](CMemoView* v) {
+  const auto onRecord = [id](CMemoView* v) { return v->Ostra()->GetRecordId() == id; };
+  EXPECT_TRUE(OpensWholeOrNothing(id, NewMemoFrame, MemoViewOf, FUKURO_MEMO, onRecord, [](CMemoView* v) {
     return v->Body()->GetWindowText() == Utf8ToCp932("読む");
   }));
 }

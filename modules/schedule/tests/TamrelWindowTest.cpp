@@ -538,7 +538,8 @@ TEST_F(TamrelWindow, AnEntryThatCannotBeReadOpensNoWindow) {
     int32_t same = 0;
     ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_DAYSCHEDULE, &same), KIT_OK);
   }
-  EXPECT_TRUE(OpensWholeOrNothing(id, NewTamrelFrame, EntryViewOf, FUKURO_DAYSCHEDULE, [&](CTamrelView* v) {
+  const auto onRecord = [id](CTamrelView* v) { return v->Entry().id == id; };
+  EXPECT_TRUE(OpensWholeOrNothing(id, NewTamrelFrame, EntryViewOf, FUKURO_DAYSCHEDULE, onRecord, [&](CTamrelView* v) {
     return v->Entry().id == id && v->Entry().memo == Utf8ToCp932("読む") && v->Entry().links.GetSize() == 1 &&
            v->Links()->ShownTips() == std::vector<int32_t>{memo};
   }));
