@@ -168,7 +168,8 @@ void CPIMDayScheduleData::RemoveAllData() {
   m_readPos = 0;
 }
 
-std::vector<CPIMDayScheduleData::CLookedDayEntry> CPIMDayScheduleData::ReadListed(const CTipIDList* list, rowremoval::IdSet* unread) {
+std::vector<CPIMDayScheduleData::CLookedDayEntry> CPIMDayScheduleData::ReadListed(const CTipIDList* list,
+                                                                                 rowremoval::IdSet* unread) {
   std::vector<CLookedDayEntry> added;
   CReadScope read(*m_obj, m_db);
   for (const CChkItem* item : *list) {

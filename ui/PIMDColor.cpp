@@ -134,7 +134,8 @@ void CPIMDColor::LoadMonth(long db, CULDAObj* obj, const CPIMTime& date) {
   }
   bool read = true;
   if (obj) {
-    read = ScanMonth(static_cast<int32_t>(db), *obj, year, month, [&](int day, int32_t flags, int32_t kind, int32_t id) {
+    read = ScanMonth(static_cast<int32_t>(db), *obj, year, month,
+                     [&](int day, int32_t flags, int32_t kind, int32_t id) {
       DATECOLORENTRY& e = m_days[day - 1];
       e.flags |= flags;
       if (flags == DATECOLOR_HOLIDAY || e.id == 0) {

@@ -106,7 +106,8 @@ TEST_F(DateColors, AMonthReadWithAFailureIsToldAndReadAgain) {
     } else {
       EXPECT_EQ(first, holiday);
     }
-    for (const auto& d : days) EXPECT_EQ(colours.GetDateColor(m_db, &m_obj, CPIMTime(2024, 1, d.day, 0, 0, 0)), d.colour) << d.day;
+    for (const auto& d : days)
+      EXPECT_EQ(colours.GetDateColor(m_db, &m_obj, CPIMTime(2024, 1, d.day, 0, 0, 0)), d.colour) << d.day;
     EXPECT_FALSE(colours.TakeReadFailure());
     if (ran < n) break;
   }
