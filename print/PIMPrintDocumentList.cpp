@@ -47,10 +47,13 @@ bool CPIMPrintDocumentList::LoadRecords(CULDAObj* obj, int32_t db, const CSelect
   if (!obj) return false;
   CReadScope read(*obj, db);  // the records to print, from one snapshot
   CFukuroScope folder(*obj, db, FUKURO_DOCUMENT);
-  if (!folder.IsOpen()) return false;
+  if (!folder.IsOpen()) return !ReadFailed(folder.Status());
   for (uint32_t id : ids) {
     if (!GoOn()) return false;
-    if (obj->GetTip(db, FUKURO_DOCUMENT, static_cast<int32_t>(id)) != KIT_OK) continue;
+    if (const int32_t status = obj->GetTip(db, FUKURO_DOCUMENT, static_cast<int32_t>(id)); status != KIT_OK) {
+      if (ReadFailed(status)) return false;
+      continue;
+    }
     int secret = 0;
     obj->GetSecret(&secret);
     if (m_printFlag == 1 && secret == 1) continue;

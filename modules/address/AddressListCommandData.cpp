@@ -8,6 +8,7 @@
 #include "KitStatus.h"
 #include "PIMTime.h"
 #include "StepsBatch.h"
+#include "StoredRemoval.h"
 #include "ULDAObj.h"
 
 #include <algorithm>
@@ -32,8 +33,11 @@ int32_t CAddressListCommandData::Count(int32_t folder) {
   return m_obj.GetFukuroSize(m_db, folder, &n) == KIT_OK ? n : -1;
 }
 
-bool CAddressListCommandData::Duplicate(const CSelectTips& ids, CSelectTips& made, const RecordSteps& steps) {
+bool CAddressListCommandData::Duplicate(const CSelectTips& ids, CSelectTips& made, const RecordSteps& steps,
+                                        int* gone) {
   made.RemoveAll();
+  if (gone) *gone = 0;
+  int passed = 0;
   // The copies of one command are one batch: a copy's failure throws it
   // away, and a stop too, so that the command copies all or nothing.
   CStepsBatch batch(m_obj, m_db, FUKURO_ADDRESS, steps, ids.GetSize());
@@ -56,6 +60,12 @@ bool CAddressListCommandData::Duplicate(const CSelectTips& ids, CSelectTips& mad
     }
     int32_t copy = 0;
     int32_t status = m_obj.DupTip(m_db, FUKURO_ADDRESS, &copy, static_cast<int32_t>(one));
+    // A card another program removed is passed over, and counted: nothing
+    // of it was written.
+    if (status == ENGERR_NOTIP) {
+      ++passed;
+      continue;
+    }
     if (status != KIT_OK) {
       lock.Abandon();
       Report(761, 1916, status);
@@ -96,6 +106,7 @@ bool CAddressListCommandData::Duplicate(const CSelectTips& ids, CSelectTips& mad
     return false;
   }
   if (!made.IsEmpty()) m_obj.BeginAdviseData();
+  if (gone) *gone = passed;
   return true;
 }
 
@@ -154,12 +165,16 @@ bool CAddressListCommandData::AnySendable(int secretMode) {
   }
 }
 
-bool CAddressListCommandData::Delete(const CSelectTips& ids, int context, const Progress& progress) {
+bool CAddressListCommandData::Delete(const CSelectTips& ids, int context, const Progress& progress, int* gone) {
+  if (gone) *gone = 0;
   if (ids.IsEmpty()) return true;
-  if (const int32_t status = m_obj.RemoveTip(m_db, FUKURO_ADDRESS, ids, progress); status != KIT_OK) {
-    Report(784, context, status);
+  // What of ids is still stored goes, in one batch.
+  const CStoredRemoval removal = RemoveStoredTips(m_obj, m_db, FUKURO_ADDRESS, ids, progress);
+  if (removal.status != KIT_OK) {
+    Report(784, context, removal.status);
     return false;
   }
+  if (gone) *gone = removal.gone;
   return true;
 }
 
@@ -175,8 +190,24 @@ bool CAddressListCommandData::DeleteAllIds(int secretMode, CSelectTips& ids, con
 }
 
 bool CAddressListCommandData::DeleteAll(int secretMode, const Progress& progress) {
+  if (secretMode == 1) {
+    CSelectTips ids;
+    return DeleteAllIds(secretMode, ids) && DeleteAll(ids, progress);
+  }
+  // Every card, listed in the batch that removes them: what another program
+  // stores or removes meanwhile is listed as it stands.
+  CFukuroScope lock(m_obj, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
+  int32_t status = lock.Status();
   CSelectTips ids;
-  return DeleteAllIds(secretMode, ids) && DeleteAll(ids, progress);
+  if (status == KIT_OK) status = m_obj.GetTipList(m_db, FUKURO_ADDRESS, ids);
+  if (status == KIT_OK && !ids.IsEmpty()) status = m_obj.RemoveTip(m_db, FUKURO_ADDRESS, ids, progress);
+  if (status != KIT_OK && lock.IsOpen()) lock.Abandon();
+  if (const int32_t closed = lock.Close(); status == KIT_OK) status = closed;
+  if (status != KIT_OK) {
+    Report(784, 1906, status);
+    return false;
+  }
+  return true;
 }
 
 bool CAddressListCommandData::SetChecks(const CSelectTips& ids, int value, const RecordSteps& steps) {

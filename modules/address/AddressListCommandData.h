@@ -30,15 +30,18 @@ class CAddressListCommandData {
   // Copies each id (0 skipped) in turn with a new entry date and no check
   // mark, in one batch, steps asked before each; made gets the copies.
   // False at the first failure (reported) or when steps said stop, and then
-  // no copy stays.
-  bool Duplicate(const CSelectTips& ids, CSelectTips& made, const RecordSteps& steps = {});
+  // no copy stays. A card another program removed is passed over and
+  // counted into *gone (when given).
+  bool Duplicate(const CSelectTips& ids, CSelectTips& made, const RecordSteps& steps = {}, int* gone = nullptr);
   // The deletes announce nothing (the caller hands the notices on), and
   // leave the current-record buffer alone but where said, so that they may
   // run on a thread of their own (RecordRemoval.h); progress (when given)
   // hears how many records are removed.
   using Progress = std::function<void(int64_t done, int64_t total)>;
-  // Removes ids (a failure reported at context); false on a failure.
-  bool Delete(const CSelectTips& ids, int context, const Progress& progress = {});
+  // Removes what of ids is still stored, in one batch (StoredRemoval.h), a
+  // failure reported at context; false on a failure. Those another program
+  // removed are counted into *gone (when given).
+  bool Delete(const CSelectTips& ids, int context, const Progress& progress = {}, int* gone = nullptr);
   // The records delete all removes: every one the secret mode lets the user
   // see (mode 1 leaves the secret ones, and finding them reads every record
   // into the buffer).

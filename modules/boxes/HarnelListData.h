@@ -120,9 +120,11 @@ class CHarnelListData {
   // ---- drops
   // Takes the records pending from database srcDb into the box: from this
   // database by reference (a plan with its members), from another by copy;
-  // the references go in a slice at a time within one batch of the box.
-  // The new references into added. 1 done (also when nothing was new), 0
-  // failure (reported; copies already made stay in this database). steps
+  // the references go in a slice at a time within one batch of the box,
+  // and the copies in the same batch: all of them land, or none. The new
+  // references into added. 1 done (also when nothing was new), 0 failure
+  // (reported; nothing of the take stays, a document's copied file
+  // neither). steps
   // is told how far it has come, but its answer is not heard: a take is not
   // stopped half-way, since the drag it ends has answered taken, and a
   // move's source has let its references go.
