@@ -295,9 +295,10 @@ void CAddressListActions::SetChecks(int value) {
   const CSelectTips ids = SelectedIds();
   if (ids.IsEmpty()) return;
   bool stopped = false;
-  const bool ok = RunListWork(m_window.Widget(), value == 1 ? EListWork::kCheckOn : EListWork::kCheckOff,
-                              [&](const RecordSteps& steps) { return m_commands->SetChecks(ids, value, steps); },
-                              &stopped);
+  CSelectTips gone;
+  const bool ok = RunListWork(
+      m_window.Widget(), value == 1 ? EListWork::kCheckOn : EListWork::kCheckOff,
+      [&](const RecordSteps& steps) { return m_commands->SetChecks(ids, value, steps, &gone); }, &stopped);
   // 中止 changed no mark.
   if (stopped || (!ok && value == 0)) return;
   CWaitCursorScope wait;
@@ -305,6 +306,7 @@ void CAddressListActions::SetChecks(int value) {
   m_window.ListData().UpdateRecords(m_window.PersonalShown() ? m_window.ListSettings().row - 1 : -1, changed);
   m_window.Refill(IAddressListWindow::ERefill::Nothing, true);
   RestoreSelection(ids);
+  if (ok) TellSelectionGone(m_ostra, m_window.Widget(), ESelectionWork::kCheck, gone.GetSize(), ids.GetSize() - gone.GetSize());
 }
 
 void CAddressListActions::ResetChecks() {

@@ -210,7 +210,8 @@ bool CAddressListCommandData::DeleteAll(int secretMode, const Progress& progress
   return true;
 }
 
-bool CAddressListCommandData::SetChecks(const CSelectTips& ids, int value, const RecordSteps& steps) {
+bool CAddressListCommandData::SetChecks(const CSelectTips& ids, int value, const RecordSteps& steps,
+                                        CSelectTips* gone) {
   const int readContext = value ? 1907 : 1909;
   const int writeContext = value ? 1908 : 1910;
   const auto now = CPIMTime::GetTickCount();
@@ -224,8 +225,8 @@ bool CAddressListCommandData::SetChecks(const CSelectTips& ids, int value, const
     m_obj.SetCheckDate(now);
     wrote = true;
     return true;
-  }, steps, 0, ids.GetSize());
-  if (wrote) m_obj.BeginAdviseData();
+  }, steps, 0, ids.GetSize(), gone);
+  if (wrote && ok) m_obj.BeginAdviseData();
   return ok;
 }
 
@@ -282,13 +283,15 @@ bool CAddressListCommandData::ResetChecks(int secretMode, const RecordSteps& ste
     wrote = true;
     return true;
   }, steps, read, read + ids.GetSize());
-  if (wrote) m_obj.BeginAdviseData();
+  if (wrote && ok) m_obj.BeginAdviseData();
   return ok;
 }
 
 bool CAddressListCommandData::RewriteUnderLock(const CSelectTips& ids, int readContext, int writeContext,
                                                const std::function<bool(bool* write)>& change,
-                                               const RecordSteps& steps, int64_t done, int64_t total) {
+                                               const RecordSteps& steps, int64_t done, int64_t total,
+                                               CSelectTips* gone) {
+  if (gone) gone->RemoveAll();
   if (ids.IsEmpty()) return true;
   // Each record is read under the batch that writes it back: a change
   // another suite made meanwhile is read with it and kept, and none can
@@ -307,6 +310,10 @@ bool CAddressListCommandData::RewriteUnderLock(const CSelectTips& ids, int readC
     }
     int32_t tip = static_cast<int32_t>(ids.GetAt(i));
     if (const int32_t status = m_obj.GetTip(m_db, FUKURO_ADDRESS, tip); status != KIT_OK) {
+      if (status == ENGERR_NOTIP && gone) {
+        gone->Add(static_cast<uint32_t>(tip));
+        continue;
+      }
       Report(785, readContext, status);
       ok = false;
       break;
@@ -323,12 +330,18 @@ bool CAddressListCommandData::RewriteUnderLock(const CSelectTips& ids, int readC
       break;
     }
   }
-  // The writes before a failure land, as each did when it was a write of its own.
-  if (const int32_t closed = lock.Close(); closed != KIT_OK) {
-    if (ok) Report(758, writeContext, closed);
+  if (!ok) {
+    // The command's writes land together or none does.
+    lock.Abandon();
+    if (gone) gone->RemoveAll();
     return false;
   }
-  return ok;
+  if (const int32_t closed = lock.Close(); closed != KIT_OK) {
+    Report(758, writeContext, closed);
+    if (gone) gone->RemoveAll();
+    return false;
+  }
+  return true;
 }
 
 int CAddressListCommandData::PutOnBoard(const CSelectTips& ids, const RecordSteps& steps) {

@@ -50,9 +50,10 @@ class CAddressListCommandData {
   bool DeleteAll(const CSelectTips& ids, const Progress& progress = {}) { return Delete(ids, 1906, progress); }
   bool DeleteAll(int secretMode, const Progress& progress = {});
   // Sets (1) or clears (0) the check mark of ids; records that already have
-  // it are not written. False at the first failure, or when steps (asked
-  // before each record) said stop: no mark changed then.
-  bool SetChecks(const CSelectTips& ids, int value, const RecordSteps& steps = {});
+  // it are not written, nor are those another program removed (into *gone,
+  // when given). False at the first failure, or when steps (asked before
+  // each record) said stop: no mark changed then.
+  bool SetChecks(const CSelectTips& ids, int value, const RecordSteps& steps = {}, CSelectTips* gone = nullptr);
   // Writes one record's check mark (the list's check box); a set mark gets
   // today as its date. False on a failure.
   bool WriteCheck(int32_t id, int value);
@@ -87,12 +88,13 @@ class CAddressListCommandData {
   // what it changes (*write: whether the record is to be written; false
   // from it stops), and writes it back. A failed read reports 785 at
   // readContext, a failed write or close 758 at writeContext; it stops at
-  // the first failure, the writes before it landing.
-  // steps (asked before each record, done counted from done): a stop
-  // throws the batch away.
+  // the first failure and throws the batch away, so that the command's
+  // writes land together or none does. A record another program removed is
+  // passed over, into *gone (when given). steps (asked before each record,
+  // done counted from done): a stop throws the batch away.
   bool RewriteUnderLock(const CSelectTips& ids, int readContext, int writeContext,
                         const std::function<bool(bool* write)>& change, const RecordSteps& steps = {},
-                        int64_t done = 0, int64_t total = 0);
+                        int64_t done = 0, int64_t total = 0, CSelectTips* gone = nullptr);
 
   CULDAObj& m_obj;
   int32_t m_db;

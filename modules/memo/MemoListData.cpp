@@ -109,8 +109,13 @@ int CMemoListData::WriteCheck(int32_t id, int value, bool forced) {
   return 1;
 }
 
-int CMemoListData::WriteCheckIn(int32_t id, int value, bool forced) {
+int CMemoListData::WriteCheckIn(int32_t id, int value, bool forced, bool* gone) {
+  if (gone) *gone = false;
   int32_t status = m_obj.GetTip(m_db, FUKURO_MEMO, id);
+  if (status == ENGERR_NOTIP && gone) {
+    *gone = true;
+    return 1;
+  }
   if (status != KIT_OK) {
     Report(785, 1511, status);
     return 0;
@@ -138,32 +143,42 @@ int CMemoListData::WriteCheckIn(int32_t id, int value, bool forced) {
 }
 
 bool CMemoListData::WriteChecks(const std::vector<int32_t>& ids, int value, CSelectTips& marked,
-                                const RecordSteps& steps) {
+                                const RecordSteps& steps, CSelectTips* gone) {
   marked.RemoveAll();
+  if (gone) gone->RemoveAll();
   const auto count = static_cast<int64_t>(ids.size());
   CStepsBatch batch(m_obj, m_db, FUKURO_MEMO, steps, count);
   if (!batch.IsOpen()) {
     Report(758, 1510, batch.Status());
     return false;
   }
-  bool ok = true;
-  for (int64_t i = 0; i < count && ok; ++i) {
+  for (int64_t i = 0; i < count; ++i) {
     if (!batch.Next(i)) {
       marked.RemoveAll();
+      if (gone) gone->RemoveAll();
       return false;
     }
     const int32_t id = ids[static_cast<size_t>(i)];
-    ok = WriteCheckIn(id, value, false) != 0;
-    if (ok) marked.Add(static_cast<uint32_t>(id));
+    bool wasGone = false;
+    if (WriteCheckIn(id, value, false, &wasGone) == 0) {
+      // The marks of one command land together or none does.
+      batch.Abandon();
+      marked.RemoveAll();
+      if (gone) gone->RemoveAll();
+      return false;
+    }
+    // A memo another program removed is passed over.
+    if (wasGone && gone) gone->Add(static_cast<uint32_t>(id));
+    if (!wasGone) marked.Add(static_cast<uint32_t>(id));
   }
-  // The marks before a failure land, as each did when it was a write of its own.
   if (const int32_t closed = batch.Close(); closed != KIT_OK) {
     Report(758, 1515, closed);
     marked.RemoveAll();
+    if (gone) gone->RemoveAll();
     return false;
   }
   if (!marked.IsEmpty()) m_obj.BeginAdviseData();
-  return ok;
+  return true;
 }
 
 bool CMemoListData::Duplicate(const CSelectTips& ids, CSelectTips& made, const RecordSteps& steps, int* gone) {

@@ -52,9 +52,11 @@ class CMemoListData {
   int WriteCheck(int32_t id, int value, bool forced);
   // Sets the check mark of the memos ids in one batch, steps asked before
   // each: marked gets those that now bear value (written, or bearing it
-  // already). False at the first failure (reported; the marks before it
-  // land) or when steps said stop (not reported; no mark changed).
-  bool WriteChecks(const std::vector<int32_t>& ids, int value, CSelectTips& marked, const RecordSteps& steps = {});
+  // already), *gone (when given) those another program removed. False at
+  // the first failure (reported) or when steps said stop (not reported):
+  // no mark changed then.
+  bool WriteChecks(const std::vector<int32_t>& ids, int value, CSelectTips& marked, const RecordSteps& steps = {},
+                   CSelectTips* gone = nullptr);
 
   // Copies of the memos, entered now and unchecked, in one batch, steps
   // asked before each: all of them land, or none (a failure, reported, or a
@@ -93,7 +95,7 @@ class CMemoListData {
  private:
   void Report(int message, int context, int32_t status);
   // WriteCheck's read and write, inside a batch the caller holds; no notice.
-  int WriteCheckIn(int32_t id, int value, bool forced);
+  int WriteCheckIn(int32_t id, int value, bool forced, bool* gone = nullptr);
 
   CULDAObj& m_obj;
   int32_t m_db;

@@ -420,10 +420,18 @@ void CMemoListView::CheckSelection(int value) {
     CPIMListCtrl::CPIMListCtrlDataType data;
     if (m_list->GetData(*it, &data) && data.m_check != value) ids.push_back(data.m_tipID);
   }
-  CSelectTips marked;
+  CSelectTips marked, gone;
   RunListWork(this, value == 1 ? EListWork::kCheckOn : EListWork::kCheckOff,
-              [&](const RecordSteps& steps) { return m_data->WriteChecks(ids, value, marked, steps); });
-  if (marked.IsEmpty()) return;
+              [&](const RecordSteps& steps) { return m_data->WriteChecks(ids, value, marked, steps, &gone); });
+  // Memos another program removed leave the list, once the marked rows,
+  // found by their places, are done.
+  const auto tellGone = [&] {
+    if (gone.IsEmpty()) return;
+    m_list->DeleteItems(gone);
+    LayoutList();
+    TellSelectionGone(ESelectionWork::kCheck, gone.GetSize(), static_cast<int>(ids.size()) - gone.GetSize());
+  };
+  if (marked.IsEmpty()) return tellGone();
   const std::unordered_set<uint32_t> changed(marked.begin(), marked.end());
   CWaitCursorScope wait;
   m_list->SetRedraw(false);
@@ -443,6 +451,7 @@ void CMemoListView::CheckSelection(int value) {
   m_list->DeleteItems(leaving);
   m_list->SetRedraw(true);
   LayoutList();
+  tellGone();
 }
 
 void CMemoListView::OpenSelection() { OpenSelectedIn(WindowKind_Memo, 1100); }
