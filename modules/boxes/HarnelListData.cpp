@@ -470,16 +470,10 @@ int CHarnelListData::TakeOtherDatabase(int32_t srcDb, const CSelectTips& pending
       for (const uint32_t m : members) added.Add(m);
     } else if (IsDocumentKind(kind)) {
       CSelectTips one{h}, created;
-      status = CDocTipTreat(&m_obj, m_db, nullptr).DropCopyTips(srcDb, one, &created, 0);
+      status = CDocTipTreat(&m_obj, m_db, nullptr).DropCopyTips(srcDb, one, &created, 0, &copiedFiles);
       // A document that could not be copied is a failure like any other.
       if (status != KIT_OK || created.IsEmpty()) return fail(761, 1312, status != KIT_OK ? status : DOCERR_FILE);
       added.Add(created[0]);
-      // The copy's file, as its record (written in this batch) names it.
-      std::string file;
-      status = m_obj.GetTip(m_db, 0, static_cast<int32_t>(created[0]));
-      if (status == KIT_OK && !DocumentFilePath(m_obj, m_db, &file)) status = DOCERR_FILE;
-      if (status != KIT_OK) return fail(761, 1312, status);
-      copiedFiles.push_back(Cp932ToUtf8(file));
     } else {
       int32_t newId = 0;
       status = m_obj.CopyTip(m_db, &newId, srcDb, id);
