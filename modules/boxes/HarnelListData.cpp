@@ -190,6 +190,7 @@ bool CHarnelListData::ReadRowsOn(CULDAObj& walker, CHarnelSecretCache& secrets, 
 
 int CHarnelListData::WriteCheck(int32_t id, int value, const int contexts[3]) {
   int32_t status = m_obj.GetTip(m_db, m_box, id);
+  if (status == ENGERR_NOTIP) return 3;
   if (status != KIT_OK) {
     Report(785, 1304, status);
     return 0;
@@ -240,7 +241,12 @@ bool CHarnelListData::WriteChecks(const CSelectTips& ids, int value, const int c
       return false;
     }
     const int result = WriteCheck(static_cast<int32_t>(ids.GetAt(i)), value, contexts);
-    if (result == 0) break;
+    if (result == 0) {
+      // The marks of one command land together or none does.
+      batch.Abandon();
+      results.clear();
+      return false;
+    }
     results.push_back(result);
   }
   if (const int32_t closed = batch.Close(); closed != KIT_OK) {
@@ -248,7 +254,7 @@ bool CHarnelListData::WriteChecks(const CSelectTips& ids, int value, const int c
     results.clear();
     return false;
   }
-  return results.size() == static_cast<size_t>(ids.GetSize());
+  return true;
 }
 
 namespace {

@@ -129,6 +129,12 @@ INSTANTIATE_TEST_SUITE_P(
                     [](CHarnelListData& d, const CFixture& f) {
                       return d.RemoveReferences(CSelectTips{f.here[0], f.here[1]}, 1320);
                     }},
+        CBoxCommand{"CheckOn",
+                    [](CHarnelListData& d, const CFixture& f) {
+                      const int contexts[3] = {1301, 1302, 1303};
+                      std::vector<int> results;
+                      return d.WriteChecks(CSelectTips{f.here[0], f.here[1]}, 1, contexts, results);
+                    }},
         CBoxCommand{"Board", [](CHarnelListData& d, const CFixture& f) { return d.PutOnBoard(f.here) == 3; }}),
     [](const testing::TestParamInfo<CBoxCommand>& info) { return std::string(info.param.name); });
 
