@@ -73,7 +73,11 @@ int CDatabaseWindowView::WarnBox(int number, UINT type, QWidget* focusBack) {
 }
 
 void CDatabaseWindowView::TellSelectionGone(ESelectionWork work, int gone, int done) {
-  ::TellSelectionGone(*m_ostra, this, work, gone, done);
+  if (m_ostra) {
+    ::TellSelectionGone(*m_ostra, this, work, gone, done);
+  } else if (const std::string text = SelectionGoneText(work, gone, done); !text.empty()) {
+    VAVARaraze(this).TmpWarnMessageBox(text, MB_OK | MB_ICONWARNING);
+  }
 }
 
 CSelectTips CDatabaseWindowView::RecordsToOpen(const CSelectTips& ids, int32_t folder, int message, int location) {

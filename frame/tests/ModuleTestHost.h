@@ -205,7 +205,9 @@ class ModuleTest : public ::testing::Test {
     for (const int32_t folder : storageFolders) {
       CSelectTips ids;
       ASSERT_EQ(other.GetTipList(m_db, folder, ids), KIT_OK);
-      if (!ids.IsEmpty()) ASSERT_EQ(other.RemoveTip(m_db, folder, ids), KIT_OK);
+      if (!ids.IsEmpty()) {
+        ASSERT_EQ(other.RemoveTip(m_db, folder, ids), KIT_OK);
+      }
     }
   }
 
