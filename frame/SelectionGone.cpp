@@ -1,18 +1,19 @@
 #include "SelectionGone.h"
 
 #include "CodePage.h"
+#include "MessageBoxFlags.h"
 #include "Ostra.h"
 #include "VAVARaraze.h"
-#include "MessageBoxFlags.h"
 
 std::string SelectionGoneText(ESelectionWork work, int gone, int done) {
   if (gone <= 0) return {};
   std::string text = done > 0 ? "選択されたデータのうち " + std::to_string(gone) + "件は、"
                               : std::string("選択されたデータは、");
+  text += "ほかのウィンドウまたはプログラムで";
   switch (work) {
-    case ESelectionWork::kCopy: text += "ほかのプログラムで削除されていたため、複写できませんでした。"; break;
-    case ESelectionWork::kCheck: text += "ほかのプログラムで削除されていたため、チェックを変更できませんでした。"; break;
-    case ESelectionWork::kDelete: text += "ほかのプログラムですでに削除されていました。"; break;
+    case ESelectionWork::kCopy: text += "削除されていたため、複写できませんでした。"; break;
+    case ESelectionWork::kCheck: text += "削除されていたため、チェックを変更できませんでした。"; break;
+    case ESelectionWork::kDelete: text += "すでに削除されていました。"; break;
   }
   if (done <= 0) return Utf8ToCp932(text);
   text += "\n残りの " + std::to_string(done);

@@ -208,8 +208,9 @@ void CAddressListActions::Duplicate() {
   if (ids.IsEmpty()) return;
   CSelectTips made;
   int gone = 0;
-  const bool copied = RunListWork(m_window.Widget(), EListWork::kCopy,
-                                  [&](const RecordSteps& steps) { return m_commands->Duplicate(ids, made, steps, &gone); });
+  const bool copied = RunListWork(m_window.Widget(), EListWork::kCopy, [&](const RecordSteps& steps) {
+    return m_commands->Duplicate(ids, made, steps, &gone);
+  });
   if (copied) TellSelectionGone(m_ostra, m_window.Widget(), ESelectionWork::kCopy, gone, made.GetSize());
   if (made.IsEmpty()) {
     // Cards another program removed leave the list.
@@ -306,7 +307,9 @@ void CAddressListActions::SetChecks(int value) {
   m_window.ListData().UpdateRecords(m_window.PersonalShown() ? m_window.ListSettings().row - 1 : -1, changed);
   m_window.Refill(IAddressListWindow::ERefill::Nothing, true);
   RestoreSelection(ids);
-  if (ok) TellSelectionGone(m_ostra, m_window.Widget(), ESelectionWork::kCheck, gone.GetSize(), ids.GetSize() - gone.GetSize());
+  if (ok)
+    TellSelectionGone(m_ostra, m_window.Widget(), ESelectionWork::kCheck, gone.GetSize(),
+                      ids.GetSize() - gone.GetSize());
 }
 
 void CAddressListActions::ResetChecks() {

@@ -52,7 +52,8 @@ class HarnelBoxCommands : public HarnelDb, public testing::WithParamInterface<CB
     PutPlan(src, "計画", 0, &planFolder);
     m_fixture.others = CSelectTips{static_cast<uint32_t>(PutRecord(src, FUKURO_MEMO, TIPFLAG_MEMO, "m1")),
                                    static_cast<uint32_t>(PutRecord(src, FUKURO_MEMO, TIPFLAG_MEMO, "m2")),
-                                   static_cast<uint32_t>(PutRecord(src, FUKURO_DOCUMENT, TIPFLAG_DOCUMENT, "report.txt")),
+                                   static_cast<uint32_t>(
+                                       PutRecord(src, FUKURO_DOCUMENT, TIPFLAG_DOCUMENT, "report.txt")),
                                    static_cast<uint32_t>(PutMilestone(src, planFolder, "審査"))};
   }
   void TearDown() override {
@@ -105,7 +106,8 @@ TEST_P(HarnelBoxCommands, SaidDoneIsStoredWholeAndSaidFailedStoresNothing) {
         saidFailed += said ? 0 : 1;
       },
       [&](int64_t, bool) {
-        EXPECT_EQ(State(), said ? done : before) << (said ? "said done, not stored whole" : "said failed, stored in part");
+        EXPECT_EQ(State(), said ? done : before)
+            << (said ? "said done, not stored whole" : "said failed, stored in part");
       });
   EXPECT_GT(saidFailed, 0);
   RecordProperty("positions", static_cast<int>(positions));

@@ -72,7 +72,8 @@ TEST_P(MemoListCommands, SaidDoneIsStoredWholeAndSaidFailedStoresNothing) {
         saidFailed += said ? 0 : 1;
       },
       [&](int64_t, bool) {
-        EXPECT_EQ(State(), said ? done : before) << (said ? "said done, not stored whole" : "said failed, stored in part");
+        EXPECT_EQ(State(), said ? done : before)
+            << (said ? "said done, not stored whole" : "said failed, stored in part");
       });
   EXPECT_GT(saidFailed, 0);
   RecordProperty("positions", static_cast<int>(positions));

@@ -566,8 +566,8 @@ TEST_F(MemoWindow, ASelectionWithAMemoAnotherProgramRemovedIsDoneForTheRestAndSa
   removeInAnotherProgram(b);
   list->List()->AllSelectItem();
   ASSERT_TRUE(Run(list, MemoListCmd_Duplicate));
-  EXPECT_EQ(m_boxes, (std::vector<std::string>{"選択されたデータのうち 1件は、ほかのプログラムで削除されていたため、"
-                                              "複写できませんでした。\n残りの 2件を複写しました。"}));
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"選択されたデータのうち 1件は、ほかのウィンドウまたはプログラムで削除されて"
+                                              "いたため、複写できませんでした。\n残りの 2件を複写しました。"}));
   EXPECT_EQ(Folder(FUKURO_MEMO).size(), 4u);
   ASSERT_TRUE(WaitFor([&] { return list->List()->GetItemCount() == 4; }));
 
@@ -575,8 +575,8 @@ TEST_F(MemoWindow, ASelectionWithAMemoAnotherProgramRemovedIsDoneForTheRestAndSa
   removeInAnotherProgram(a);
   list->List()->AllSelectItem();
   ASSERT_TRUE(Run(list, MemoListCmd_DeleteSelection));
-  EXPECT_EQ(m_boxes, (std::vector<std::string>{"821", "選択されたデータのうち 1件は、ほかのプログラムですでに削除されて"
-                                                     "いました。\n残りの 3件を削除しました。"}));
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"821", "選択されたデータのうち 1件は、ほかのウィンドウまたはプログラムで"
+                                                     "すでに削除されていました。\n残りの 3件を削除しました。"}));
   EXPECT_TRUE(Folder(FUKURO_MEMO).empty());
   EXPECT_EQ(list->List()->GetItemCount(), 0);
 }

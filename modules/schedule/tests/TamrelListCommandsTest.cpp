@@ -87,7 +87,8 @@ TEST_P(TamrelListCommands, SaidDoneIsStoredWholeAndSaidFailedStoresNothing) {
         ++(said ? saidDone : saidFailed);
       },
       [&](int64_t, bool) {
-        EXPECT_EQ(State(), said ? done : before) << (said ? "said done, not stored whole" : "said failed, stored in part");
+        EXPECT_EQ(State(), said ? done : before)
+            << (said ? "said done, not stored whole" : "said failed, stored in part");
       });
   EXPECT_GT(saidFailed, 0);
   EXPECT_GT(saidDone, 0);
