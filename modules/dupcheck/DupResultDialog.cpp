@@ -221,31 +221,41 @@ void CDupResultDialog::OnBulkDelete() {
     answer = VAVARaraze(this).TmpWarnMessageBox(question, MB_YESNO | MB_DEFBUTTON2);
   }
   if (answer != IDYES) return;
-  // The work gives the event loop a turn between records, and the removal
-  // runs on a thread of its own: the box paints, the windows repaint, the
-  // host's events are answered. What the user types or clicks waits, as
-  // behind any box (the host's windows are disabled by the bracket), and
-  // the module's close waits until the work is done.
+  // The delete reads and removes on a thread of its own, in one batch of
+  // the folder: the box paints, the windows repaint, the host's events are
+  // answered. What the user types or clicks waits, as behind any box (the
+  // host's windows are disabled by the bracket), and the module's close
+  // waits until the work is done.
   CNestedLoopScope loop(&m_ostra);
   CModalBracket bracket(m_ostra, m_close);
   CDupBulkBox busy(this);
   busy.show();
-  const DupKeepGoing turn = [] {
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    return true;
-  };
-  turn();
-  CSelectTips doomed, unreadable;
-  {
-    CWaitCursor wait;
-    doomed = m_model.BulkDeleteCandidates(&unreadable, turn);
+  // The groups as they stand now; the notices that come meanwhile change
+  // the model's, never these.
+  const CSelectTips starts = m_model.Starts(), members = m_model.Members();
+  CDupBulkOutcome outcome;
+  std::vector<CRemovalError> errors;
+  RunRemoval(m_ostra, this, members.GetSize(), [&](CULDAObj& obj, CRemovalRun& run) {
+    outcome = m_model.BulkDeleteIn(obj, starts, members, run.Progress());
+    if (outcome.status != KIT_OK) run.ErrorSink()(outcome.message, kBulkDeleteLocation, outcome.status);
+    return outcome.status == KIT_OK;
+  }, &errors, kBulkDeleteLocation);
+  busy.hide();
+  // Whole or not at all: a failure is said and the list stays as it was.
+  for (const CRemovalError& e : errors) {
+    CModalBracket said(m_ostra, m_list);
+    VAVARaraze(this).UldaErrMsgDisp(e.status, e.message, e.location);
   }
-  Unregister(&unreadable);
-  RemoveRows(unreadable);
-  if (!doomed.IsEmpty()) Delete(doomed, kBulkDeleteLocation);
+  CSelectTips out = outcome.gone;
+  for (uint32_t id : outcome.removed) out.Add(id);
+  if (!out.IsEmpty()) {
+    m_model.RemoveMembers(out);
+    Unregister(&out);
+    RemoveRows(out);
+  }
   m_close->setFocus();
   UpdateButtons();
-  m_bulk->setEnabled(false);
+  if (errors.empty()) m_bulk->setEnabled(false);
 }
 
 bool CDupResultDialog::Delete(const CSelectTips& ids, int errorLocation) {
