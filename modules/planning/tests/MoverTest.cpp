@@ -89,7 +89,7 @@ TEST_F(PlanMover, MilestoneMovesOfTwoSuitesNeverShareADay) {
     int heldRead;    // at this suite's n-th record read
   };
   std::vector<CCase> cases;
-  for (int n = 1; n <= 6; ++n) {
+  for (int n = 1; n <= 10; ++n) {
     cases.push_back({"onto the same day", -2, n});  // 5/14 -> 5/12, as this suite's 5/10 -> 5/12
     cases.push_back({"onto another day", 1, n});
   }
