@@ -221,8 +221,14 @@ CDupBulkOutcome CDupResultModel::BulkDeleteIn(CULDAObj& obj, const CSelectTips& 
   CFukuroScope batch(obj, m_db, m_folder, CFukuroScope::kLock);
   if (!batch.IsOpen()) return fail(784, batch.Status());
   const int64_t total = 2 * static_cast<int64_t>(members.GetSize());
+  // The search that found the groups read the field list: one that does
+  // not read now cannot be told from a read that failed, and decides nothing.
   bool present = false;
   const std::vector<std::string> codes = ReadDupFieldList(obj, m_db, m_kind, &present);
+  if (!present) {
+    batch.Abandon();
+    return fail(785, ENGERR_IO);
+  }
   DupFields fields;
   std::string keptKey, key;
   for (int g = 0; g < starts.GetSize(); ++g) {
@@ -248,7 +254,7 @@ CDupBulkOutcome CDupResultModel::BulkDeleteIn(CULDAObj& obj, const CSelectTips& 
       }
       if (!kept) {
         kept = true;
-        leaveGroup = !present || HiddenIn(obj) || !DupGroupKey(m_kind, codes, m_period, fields, keptKey);
+        leaveGroup = HiddenIn(obj) || !DupGroupKey(m_kind, codes, m_period, fields, keptKey);
         continue;
       }
       if (leaveGroup || HiddenIn(obj)) continue;
