@@ -1,12 +1,12 @@
 #include "AddressAppInfo.h"
 #include "AddressAppInfoBlock.h"
-#include "BufferSeam.h"
 #include "CodePage.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "KitStatus.h"
 #include "QuenbyApp.h"
-#include "SecondSuite.h"
+#include "ChildProcess.h"
+#include "EngineSeams.h"
 #include "Sql.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
@@ -84,9 +84,11 @@ TEST_F(AddressAppInfoDb, AnUnreadableListIsReportedAndNeverSeeded) {
 }
 
 // A database without its lists (as one made elsewhere comes): the defaults
-// go in, while another suite stores a list of its own, let go at each record
-// read of the seeding in turn. The other suite's list is never written over:
-// the look for a list is taken again inside the batch that seeds it.
+// go in while another suite, whose batch holds the database from before
+// this suite looks for the lists, stores a list of its own and lets go
+// just as this suite begins to wait for the batch that writes the
+// defaults. The other suite's list is never written over: the look for a
+// list is taken again inside the batch that seeds it.
 TEST_F(AddressAppInfoDb, DefaultsNeverWriteOverAListAnotherSuiteStored) {
   const auto removeLists = [this] {
     CSelectTips all, lists;
@@ -101,51 +103,60 @@ TEST_F(AddressAppInfoDb, DefaultsNeverWriteOverAListAnotherSuiteStored) {
     ASSERT_EQ(m_obj.RemoveTip(m_db, FUKURO_PREFERENCE, lists), KIT_OK);
     ASSERT_EQ(lock.Close(), KIT_OK);
   };
-  // Another block before them, so that every look reads a record.
-  ASSERT_NE(GetPartsApp()->SetApplicationInfo(m_db, &m_obj, "Other", "x", 1), 0);
+  static korvtest::CChildProcess* holder = nullptr;
   for (const bool categories : {true, false}) {
-    for (int heldRead = 1; heldRead <= 8; ++heldRead) {
-      SCOPED_TRACE(std::string(categories ? "categories" : "free names") + " stored at read " + std::to_string(heldRead));
-      removeLists();
-      korvtest::CSecondSuite other([&](CULDAObj& obj, korvtest::CChildProcess&) {
-        CSqlConnection::SetBusyTimeout(10 * 60 * 1000);  // the test's order comes from the pipes
-        CAddressAppInfo info(&obj, m_db, GetPartsApp());
-        if (categories) {
-          info.Categories().assign(kCategoryEntries, std::string());
-          info.Categories()[7] = "Golf";
-          return info.SaveCategories() != 0;
-        }
+    SCOPED_TRACE(categories ? "categories" : "free names");
+    removeLists();
+    korvtest::CChildProcess other([&](korvtest::CChildProcess& self) {
+      CSqlConnection::SetBusyTimeout(10 * 60 * 1000);  // the test's order comes from the pipes
+      CULDAObj obj;
+      if (!obj.Init(nullptr)) return false;
+      CFukuroScope batch(obj, m_db, FUKURO_PREFERENCE, CFukuroScope::kLock);
+      if (!batch.IsOpen()) return false;
+      self.Tell('b');
+      self.AwaitGo();
+      CAddressAppInfo info(&obj, m_db, GetPartsApp());
+      bool saved = false;
+      if (categories) {
+        info.Categories().assign(kCategoryEntries, std::string());
+        info.Categories()[7] = "Golf";
+        saved = info.SaveCategories() != 0;
+      } else {
         info.FreeNames().assign(kFreeEntries, std::string());
         info.FreeNames()[0] = "Hobby";
-        return info.SaveFreeNames() != 0;
-      });
-      ASSERT_TRUE(other.Started());
-      int reads = 0;
-      bool started = false;
-      SetBufferSeam([&](EBufferStep step) {
-        if (step == EBufferStep::kLoaded && ++reads == heldRead) {
-          started = true;
-          other.Start();
-        }
-      });
-      CAddressAppInfo info(&m_obj, m_db, GetPartsApp());
-      EXPECT_EQ(info.EnsureDefaults(), 1);
-      SetBufferSeam({});
-      if (!started) other.Start();
-      ASSERT_TRUE(other.Done());
-
-      CAddressAppInfo back(&m_other, m_db, GetPartsApp());
-      back.LoadCategories();
-      back.LoadFreeNames();
-      if (categories) {
-        EXPECT_EQ(back.Categories()[7], "Golf");
-        EXPECT_TRUE(back.Categories()[1].empty()) << "the defaults were written over the other suite's list";
-        EXPECT_EQ(back.FreeNames()[0], Sj("ﾌﾘｰ1"));
-      } else {
-        EXPECT_EQ(back.FreeNames()[0], "Hobby");
-        EXPECT_TRUE(back.FreeNames()[1].empty()) << "the defaults were written over the other suite's list";
-        EXPECT_EQ(back.Categories()[1], Sj("仕事"));
+        saved = info.SaveFreeNames() != 0;
       }
+      return saved && batch.Close() == KIT_OK;
+    });
+    ASSERT_EQ(other.Heard(), 'b');
+    CSqlConnection::SetBusyTimeout(10 * 60 * 1000);
+    // Let go the moment this suite first waits for the other's batch.
+    holder = &other;
+    EngineSeams::SetHook([](EngineSeams::CPoint point) {
+      if (point != EngineSeams::CPoint::kLockWait || !holder) return;
+      holder->Go();
+      holder = nullptr;
+    });
+    CAddressAppInfo info(&m_obj, m_db, GetPartsApp());
+    EXPECT_EQ(info.EnsureDefaults(), 1);
+    EngineSeams::SetHook(nullptr);
+    CSqlConnection::SetBusyTimeout(5000);
+    EXPECT_EQ(holder, nullptr) << "this suite never waited for the other's batch";
+    if (holder) other.Go();
+    holder = nullptr;
+    EXPECT_EQ(other.Wait(), 0);
+
+    CAddressAppInfo back(&m_other, m_db, GetPartsApp());
+    back.LoadCategories();
+    back.LoadFreeNames();
+    if (categories) {
+      EXPECT_EQ(back.Categories()[7], "Golf");
+      EXPECT_TRUE(back.Categories()[1].empty()) << "the defaults were written over the other suite's list";
+      EXPECT_EQ(back.FreeNames()[0], Sj("ﾌﾘｰ1"));
+    } else {
+      EXPECT_EQ(back.FreeNames()[0], "Hobby");
+      EXPECT_TRUE(back.FreeNames()[1].empty()) << "the defaults were written over the other suite's list";
+      EXPECT_EQ(back.Categories()[1], Sj("仕事"));
     }
   }
 }
