@@ -48,6 +48,7 @@ class CWaitCursor {
 constexpr int kOpenLocation = 3653;
 constexpr int kDeleteLocation = 3654;
 constexpr int kBulkDeleteLocation = 3655;
+constexpr int kReadLocation = 3656;
 
 }  // namespace
 
@@ -114,13 +115,20 @@ void CDupResultDialog::OnDbColorChanged() {
 
 void CDupResultDialog::Fill() {
   m_list->clear();
-  for (const CDupRow& row : m_model.ReadRows()) {
+  int32_t failed = KIT_OK;
+  const std::vector<CDupRow> rows = m_model.ReadRows(&failed);
+  for (const CDupRow& row : rows) {
     auto* item = new QTreeWidgetItem(m_list);
     for (size_t c = 0; c < row.texts.size(); ++c) item->setText(static_cast<int>(c), FromCp932(row.texts[c]));
     item->setData(0, Qt::UserRole, row.id);
   }
   for (int c = 0; c < m_list->columnCount(); ++c) m_list->resizeColumnToContents(c);
   UpdateButtons();
+  // The rows read are shown; that some could not be is said.
+  if (failed != KIT_OK) {
+    CModalBracket bracket(m_ostra, m_list);
+    VAVARaraze(this).UldaErrMsgDisp(failed, 785, kReadLocation);
+  }
 }
 
 void CDupResultDialog::UpdateButtons() {

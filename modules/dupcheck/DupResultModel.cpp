@@ -70,10 +70,12 @@ bool CDupResultModel::Hidden() {
   return m_secretMode == 1 && m_obj.GetSecret(&secret) && secret == 1;
 }
 
-bool CDupResultModel::ReadRow(uint32_t id, CDupRow& row) {
+bool CDupResultModel::ReadRow(uint32_t id, CDupRow& row, int32_t* status) {
   row = CDupRow{};
   row.id = id;
-  if (m_obj.GetTip(m_db, m_folder, static_cast<int32_t>(id)) != KIT_OK || Hidden()) return false;
+  const int32_t read = m_obj.GetTip(m_db, m_folder, static_cast<int32_t>(id));
+  if (status) *status = read;
+  if (read != KIT_OK || Hidden()) return false;
   std::string memo, text;
   switch (m_kind) {
     case DupKind::Schedule: {
@@ -117,14 +119,24 @@ bool CDupResultModel::ReadRow(uint32_t id, CDupRow& row) {
   return true;
 }
 
-std::vector<CDupRow> CDupResultModel::ReadRows() {
+std::vector<CDupRow> CDupResultModel::ReadRows(int32_t* failed) {
+  if (failed) *failed = KIT_OK;
   std::vector<CDupRow> rows;
   CFukuroScope open(m_obj, m_db, m_folder);
-  if (!open.IsOpen()) return rows;
+  if (!open.IsOpen()) {
+    if (failed) *failed = open.Status();
+    return rows;
+  }
   CReadScope reads(m_obj, m_db);  // one snapshot for every row
   CDupRow row;
-  for (uint32_t id : m_members.Tips())
-    if (ReadRow(id, row)) rows.push_back(row);
+  for (uint32_t id : m_members.Tips()) {
+    int32_t status = KIT_OK;
+    if (ReadRow(id, row, &status)) {
+      rows.push_back(row);
+    } else if (failed && *failed == KIT_OK && status != KIT_OK && status != ENGERR_NOTIP) {
+      *failed = status;  // a row that could not be read: no row gone
+    }
+  }
   return rows;
 }
 
@@ -164,9 +176,8 @@ void CDupResultModel::RemoveMembers(const CSelectTips& ids) {
 }
 
 int CDupResultModel::DropUnreadable() {
-  CSelectTips gone;
-  for (uint32_t id : m_members.Tips())
-    if (m_obj.GetTip(m_db, m_folder, static_cast<int32_t>(id)) != KIT_OK) gone.Add(id);
+  // Only what the folder no longer holds: a read that fails is no member gone.
+  const CSelectTips gone = GoneMembers();
   RemoveMembers(gone);
   return gone.GetSize();
 }

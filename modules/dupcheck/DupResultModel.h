@@ -63,10 +63,13 @@ class CDupResultModel {
 
   // Header texts (UTF-8) of the kind's columns.
   static std::vector<std::string> Headers(DupKind kind);
-  // The rows to show, read now; a member that cannot be read is left out.
-  std::vector<CDupRow> ReadRows();
-  // The texts of one record (false when it cannot be read or is hidden).
-  bool ReadRow(uint32_t id, CDupRow& row);
+  // The rows to show, read now; a member that cannot be read is left out,
+  // and the first read that failed for another reason than the record
+  // being gone comes back in *failed (KIT_OK: none).
+  std::vector<CDupRow> ReadRows(int32_t* failed = nullptr);
+  // The texts of one record (false when it cannot be read or is hidden);
+  // the read's status in *status when given.
+  bool ReadRow(uint32_t id, CDupRow& row, int32_t* status = nullptr);
 
   // Takes a member out of its group (false when it is none).
   bool RemoveMember(uint32_t id);
@@ -77,7 +80,8 @@ class CDupResultModel {
   // out with its whole list), by the model's removals and reads and by its
   // callers alike: their cost, however they are written.
   size_t EntryLooks() const { return m_entryLooks; }
-  // Takes out every member that no longer reads; how many went.
+  // Takes out every member the folder no longer holds (GoneMembers); how
+  // many went.
   int DropUnreadable();
   // The members no longer stored in the folder, found by one listing of
   // the folder's ids: a large delete's notice names the folder as a whole,

@@ -267,6 +267,36 @@ TEST_F(DupDb, ABulkDeleteThatFailsAnywhereDeletesNothingAndKeepsTheList) {
   EXPECT_GT(failures, 0);
 }
 
+// The result's reads with one statement failing at each place in turn: a
+// row left out is said (the read's failure comes back), and a refresh never
+// takes a member it could not read for one another program deleted.
+TEST_F(DupDb, AReadThatFailsIsSaidAndIsNoMemberGone) {
+  EnsureDupSettings(m_obj, m_db);
+  PutAddress("Sato", "sato");
+  PutAddress("Sato", "sato");
+  PutAddress("Sato", "sato");
+  CSelectTips starts, members;
+  ASSERT_EQ(FindDuplicates(m_obj, m_db, FUKURO_ADDRESSBOOK, CPIMTime(), CPIMTime(), starts, members), 0);
+  bool finished = false;
+  for (int64_t n = 1; n < 100 && !finished; ++n) {
+    SCOPED_TRACE(n);
+    CDupResultModel model(m_obj, m_db, FUKURO_ADDRESSBOOK, DupKind::Address, {});
+    model.SetLists(starts, members);
+    SqlFaults::Clear();
+    SqlFaults::FailStatement(n);
+    int32_t failed = KIT_OK;
+    const size_t rows = model.ReadRows(&failed).size();
+    finished = SqlFaults::Statements() < n;
+    SqlFaults::Clear();
+    EXPECT_TRUE(rows == 3 || failed != KIT_OK) << rows << " rows shown as the whole result";
+    SqlFaults::FailStatement(n);
+    model.DropUnreadable();
+    SqlFaults::Clear();
+    EXPECT_EQ(model.Members().GetSize(), 3);
+  }
+  EXPECT_TRUE(finished);
+}
+
 TEST_F(DupDb, RowsShowTheKindsColumns) {
   const int32_t a = PutAction("line one\r\nline two", 1);
   CDupResultModel actions(m_obj, m_db, FUKURO_ACTION, DupKind::Action, {});
