@@ -241,10 +241,11 @@ void CDupResultDialog::OnBulkDelete() {
   // The groups as they stand now; the notices that come meanwhile change
   // the model's, never these.
   const CSelectTips starts = m_model.Starts(), members = m_model.Members();
+  const int32_t secretMode = m_model.SecretMode();
   CDupBulkOutcome outcome;
   std::vector<CRemovalError> errors;
   RunRemoval(m_ostra, this, members.GetSize(), [&](CULDAObj& obj, CRemovalRun& run) {
-    outcome = m_model.BulkDeleteIn(obj, starts, members, run.Progress());
+    outcome = m_model.BulkDeleteIn(obj, starts, members, secretMode, run.Progress());
     if (outcome.status != KIT_OK) run.ErrorSink()(outcome.message, kBulkDeleteLocation, outcome.status);
     return outcome.status == KIT_OK;
   }, &errors, kBulkDeleteLocation);

@@ -211,12 +211,13 @@ int32_t CDupResultModel::DeleteRecords(const CSelectTips& ids) {
   return KIT_OK;
 }
 
-bool CDupResultModel::HiddenIn(CULDAObj& obj) const {
+bool CDupResultModel::HiddenIn(CULDAObj& obj, int32_t secretMode) {
   int secret = 0;
-  return m_secretMode == 1 && obj.GetSecret(&secret) && secret == 1;
+  return secretMode == 1 && obj.GetSecret(&secret) && secret == 1;
 }
 
 CDupBulkOutcome CDupResultModel::BulkDeleteIn(CULDAObj& obj, const CSelectTips& starts, const CSelectTips& members,
+                                              int32_t secretMode,
                                               const std::function<void(int64_t, int64_t)>& progress) const {
   CDupBulkOutcome outcome;
   const auto fail = [&outcome](int message, int32_t status) {
@@ -265,10 +266,10 @@ CDupBulkOutcome CDupResultModel::BulkDeleteIn(CULDAObj& obj, const CSelectTips& 
       }
       if (!kept) {
         kept = true;
-        leaveGroup = HiddenIn(obj) || !DupGroupKey(m_kind, codes, m_period, fields, keptKey);
+        leaveGroup = HiddenIn(obj, secretMode) || !DupGroupKey(m_kind, codes, m_period, fields, keptKey);
         continue;
       }
-      if (leaveGroup || HiddenIn(obj)) continue;
+      if (leaveGroup || HiddenIn(obj, secretMode)) continue;
       if (DupGroupKey(m_kind, codes, m_period, fields, key) && key == keptKey) outcome.removed.Add(id);
     }
   }
@@ -289,7 +290,7 @@ CDupBulkOutcome CDupResultModel::BulkDeleteIn(CULDAObj& obj, const CSelectTips& 
 }
 
 int32_t CDupResultModel::BulkDelete() {
-  const CDupBulkOutcome outcome = BulkDeleteIn(m_obj, m_starts.Tips(), m_members.Tips());
+  const CDupBulkOutcome outcome = BulkDeleteIn(m_obj, m_starts.Tips(), m_members.Tips(), m_secretMode);
   if (outcome.status != KIT_OK) return outcome.status;
   if (!outcome.removed.IsEmpty()) m_obj.BeginAdviseData();
   CSelectTips out = outcome.gone;

@@ -103,8 +103,8 @@ class CDupResultModel {
                      const std::function<void(int64_t done, int64_t total)>& progress = {}) const;
   // The bulk delete as one change, through obj (a removal's own database
   // object, on a thread of its own: it touches nothing of the model but
-  // what stays as it is while it runs), over the groups as the caller
-  // hands them: inside one batch of the folder each member is read again,
+  // what stays as it is while it runs), over the groups and with the
+  // secret mode as the caller hands them: inside one batch of the folder each member is read again,
   // the members to delete are found as said above and removed together,
   // telling progress (records done of total) as it goes. A member no
   // longer stored leaves its group (outcome.gone). A read that fails for
@@ -113,6 +113,7 @@ class CDupResultModel {
   // a read, 784 the lock-open or the removal). The caller sends the
   // notices and takes removed and gone out of the groups.
   CDupBulkOutcome BulkDeleteIn(CULDAObj& obj, const CSelectTips& starts, const CSelectTips& members,
+                               int32_t secretMode,
                                const std::function<void(int64_t done, int64_t total)>& progress = {}) const;
   // Runs the bulk delete through the model's own object and takes what it
   // removed and what was gone out of the groups; the outcome's status.
@@ -120,7 +121,7 @@ class CDupResultModel {
 
  private:
   bool Hidden();  // the record in the buffer is secret while the mode is 1
-  bool HiddenIn(CULDAObj& obj) const;  // the same, for obj's buffer
+  static bool HiddenIn(CULDAObj& obj, int32_t secretMode);  // the same, for obj's buffer and a mode
 
   CULDAObj& m_obj;
   int32_t m_db;

@@ -246,7 +246,7 @@ TEST_F(DupDb, ABulkDeleteThatFailsAnywhereDeletesNothingAndKeepsTheList) {
     model.SetLists(starts, members);
     SqlFaults::Clear();
     SqlFaults::FailStatement(n);
-    const CDupBulkOutcome outcome = model.BulkDeleteIn(m_obj, model.Starts(), model.Members());
+    const CDupBulkOutcome outcome = model.BulkDeleteIn(m_obj, model.Starts(), model.Members(), 0);
     finished = SqlFaults::Statements() < n;
     SqlFaults::Clear();
     const std::vector<bool> stored{Exists(a), Exists(b), Exists(c), Exists(x), Exists(y)};
