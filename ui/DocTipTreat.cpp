@@ -593,14 +593,31 @@ int32_t CDocTipTreat::AddNewTips(const std::vector<std::string>& names, CSelectT
   if (!m_pObj) return KITERR_BADARG;
   const std::string docs = DocumentFolder();
   if (docs.empty()) return DOCERR_FILE;
+  // Whether a record names a file already is read inside the batch that
+  // makes the records: another suite's reconciliation may have made one.
+  CFukuroScope batch(*m_pObj, m_lDBID, FUKURO_DOCUMENT, CFukuroScope::kLock);
+  if (!batch.IsOpen()) return batch.Status();
+  std::vector<std::pair<int32_t, std::string>> named;
+  if (const int32_t status = ReadDocNames(&named); status != KIT_OK) return status;
+  CSelectTips made;
   for (const std::string& name : names) {
     if (!DocFileName::IsSafeCp932BaseName(name)) return DOCERR_FILE;
     std::error_code error;
     if (!fs::is_regular_file(fs::path(DocFileName::Join(docs, Cp932ToUtf8(name))), error)) return DOCERR_FILE;
+    const auto held = std::find_if(named.begin(), named.end(), [&](const auto& record) { return record.second == name; });
+    if (held != named.end()) {
+      made.Add(static_cast<uint32_t>(held->first));
+      continue;
+    }
     int32_t id = 0;
-    const int32_t status = PutDocRecord(name, &id);
-    if (status != KIT_OK) return status;
-    ids.Add(static_cast<uint32_t>(id));
+    if (const int32_t status = PutDocRecord(name, &id); status != KIT_OK) {
+      batch.Abandon();
+      return status;
+    }
+    named.emplace_back(id, name);
+    made.Add(static_cast<uint32_t>(id));
   }
+  if (const int32_t status = batch.Close(); status != KIT_OK) return status;
+  for (uint32_t id : made) ids.Add(id);
   return KIT_OK;
 }

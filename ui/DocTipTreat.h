@@ -108,8 +108,10 @@ class CDocTipTreat {
   int FileInfoCheck(const std::string& path) const;
 
   // Makes records for files already in the document folder (CP932 base
-  // names); their ids are appended to ids. Safe from a worker thread with
-  // that thread's database object.
+  // names), in one batch, all of them or none; their ids are appended to
+  // ids (a file a record names already gets no second: that record's id
+  // is appended). Safe from a worker thread with that thread's database
+  // object.
   int32_t AddNewTips(const std::vector<std::string>& names, CSelectTips& ids, int mode, int flags);
 
   // The document folder as a local path (empty when the database has none).
