@@ -183,6 +183,11 @@ class CULDAObj {
   int32_t RemoveTipFromFukuro(int32_t db, int32_t folder, const CSelectTips& ids);
   // Every reference of the folder out, in one write however many.
   int32_t EmptyFukuro(int32_t db, int32_t folder);
+  // A folder held for a run that empties it and fills it again (the
+  // engine's HoldFolder: one holder among every suite on the data folder);
+  // take it through CFukuroHold.
+  int32_t HoldFolder(int32_t db, int32_t folder) { return m_ulda.HoldFolder(db, folder); }
+  int32_t ReleaseFolder(int32_t db, int32_t folder) { return m_ulda.ReleaseFolder(db, folder); }
   int32_t DupTip(int32_t db, int32_t folder, int32_t* newId, int32_t id);
   // Copies a record of srcDb into its kind's storage folder of dstDb, links
   // emptied (and categories 0 for an address); an alarmed schedule gets its

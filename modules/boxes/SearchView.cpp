@@ -472,6 +472,10 @@ void CSearchView::Start() {
 void CSearchView::Run(const CSearchSettings& settings) {
   // The run pumps events: nothing of the window goes until it has returned.
   CNestedLoopScope loop(this);
+  // A run of another window or suite that fills the result box now refuses
+  // this one at once, in words, before anything of it is shown.
+  CSearchRun run(*m_obj, m_db, *this);
+  if (!run.Hold()) return;
   m_start->setEnabled(false);
   m_frame->setEnabled(false);
   m_running = true;
@@ -484,7 +488,6 @@ void CSearchView::Run(const CSearchSettings& settings) {
   m_progress->move(m_frame->geometry().center() - m_progress->rect().center());
   Pump();
 
-  CSearchRun run(*m_obj, m_db, *this);
   QElapsedTimer clock;
   clock.start();
   const CSearchOutcome outcome = run.Search(
@@ -535,6 +538,11 @@ void CSearchView::ShowInfoWith(int number, const std::string& line) {
 }
 
 void CSearchView::ShowWarning(int number) { WarnBox(number, MB_OK); }
+
+void CSearchView::ShowText(const std::string& text) {
+  CModalBracket bracket(*m_ostra, QApplication::focusWidget());
+  VAVARaraze(this).TmpWarnMessageBox(text, MB_OK);
+}
 
 int32_t CSearchView::OpenResultList() {
   m_ostra->ClearPlacement();

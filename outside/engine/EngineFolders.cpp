@@ -240,6 +240,17 @@ int32_t CULDAEngine::EmptyFukuro(int32_t db, int32_t folder) {
   return ENG_OK;
 }
 
+int32_t CULDAEngine::HoldFolder(int32_t db, int32_t folder) {
+  int32_t status = ENG_OK;
+  {
+    auto call = d->FreshDb(db, &status);
+    if (!call) return status;
+  }
+  return d->holds.Take(db, folder, d->store->HoldPath(db));
+}
+
+int32_t CULDAEngine::ReleaseFolder(int32_t db, int32_t folder) { return d->holds.Release(db, folder); }
+
 int32_t CULDAEngine::FukuroSeek(int32_t db, int32_t folder, int32_t position, int32_t origin, int32_t* result) {
   int32_t status = ENG_OK;
   auto call = d->Db(db, &status);

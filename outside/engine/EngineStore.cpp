@@ -37,6 +37,7 @@ std::shared_ptr<CEngineStore> CEngineStore::Acquire(int32_t* status) {
 std::string CEngineStore::DatabasePath(int32_t db) const { return m_folder + "/" + DatabaseFileStem(db) + ".udb"; }
 std::string CEngineStore::DocumentFolder(int32_t db) const { return m_folder + "/" + DatabaseFileStem(db) + ".doc"; }
 std::string CEngineStore::BackupPath(int32_t db) const { return m_folder + "/" + DatabaseFileStem(db) + ".bak"; }
+std::string CEngineStore::HoldPath(int32_t db) const { return m_folder + "/" + DatabaseFileStem(db) + ".hold"; }
 
 int32_t CEngineStore::Database(int32_t db, std::shared_ptr<CDatabaseShared>* out) {
   ENGINE_ASSERT(m_mutex.HeldByMe());
@@ -76,7 +77,7 @@ void CEngineStore::Forget(int32_t db) {
 
 void CEngineStore::RemoveFiles(int32_t db) const {
   const std::string path = DatabasePath(db);
-  for (const std::string& p : {path, path + "-wal", path + "-shm", path + "-journal", BackupPath(db)})
+  for (const std::string& p : {path, path + "-wal", path + "-shm", path + "-journal", BackupPath(db), HoldPath(db)})
     ::unlink(p.c_str());
   ::rmdir(DocumentFolder(db).c_str());
 }
