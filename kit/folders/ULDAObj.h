@@ -44,6 +44,9 @@ class CULDAObj {
   // be made or cannot work (its folder cannot be made, its catalogue is not
   // ours). When owner is destroyed first, the engine ends with it.
   bool Init(QObject* owner);
+  // Why the last Init failed: the engine's status (103 busy: another
+  // program holds its catalogue), KIT_OK after one that did not.
+  int32_t InitStatus() const { return m_initStatus; }
   // Ends the engine; false when there was none.
   bool End();
 
@@ -494,6 +497,7 @@ class CULDAObj {
 
   CULDA m_ulda;
   QMetaObject::Connection m_ownerGone;
+  int32_t m_initStatus = 0;
 
   // --- cabinets and seeding ---
   // Cabinets and file boxes (ULDAObjCabinet*.cpp). The cabinet list (the one

@@ -25,6 +25,7 @@
 #include "AppDesktopScan.h"
 #include "AppEntry.h"
 #include "AppShortNames.h"
+#include "OwnFiles.h"
 
 #include <cstdint>
 #include <functional>
@@ -68,15 +69,16 @@ class CAppListStore {
   // previous file is then unchanged.
   bool Save(const CAppList& list);
 
-  enum class SaveResult { kSaved, kBusy, kFailed };
+  enum class SaveResult { kSaved, kBusy, kNoTurn, kFailed };
   // Writes the changes mine makes to the list as this store last loaded
   // (the desktop's programs included) or wrote it onto the list as the
   // file holds it now, completed by the same scan, in one turn of the file
   // (AppListLock.h), in the file's order (InFileOrder); *now gets the list
   // written and *refused mine's entries whose change was not written
   // because another suite had changed them first (AppListMerge.h) (kSaved).
-  // kBusy: another suite's save held the turn past the bound; kFailed as
-  // Save. Nothing is written but on kSaved.
+  // kBusy: another suite's save held the turn past the bound; kNoTurn: the
+  // lock file gives no turn (LockFilePath, TurnRefusal say which and why);
+  // kFailed as Save. Nothing is written but on kSaved.
   SaveResult SaveChanges(const CAppList& mine, CAppList* now, CAppList* refused = nullptr);
 
   std::string ExpandShortNames(const std::string& path);
@@ -96,6 +98,10 @@ class CAppListStore {
   // Icons of the application entries met by the last Load, by program (local path).
   const std::unordered_map<std::string, std::string>& DesktopIcons() const { return m_scan.iconOf; }
   const std::string& DataFolder() const { return m_dataFolder; }
+  // The lock file of the saves' turns (a local path), and what it was
+  // instead of a lock file at the last kNoTurn.
+  std::string LockFilePath() const { return FilePath("APPDATA.DAT.lock"); }
+  EOwnCheck TurnRefusal() const { return m_turnRefusal; }
 
  private:
   std::string FilePath(const char* name) const;  // local path
@@ -115,4 +121,5 @@ class CAppListStore {
   CFileHooks m_hooks;
   bool m_keepOldList = false;  // the file held what the last load did not read
   CAppList m_stored;           // the list as last loaded (scan included) or written here
+  EOwnCheck m_turnRefusal = EOwnCheck::kOwn;
 };

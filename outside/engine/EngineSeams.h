@@ -27,6 +27,9 @@ enum class CPoint : int {
   kPendingMade,
   // A connection begins to wait for another connection's lock.
   kLockWait,
+  // A connection's batch has begun: it holds the database for writing until
+  // the batch ends, and every other connection's batch waits.
+  kBatchBegun,
 };
 
 using Hook = void (*)(CPoint point);

@@ -3,6 +3,7 @@
 #include "DataRoot.h"
 #include "EngineAssert.h"
 #include "EngineStatus.h"
+#include "OwnFiles.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,7 +23,10 @@ std::shared_ptr<CEngineStore> CEngineStore::Acquire(int32_t* status) {
   const std::string folder = EngineFolder();
   std::lock_guard lock(g_storesMutex);
   if (auto existing = Stores()[folder].lock()) return existing;
-  if (!MakeFolders(folder)) {
+  // A folder another account could put another in place of is none of
+  // the suite's to keep databases in.
+  if (CheckKeptFolder(folder) != EOwnCheck::kOwn || !MakeFolders(folder) ||
+      CheckKeptFolder(folder) != EOwnCheck::kOwn) {
     *status = ENGERR_IO;
     return nullptr;
   }

@@ -178,7 +178,9 @@ std::string CSqlStatement::Text(int column) const { return std::string(Blob(colu
 CSqlConnection::~CSqlConnection() { Close(); }
 
 bool EnsurePrivateFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  // Never through a link: a file made where a link points is no file of the
+  // folder's.
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   ::fchmod(fd, 0600);
   ::close(fd);

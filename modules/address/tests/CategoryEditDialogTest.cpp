@@ -165,8 +165,8 @@ TEST_F(TwoCategoryBoxes, TheSecondOfTwoChangesToOneCategoryIsToldAndNotMade) {
   Ok(*m_b);
   ASSERT_EQ(m_texts.size(), 1u);
   EXPECT_EQ(m_texts[0], "次の変更は保存しませんでした。\n"
-                        "「友人」から「Pals」への変更（ほかのウィンドウで変更または削除されています）\n"
-                        "「親類」から「Kin」への変更（ほかのウィンドウで変更または削除されています）");
+                        "「友人」から「Pals」への変更（ほかのウィンドウかプログラムで変更または削除されています）\n"
+                        "「親類」から「Kin」への変更（ほかのウィンドウかプログラムで変更または削除されています）");
   const std::vector<std::string> names = Stored();
   EXPECT_EQ(names[2], "Friends");
   EXPECT_EQ(names[3], "Golf");  // the index suite A freed (its records swept then)

@@ -445,6 +445,28 @@ TEST_F(MorvitWindow, AListThatCannotBeWrittenIsToldAndThePreviousFileStays) {
 
 
 
+// A lock file that gives no turn refuses the close's save in words that
+// name it; the window keeps the list it shows, the file stays as it was.
+// The save used to go on without a turn.
+TEST_F(MorvitWindow, ASaveWithoutATurnIsRefusedInWordsAndTheWindowKeepsItsList) {
+  Seed({Program("alpha")});
+  const std::string before = testbytes::ReadBytes(AppData());
+  CMorvitListView* v = Open();
+  ASSERT_TRUE(v);
+  const std::string lock = AppData() + ".lock";
+  std::filesystem::create_directory(lock);
+  DropFiles(v, {MakeProgram(Under("tools/Painter"))});
+  ASSERT_TRUE(WaitFor([&] { return Rows(v).size() == 2; }));
+  WithSettingsDialog([&](CAppSettingsDlg* d) { QTest::mouseClick(Button(d, QStringLiteral("OK")), Qt::LeftButton); });
+  QString why;
+  ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(v), kCmdSettings, &why)) << why.toStdString();
+  ASSERT_EQ(m_boxes.size(), 1u);
+  EXPECT_EQ(m_boxes[0].text, "アプリケーションリストを保存できませんでした。保存の順番を決めるロックファイル「" + lock +
+                                 "」はファイルではなくフォルダなどです。このファイルを削除してから、もう一度保存してください。");
+  EXPECT_EQ(Rows(v), (Names{"alpha", "Painter"}));
+  EXPECT_EQ(testbytes::ReadBytes(AppData()), before);
+}
+
 // Types text (ASCII) into whatever has the focus in the frame, key by key.
 void TypeKeys(CMorvitListView* v, const char* text) {
   for (const char* c = text; *c; ++c) EXPECT_TRUE(userway::PressKeys(FrameOf(v), QKeySequence(QString(QChar(*c)))));
