@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -296,7 +297,10 @@ int32_t CCabinetModel::ReadCabinetList() {
 
 void CCabinetModel::Reload() {
   m_selShelf = m_selBox = -1;
-  if (ReadCabinetList() != KIT_OK) return;
+  if (const int32_t status = ReadCabinetList(); status != KIT_OK) {
+    NoteReadFailure(status);
+    return;
+  }
   DropCache();
   Send(WM_CAB_RELOAD);
 }
@@ -487,7 +491,7 @@ CCabinetModel::Shelf* CCabinetModel::Entry(int shelf) {
   Shelf read;
   read.id = ListedId(shelf);
   if (read.id <= 0) return nullptr;
-  if (m_obj.LoadCabCData(m_db) != KIT_OK) return nullptr;
+  if (const int32_t status = m_obj.LoadCabCData(m_db); status != KIT_OK) return NoteReadFailure(status);
   int at = -1;
   const int listed = std::clamp(m_obj.GetCabCount() - 1, 0, kMaxShelves);
   for (int i = 0; i < listed && at < 0; ++i)
@@ -496,26 +500,34 @@ CCabinetModel::Shelf* CCabinetModel::Entry(int shelf) {
   // program deleted since the list was read) shows no name.
   const int32_t named = m_obj.GetFukuroName(m_db, read.id, read.name);
   if (named == ENGERR_NOFOLDER) read.name.clear();
-  else if (named != KIT_OK) return nullptr;
-  if (at >= 0 && m_obj.LoadKFlCData(m_db, at + 1) == KIT_OK) {
+  else if (named != KIT_OK) return NoteReadFailure(named);
+  const int32_t boxesRead = at >= 0 ? m_obj.LoadKFlCData(m_db, at + 1) : KIT_OK;
+  if (at >= 0 && boxesRead == KIT_OK) {
     const int count = std::clamp(m_obj.GetKFlCount(), 0, kMaxBoxes);
     read.boxDsp = m_obj.GetKFlDspP();
     if (read.boxDsp < 0 || read.boxDsp >= count) read.boxDsp = 0;
     for (int k = 0; k < count; ++k) read.boxIds.push_back(m_obj.GetKFIFID(k));
   } else if (at >= 0 && named == KIT_OK) {
-    return nullptr;
+    return NoteReadFailure(boxesRead);
   }
   for (int32_t id : read.boxIds) {
     std::string name;
     const int32_t status = m_obj.GetFukuroName(m_db, id, name);
     if (status == ENGERR_NOFOLDER) name.clear();
-    else if (status != KIT_OK) return nullptr;
+    else if (status != KIT_OK) return NoteReadFailure(status);
     read.boxNames.push_back(std::move(name));
   }
   read.loaded = true;
   entry = std::move(read);
   return &entry;
 }
+
+CCabinetModel::Shelf* CCabinetModel::NoteReadFailure(int32_t status) {
+  if (m_readFailure == KIT_OK) m_readFailure = status;
+  return nullptr;
+}
+
+int32_t CCabinetModel::TakeReadFailure() { return std::exchange(m_readFailure, KIT_OK); }
 
 bool CCabinetModel::IsShelfLoaded(int shelf) const {
   return shelf >= 0 && shelf < kMaxShelves && m_cache[static_cast<size_t>(shelf)].loaded;

@@ -104,6 +104,10 @@ class CCabinetModel {
 
   // ---- queries
   int GetShelfCount() const { return m_shelfCount; }
+  // The first status of a read of the cabinet list or of a shelf that failed
+  // since the last ask (0 when none): such a shelf answers as absent, and is
+  // read again at its next ask.
+  int32_t TakeReadFailure();
   int GetBoxCount(int shelf);
   void GetShelfName(int shelf, std::string& name);
   void GetBoxName(int shelf, int box, std::string& name);
@@ -168,6 +172,7 @@ class CCabinetModel {
   class CChange;
 
   Shelf* Entry(int shelf);  // loaded on demand; null past the count
+  Shelf* NoteReadFailure(int32_t status);  // keeps the first; null
   void Send(int message, intptr_t wParam = 0, intptr_t lParam = 0);
   void SendSelection(int oldShelf, int oldBox);
   void DropCache();
@@ -240,6 +245,7 @@ class CCabinetModel {
   int m_selBox = -1;
   int m_shelfDsp = 0;
   int m_shelfCount = 0;
+  int32_t m_readFailure = 0;  // a read that failed, until taken
   // The user shelves' ids as the window shows them (the last list read).
   std::vector<int32_t> m_listed;
   int32_t m_failed = 0;

@@ -64,6 +64,10 @@ class CAppListStore {
   // list becomes the file's entries completed by the scan, true. Nothing
   // is written.
   bool Load(CAppList& list);
+  // Whether the last Load read APPDATA.DAT whole: false when the file could
+  // not be read, or held what was not read (the list then holds what was;
+  // the next save keeps the file as it was beside the new one).
+  bool ListReadWhole() const { return !m_keepOldList; }
   // Writes APPDATA.DAT from list, in list order; false when it was not
   // written (no room, no permission, the old file could not be kept): the
   // previous file is then unchanged.

@@ -83,6 +83,14 @@ bool CMorvitListView::Init() {
     return false;
   }
   TakeLists(std::move(loaded));
+  if (!m_store->ListReadWhole()) {
+    // The list shows what could be read, and the user hears that it is not all.
+    CModalBracket bracket(*m_ostra);
+    VAVARaraze(nullptr).TmpWarnMessageBox(
+        Utf8ToCp932("アプリケーションリスト（APPDATA.DAT）を全部は読めませんでした。読めた項目だけを表示します。"
+                    "読めなかった内容は、次に保存するときに APPDATA.DAT.bak として残します。"),
+        MB_OK | MB_ICONEXCLAMATION);
+  }
 
   m_model = new CMorvitListModel(m_lists.registered, this);
   m_model->Icons().SetDesktopIcons(m_store->DesktopIcons());

@@ -282,6 +282,9 @@ int CPIMPlanPage::LayoutRows(bool reload) {
     if (reload) m_rowsWhole = false;  // what they show is not what they were asked to show
     return 0;
   }
+  // Detail plans a read failed to hold whole, once told, are read again by the next move, F5 or notice.
+  if (reload && m_planView == 2 && !m_details->Whole() && !m_details->FailureUntold())
+    m_details->DataInit(m_planFolder);
   const int n = height() / m_rowHeight;
   TrimRows(n);
   m_rowsCount = std::min(m_rowsCount, static_cast<size_t>(std::max(n, 0)));
@@ -350,7 +353,8 @@ int CPIMPlanPage::LayoutRows(bool reload) {
   // A read of the plans or their milestones that failed: the rows show what it read, which may be nothing, and
   // the user hears why, once for the read (the rows are laid out first, so that the box's own turns find them
   // whole).
-  if (m_plans->TakeReadFailure()) ShowFolderReadFailure(m_host, this);
+  const bool detailsFailed = m_details->TakeReadFailure();
+  if (m_plans->TakeReadFailure() || detailsFailed) ShowFolderReadFailure(m_host, this);
   return n;
 }
 

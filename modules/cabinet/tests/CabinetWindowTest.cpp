@@ -719,6 +719,40 @@ TEST_F(CabinetWindow, ScrollingWhileAnotherProgramsBatchAddsShelvesWaitsForNothi
   EXPECT_EQ(Shown(*view->Model()), Stored());
 }
 
+// F5 with each of its statements failing in turn: the window shows every shelf with its name and boxes, or says
+// so (785) once; the next F5 shows them all with no other word. (A name that could not be read was taken for a
+// folder without one: a shelf or box painted without its name, and F5 said nothing.)
+TEST_F(CabinetWindow, AnF5ThatCannotReadTheShelvesSaysSo) {
+  Seed(m_db, {{"一", {"請求書", "領収書"}}, {"二", {"名簿"}}});
+  CSarnetView* view = Open();
+  ASSERT_NE(view, nullptr);
+  const std::vector<StoredShelf> whole = Stored();
+  ASSERT_EQ(Shown(*view->Model()), whole);
+  bool said = false;
+  for (int64_t n = 1;; ++n) {
+    SCOPED_TRACE(n);
+    ASSERT_LT(n, 200) << "no end to the statements";
+    m_boxes.clear();
+    SqlFaults::Clear();
+    SqlFaults::FailStatement(n);
+    Press(view, QKeySequence(Qt::Key_F5));
+    const int64_t ran = SqlFaults::Statements();
+    SqlFaults::Clear();
+    if (m_boxes.empty()) {
+      EXPECT_EQ(Shown(*view->Model()), whole);
+    } else {
+      EXPECT_EQ(m_boxes, std::vector<std::string>{"785"});
+      said = true;
+    }
+    m_boxes.clear();
+    Press(view, QKeySequence(Qt::Key_F5));
+    EXPECT_EQ(Shown(*view->Model()), whole);
+    EXPECT_TRUE(m_boxes.empty());
+    if (ran < n || HasFailure()) break;
+  }
+  EXPECT_TRUE(said);
+}
+
 // Records dragged out of a list onto a box's spine: the drag comes into the
 // shelf row at its edge and goes on to the spine, where they are filed.
 TEST_F(CabinetWindow, RecordsDraggedFromAListOntoABoxSpineAreFiledInThatBox) {

@@ -374,6 +374,16 @@ TEST_F(MemoWindow, AMemoAnotherProgramDeletedOpensNoWindow) {
   EXPECT_EQ(Folder(FUKURO_MEMO), (std::vector<uint32_t>{static_cast<uint32_t>(kept)}));
 }
 
+// A memo whose read fails, at each statement of the opening in turn, opens no window (785), as one another
+// program deleted, and nothing is stored; once the fault is gone it opens on its text.
+TEST_F(MemoWindow, AMemoThatCannotBeReadOpensNoWindow) {
+  const int32_t id = PutText("読む");
+  const auto onRecord = [id](CMemoView* v) { return v->Ostra()->GetRecordId() == id; };
+  EXPECT_TRUE(OpensWholeOrNothing(id, NewMemoFrame, MemoViewOf, FUKURO_MEMO, onRecord, [](CMemoView* v) {
+    return v->Body()->GetWindowText() == Utf8ToCp932("読む");
+  }));
+}
+
 TEST_F(MemoWindow, ALongTextIsNeverCut) {
   const std::string text(20000, 'x');
   const int32_t id = PutText(text);
