@@ -420,10 +420,18 @@ void CMemoListView::CheckSelection(int value) {
     CPIMListCtrl::CPIMListCtrlDataType data;
     if (m_list->GetData(*it, &data) && data.m_check != value) ids.push_back(data.m_tipID);
   }
-  CSelectTips marked;
+  CSelectTips marked, gone;
   RunListWork(this, value == 1 ? EListWork::kCheckOn : EListWork::kCheckOff,
-              [&](const RecordSteps& steps) { return m_data->WriteChecks(ids, value, marked, steps); });
-  if (marked.IsEmpty()) return;
+              [&](const RecordSteps& steps) { return m_data->WriteChecks(ids, value, marked, steps, &gone); });
+  // Memos another program removed leave the list, once the marked rows,
+  // found by their places, are done.
+  const auto tellGone = [&] {
+    if (gone.IsEmpty()) return;
+    m_list->DeleteItems(gone);
+    LayoutList();
+    TellSelectionGone(ESelectionWork::kCheck, gone.GetSize(), static_cast<int>(ids.size()) - gone.GetSize());
+  };
+  if (marked.IsEmpty()) return tellGone();
   const std::unordered_set<uint32_t> changed(marked.begin(), marked.end());
   CWaitCursorScope wait;
   m_list->SetRedraw(false);
@@ -443,6 +451,7 @@ void CMemoListView::CheckSelection(int value) {
   m_list->DeleteItems(leaving);
   m_list->SetRedraw(true);
   LayoutList();
+  tellGone();
 }
 
 void CMemoListView::OpenSelection() { OpenSelectedIn(WindowKind_Memo, 1100); }
@@ -451,11 +460,18 @@ void CMemoListView::Duplicate() {
   const CSelectTips ids = SelectedIds();
   if (ids.IsEmpty()) return;
   CSelectTips made;
-  const bool ok =
-      RunListWork(this, EListWork::kCopy, [&](const RecordSteps& steps) { return m_data->Duplicate(ids, made, steps); });
+  int gone = 0;
+  const bool ok = RunListWork(this, EListWork::kCopy,
+                              [&](const RecordSteps& steps) { return m_data->Duplicate(ids, made, steps, &gone); });
   // A failed or stopped copy leaves none.
   if (!ok) {
     setFocus();
+    return;
+  }
+  TellSelectionGone(ESelectionWork::kCopy, gone, made.GetSize());
+  if (made.IsEmpty()) {
+    FillList(m_filter, -2, true);
+    LayoutList();
     return;
   }
   m_ostra->ClearPlacement();
@@ -469,15 +485,18 @@ void CMemoListView::DeleteSelection() {
   if (ids.IsEmpty()) return;
   if (WarnBox(821, MB_YESNO | MB_DEFBUTTON2) != IDYES) return;
   CWaitCursorScope wait;
-  const bool removed = DeleteRecords(ids.GetSize(), [this, &ids](CULDAObj& obj, CRemovalRun& run) {
+  int gone = 0;
+  const bool removed = DeleteRecords(ids.GetSize(), [this, &ids, &gone](CULDAObj& obj, CRemovalRun& run) {
     CMemoListData data(obj, m_db);
     data.SetErrorSink(run.ErrorSink());
-    return data.Delete(ids, run.Progress());
+    return data.Delete(ids, run.Progress(), &gone);
   }, 1520);
   if (!removed) return;
-  // The selected rows, by their ids: a run of a million goes in one step.
+  // The selected rows, by their ids: a run of a million goes in one step;
+  // those of memos another program removed go with them.
   m_list->DeleteItems(ids);
   LayoutList();
+  TellSelectionGone(ESelectionWork::kDelete, gone, ids.GetSize() - gone);
 }
 
 void CMemoListView::DeleteAll() {
