@@ -377,10 +377,12 @@ int32_t CDocTipTreat::DropCopyTips(int32_t srcDb, const CSelectTips& ids, CSelec
     if (!DocFileName::IsSafeCp932BaseName(fields.name)) return DOCERR_FILE;
     int32_t newId = 0;
     bool copied = false;
+    std::string copyPath;
     const int32_t status = CopyIntoFolder(
         DocFileName::Join(Cp932ToUtf8(srcFolder), Cp932ToUtf8(fields.name)),
         [&](const std::string& name, int32_t* id) {
           fields.name = name;  // the copy names its own file (a number added when the name was taken here)
+          copyPath = DocFileName::Join(DocumentFolder(), Cp932ToUtf8(name));
           if (!SetDocFields(*m_pObj, fields)) return KITERR_MEMORY;
           return fields.hasEntry ? m_pObj->PutTipNoEntryDay(m_lDBID, FUKURO_DOCUMENT, id)
                                  : m_pObj->PutTip(m_lDBID, FUKURO_DOCUMENT, id);
