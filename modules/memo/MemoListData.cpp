@@ -138,7 +138,8 @@ int CMemoListData::WriteCheckIn(int32_t id, int value, bool forced) {
 bool CMemoListData::WriteChecks(const std::vector<int32_t>& ids, int value, CSelectTips& marked,
                                 const RecordSteps& steps) {
   marked.RemoveAll();
-  const auto count = static_cast<int64_t>(ids.size());
+  const std::vector<int32_t> stored = InStoredOrder(ids, [](int32_t id) { return id; });
+  const auto count = static_cast<int64_t>(stored.size());
   CStepsBatch batch(m_obj, m_db, FUKURO_MEMO, steps, count);
   if (!batch.IsOpen()) {
     Report(758, 1510, batch.Status());
@@ -150,7 +151,7 @@ bool CMemoListData::WriteChecks(const std::vector<int32_t>& ids, int value, CSel
       marked.RemoveAll();
       return false;
     }
-    const int32_t id = ids[static_cast<size_t>(i)];
+    const int32_t id = stored[static_cast<size_t>(i)];
     ok = WriteCheckIn(id, value, false) != 0;
     if (ok) marked.Add(static_cast<uint32_t>(id));
   }

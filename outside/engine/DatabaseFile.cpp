@@ -205,6 +205,7 @@ bool CDatabaseFile::BeginBatch() {
     m_nextId = 0;
     m_shared->batchThread = std::this_thread::get_id();
     m_shared->batchHolder = this;
+    m_writeback = std::make_unique<CBatchWriteback>(m_path);
     // A page cache that holds the index pages a batch of a hundred thousand
     // records touches until its commit (the WAL gets them once); the
     // records' own pages are appended and go out as they fill. A larger
@@ -221,6 +222,7 @@ bool CDatabaseFile::EndBatch() {
   if (m_batchDepth == 0) return true;
   if (--m_batchDepth > 0) return true;
   m_nextId = 0;
+  m_writeback.reset();
   if (m_abandoned) {
     m_abandoned = false;
     // The frame went with the abandon (below), unless it never came.
@@ -256,6 +258,7 @@ bool CDatabaseFile::AbandonBatch() {
   if (m_abandoned) return true;
   m_abandoned = true;
   m_nextId = 0;
+  m_writeback.reset();
   while (m_keys.HasFrame()) m_keys.PopFrame(false);
   m_keys.RolledBack();
   const bool rolledBack = m_sql.Exec("ROLLBACK");

@@ -78,6 +78,7 @@
 #include "Sql.h"
 
 #include "OwnedMutex.h"
+#include "WalCheckpointer.h"
 
 #include <algorithm>
 #include <atomic>
@@ -170,7 +171,12 @@ class CDatabaseFile {
   // it (a restore, a database deleted and made again), and so that the
   // larger of the two values moves whenever either does.
   uint64_t Generation() const { return std::max(m_shared->generation.load(), m_othersGeneration); }
-  void Touch() { m_shared->generation = NextGeneration(); }
+  // Called after every write: inside a batch it counts for the log's way
+  // to the disk (WalCheckpointer.h).
+  void Touch() {
+    m_shared->generation = NextGeneration();
+    if (m_writeback) m_writeback->Wrote();
+  }
 
   // Asks SQLite whether another connection committed since this one last
   // asked (its data version), and if so forgets what may have changed (the
@@ -394,6 +400,7 @@ class CDatabaseFile {
   CMutex m_mutex;
   int m_batchDepth = 0;
   bool m_abandoned = false;  // the open batch was thrown away
+  std::unique_ptr<CBatchWriteback> m_writeback;  // the open batch's log on its way to the disk
   int m_readDepth = 0;  // open read scopes
   uint64_t m_snapshotGeneration = 0;  // the generation when the read transaction began
   uint64_t m_snapshot = 0;            // names the open read transaction

@@ -27,6 +27,10 @@ enum class CPoint : int {
   kPendingMade,
   // A connection begins to wait for another connection's lock.
   kLockWait,
+  // The checkpointer's thread is about to copy a file's log into it
+  // (WalCheckpointer.h), and has done so.
+  kCheckpointStarts,
+  kCheckpointEnds,
 };
 
 using Hook = void (*)(CPoint point);
