@@ -158,12 +158,10 @@ class CCheckpointer {
 // SQLite's hook after every commit of a connection in WAL mode, on the
 // committing thread: frames is the log's size in pages.
 int OnCommit(void* path, sqlite3* db, const char* name, int frames) {
-  if (frames < kCheckpointFrames) return SQLITE_OK;
-  if (frames < HandOffFrames()) {
+  if (frames >= HandOffFrames())
+    CCheckpointer::Get().HandOff(*static_cast<const std::string*>(path));
+  else if (frames >= kCheckpointFrames)
     sqlite3_wal_checkpoint(db, name);
-    return SQLITE_OK;
-  }
-  CCheckpointer::Get().HandOff(*static_cast<const std::string*>(path));
   return SQLITE_OK;
 }
 
