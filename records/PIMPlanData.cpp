@@ -26,6 +26,8 @@ namespace {
 
 // What a move made inside a call may take a turn of its walk.
 constexpr int kMoveAtOnceSliceMs = 1000;
+// What a plan's own folder costs to read, against one record of the milestone folder walked.
+constexpr size_t kFolderReadsPerMilestone = 4;
 
 // A milestone's date, text and colour from the record in the buffer.
 void ReadMilestoneFields(CULDAObj& obj, CPIMPlanData::T_mileData& m) {
@@ -43,6 +45,10 @@ struct CPIMPlanData::CMilestoneWalk {
   MileIndex index;
   // The plan folders whose milestones it gathers and gives; every plan's when null.
   std::unique_ptr<std::unordered_set<int32_t>> only;
+  // For a few plans among many milestones: their own folders are read, one after the other (where one cannot
+  // be, the milestone folder is walked after all), not the whole milestone folder.
+  std::vector<int32_t> ownFolders;
+  size_t nextFolder = 0;
   // Once the folder is read, the plans held get theirs a slice at a time: where the hand-out has come to,
   // and the rows' change it began at (a change of the rows begins it again).
   bool handing = false;
@@ -259,6 +265,12 @@ bool CPIMPlanData::BeginMilestoneWalk(std::unique_ptr<std::unordered_set<int32_t
   walk->open = std::make_unique<CFukuroScope>(walk->obj, m_db, FUKURO_MILESTONE);
   if (!walk->open->IsOpen()) return false;
   walk->db = m_db;
+  // A plan's folder lists it and its children (PlanFolderRead.h): a few plans' folders are read where the
+  // milestone folder holds many more records than they.
+  int32_t milestones = 0;
+  if (only && walk->obj.GetFukuroSize(m_db, FUKURO_MILESTONE, &milestones) == KIT_OK &&
+      only->size() * kFolderReadsPerMilestone < static_cast<size_t>(milestones))
+    walk->ownFolders.assign(only->begin(), only->end());
   walk->only = std::move(only);
   m_milesWalk = std::move(walk);
   return true;
@@ -287,6 +299,23 @@ int CPIMPlanData::ReadMilestonesOn(int budgetMs) {
   CMilestoneWalk& walk = *m_milesWalk;
   CULDAObj& obj = walk.obj;
   try {
+    while (!walk.handing && walk.nextFolder < walk.ownFolders.size()) {
+      const int32_t folder = walk.ownFolders[walk.nextFolder];
+      std::vector<std::unique_ptr<T_mileData>> miles;
+      size_t read = 0;
+      const int32_t status = ReadMilestonesOf(obj, m_db, folder, miles, &read);
+      m_milestonesRead += read;
+      if (status != KIT_OK) {
+        // Not read (a plan without its folder): the milestone folder gives them all after all.
+        walk.ownFolders.clear();
+        walk.nextFolder = 0;
+        walk.index.clear();
+        break;
+      }
+      if (!miles.empty()) walk.index[folder] = std::move(miles);
+      if (++walk.nextFolder == walk.ownFolders.size()) walk.handing = true;
+      if (clock.elapsed() >= budgetMs) return 1;
+    }
     while (!walk.handing) {
       obj.SetTipID(0);
       int32_t id = 0;

@@ -408,6 +408,10 @@ bool CPIMPlanPage::FillOn(int budgetMs) {
       if (!m_fill.keeps) row->ClearItems();
       row->SetBounds(m_lower.GetTime() ? m_lower : Lowest(), m_upper.GetTime() ? m_upper : Highest());
       m_plans->SearchCondition(display, m_dataFrom, m_dataTo);
+      // Room for the row's plans and some milestones at once: a row of a hundred thousand items grown a
+      // doubling at a time copied them all within one turn.
+      if (!m_fill.keeps) row->Row().ReserveItems(m_plans->Row(display).size() * 3 / 2);
+      if (budgetMs > 0) return false;  // the plans come from the next turn on
     }
     // The plans of the row's days, a slice a turn between events; the row shows those it has so far.
     while (const CPIMPlanData::T_planData* plan = m_plans->PlanInView(display, m_dataFrom, m_dataTo, &m_fill.at)) {

@@ -918,7 +918,7 @@ bool CDatabaseFile::ScanReferences(int32_t folder, bool bodies, const MemberVisi
 }
 
 bool CDatabaseFile::ScanTimeRange(int32_t folder, bool byEnd, const std::string& lo, const std::string& hi,
-                                  bool bodies, const MemberVisitor& visit) {
+                                  bool bodies, const MemberVisitor& visit, bool starts) {
   // The records stored in the folder and its references come from one
   // statement (one read of the file); a derived box reads its sources first.
   auto visitRows = [&](CSqlStatement* st) {
@@ -959,11 +959,28 @@ bool CDatabaseFile::ScanTimeRange(int32_t folder, bool byEnd, const std::string&
        " UNION ALL SELECT m.rec, m.seq, m.rowid, r.tbegin, r.body FROM members m"
        " JOIN records r ON r.id=m.rec WHERE m.folder=?1"},
   };
+  // Neither bodies nor starts (an order of insertion): the index alone, no
+  // row of the records read (each a read of the file somewhere else).
+  static const char* const kIndexOnly[2] = {
+      "SELECT id, id, 0, NULL, NULL FROM records INDEXED BY records_begin"
+      " WHERE home=?1 AND tbegin>=?2 AND tbegin<=?3",
+      "SELECT id, id, 0, NULL, NULL FROM records INDEXED BY records_end"
+      " WHERE home=?1 AND tend IS NOT NULL AND tend>=?2 AND tend<=?3"};
+  static const char* const kIndexOnlyWithReferences[2] = {
+      "SELECT id, id, 0, NULL, NULL FROM records INDEXED BY records_begin"
+      " WHERE home=?1 AND tbegin>=?2 AND tbegin<=?3"
+      " UNION ALL SELECT m.rec, m.seq, m.rowid, NULL, NULL FROM members m WHERE m.folder=?1",
+      "SELECT id, id, 0, NULL, NULL FROM records INDEXED BY records_end"
+      " WHERE home=?1 AND tend IS NOT NULL AND tend>=?2 AND tend<=?3"
+      " UNION ALL SELECT m.rec, m.seq, m.rowid, NULL, NULL FROM members m WHERE m.folder=?1"};
+  const bool indexOnly = !bodies && !starts;
   for (int32_t home : DerivedSources(folder)) {
-    CSqlStatement* st = m_sql.Prepare(kSources[byEnd ? 1 : 0][bodies ? 1 : 0]);
+    CSqlStatement* st =
+        m_sql.Prepare(indexOnly ? kIndexOnly[byEnd ? 1 : 0] : kSources[byEnd ? 1 : 0][bodies ? 1 : 0]);
     if (!st || !visitRows(&st->Bind(1, home).BindText(2, lo).BindText(3, hi))) return false;
   }
-  CSqlStatement* st = m_sql.Prepare(kWithReferences[byEnd ? 1 : 0][bodies ? 1 : 0]);
+  CSqlStatement* st = m_sql.Prepare(indexOnly ? kIndexOnlyWithReferences[byEnd ? 1 : 0]
+                                              : kWithReferences[byEnd ? 1 : 0][bodies ? 1 : 0]);
   return st && visitRows(&st->Bind(1, folder).BindText(2, lo).BindText(3, hi));
 }
 

@@ -346,8 +346,10 @@ class CDatabaseFile {
                                            std::optional<std::string_view> begin, std::string_view body)>;
   bool ScanFolder(int32_t folder, bool bodies, const MemberVisitor& visit);
   // By the start only where HomeIndexed(); by the end in either schema.
+  // starts false: the visit gets no TIME start (null), and a range of the
+  // index is read without the records' rows (an order of insertion).
   bool ScanTimeRange(int32_t folder, bool byEnd, const std::string& lo, const std::string& hi, bool bodies,
-                     const MemberVisitor& visit);
+                     const MemberVisitor& visit, bool starts = true);
   // How many members the range scan would visit, counting no further than
   // limit + 1.
   std::optional<int64_t> CountTimeRange(int32_t folder, bool byEnd, const std::string& lo, const std::string& hi,

@@ -129,9 +129,12 @@ bool CFolderCursor::ChooseMode(CDatabaseFile& db) {
       // for by walking the order.
       const std::string lo = (byBegin ? b.beginMin : b.endMin).value_or("");
       const std::string hi = (byBegin ? b.beginMax : b.endMax).value_or("~");
-      const auto n = db.CountTimeRange(m_folder, !byBegin, lo, hi, kFewCandidates);
+      const auto all = m_view.Count(db);
+      if (!all) return false;
+      const int64_t few = std::clamp<int64_t>(*all / 16, kFewCandidates, kMostCandidates);
+      const auto n = db.CountTimeRange(m_folder, !byBegin, lo, hi, few);
       if (!n) return false;
-      if (*n <= kFewCandidates) m_mode = Mode::Candidates;
+      if (*n <= few) m_mode = Mode::Candidates;
     }
   }
   m_modeChosen = true;
@@ -150,7 +153,8 @@ bool CFolderCursor::BuildCandidates(CDatabaseFile& db) {
                                    [&](int32_t rec, int64_t seq, int64_t sub, std::optional<std::string_view> begin,
                                        std::string_view body) {
                                      list.push_back({OrderKey(order, {rec, seq, sub, begin, body}), rec});
-                                   });
+                                   },
+                                   !order.insertion);
   if (!ok) return false;
   std::sort(list.begin(), list.end(), CursorEntryLess);
   m_candidates = std::move(list);
