@@ -290,6 +290,7 @@ void CAlarmFrame::Destroy() {
   while (!m_databases.empty()) DeleteDataFromID(m_databases.front()->databaseId, 0);
   m_clock->KillTimer(kDayTimerId);
   m_clock->KillTimer(kListTimerId);
+  m_clock->KillTimer(kArmTimerId);
   m_list = nullptr;
   if (m_ostra) m_ostra->WindowClosed(0);
   deleteLater();
@@ -338,6 +339,7 @@ void CAlarmFrame::ContinueWork() {
       }
     }
     if (ended && !failed) EndArming(db, number);
+    if (ended && failed) ArmingFailed(db, number);
   } else if (!m_rebuilds.empty()) {
     CRingableScan& scan = *m_rebuilds.front();
     if (ScanStep(scan)) {
@@ -574,11 +576,38 @@ void CAlarmFrame::DropArming(int32_t db) {
   std::erase_if(m_armings, [db](const auto& a) { return a->db == db; });
 }
 
+// The walk failed: the alarms it met are armed, the others would stay silent
+// until midnight. Said once, and the database armed again each minute until
+// an arming of it is whole.
+void CAlarmFrame::ArmingFailed(int32_t db, uint64_t number) {
+  PIMALARM* d = Database(db);
+  if (!d || d->arming != number) return;
+  m_armFailed.insert(db);
+  if (!m_clock->SetTimer(kArmTimerId, kArmRetryMs)) ResourceMessage();
+  if (m_armFailureTold) return;
+  m_armFailureTold = true;
+  VAVARaraze(nullptr).TmpWarnMessageBox(
+      Sj("アラームのデータを読めないため、鳴らせないアラームがあります。読めるまで、1分ごとに読み直します。"),
+      MB_OK | MB_ICONEXCLAMATION);
+}
+
+void CAlarmFrame::ArmFailedAgain() {
+  // Each stays failed until an arming of it ends whole (or the database leaves).
+  const std::set<int32_t> failed = m_armFailed;
+  for (const int32_t db : failed)
+    if (PIMALARM* d = Database(db)) SetAlarmData(*d, nullptr);
+}
+
 // The walk has met every armable alarm: what it did not meet, and no notice
 // refreshed since it began, is no longer armable.
 void CAlarmFrame::EndArming(int32_t db, uint64_t number) {
   PIMALARM* d = Database(db);
   if (!d || d->arming != number) return;
+  m_armFailed.erase(db);
+  if (m_armFailed.empty()) {
+    m_armFailureTold = false;  // every arming whole again: a later failure is said anew
+    m_clock->KillTimer(kArmTimerId);
+  }
   std::vector<int32_t> gone;
   for (const auto& [id, a] : d->alarms)
     if (a->seen != number) gone.push_back(id);
@@ -685,6 +714,10 @@ tagAlarmData* CAlarmFrame::GetDataFromEvent(uint32_t timerId, PIMALARM** databas
 void CAlarmFrame::OnTimer(uint32_t timerId) {
   if (timerId == kListTimerId) {
     ReadDatabaseList();
+    return;
+  }
+  if (timerId == kArmTimerId) {
+    ArmFailedAgain();
     return;
   }
   if (timerId == kDayTimerId) {
@@ -900,6 +933,7 @@ void CAlarmFrame::DeleteDataFromID(int32_t db, int32_t record) {
     return;
   }
   DropArming(db);
+  m_armFailed.erase(db);
   CAdviseRegistration::CHold hold(m_registration);
   while (!d.alarms.empty()) ForgetAlarm(d, d.alarms.begin()->first);
   SetAlarmAdviseData(true, db, FUKURO_ALARM, 0);

@@ -65,6 +65,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <vector>
 
@@ -123,6 +124,11 @@ class CAlarmFrame : public QWidget, public CHostEventSink, public IAlarmNoticeOw
   static constexpr uint32_t kDayTimerId = 1;
   static constexpr uint32_t kListTimerId = 2;
   static constexpr int64_t kListRetryMs = 60000;
+  // An arming whose walk of the alarm folder failed armed only the alarms it
+  // met: said once, and every database so left armed again every
+  // kArmRetryMs until an arming of it is whole.
+  static constexpr uint32_t kArmTimerId = 3;
+  static constexpr int64_t kArmRetryMs = 60000;
   // How long one slice of the work between events may read (6 ms). A
   // slice always makes one budgeted read of at most 512 records, so 0
   // gives a slice of one read, whatever the machine's speed.
@@ -180,6 +186,8 @@ class CAlarmFrame : public QWidget, public CHostEventSink, public IAlarmNoticeOw
   // One slice of an arming; true when it has ended (found: what it met).
   bool ArmStep(CArming& arming, std::vector<tagAlarmData>& found);
   void EndArming(int32_t databaseId, uint64_t number);
+  void ArmingFailed(int32_t databaseId, uint64_t number);
+  void ArmFailedAgain();
   void DropArming(int32_t databaseId);
   std::unique_ptr<CRingableScan> StartScan(CULDAObj& obj, int32_t databaseId) const;
   // One slice of a rebuild (reading the schedules, then the alarm folder,
@@ -200,9 +208,11 @@ class CAlarmFrame : public QWidget, public CHostEventSink, public IAlarmNoticeOw
   int m_locked = 0;
   std::unique_ptr<IAlarmClock> m_ownClock;
   IAlarmClock* m_clock;
-  uint32_t m_nextTimerKey = kListTimerId + 1;
+  uint32_t m_nextTimerKey = kArmTimerId + 1;
   DatabaseList m_list;  // until it has been read
   bool m_listFailureTold = false;
+  std::set<int32_t> m_armFailed;  // databases whose last arming failed
+  bool m_armFailureTold = false;  // since every arming was last whole
   // Which alarm each timer key belongs to: {database, record}.
   std::map<uint32_t, std::pair<int32_t, int32_t>> m_timerKeys;
   uint64_t m_armingCount = 0;

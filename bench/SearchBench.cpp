@@ -80,6 +80,7 @@ class CQuietOwner : public CSearchRunOwner {
   void ShowInfo(int) override {}
   void ShowInfoWith(int, const std::string&) override {}
   void ShowWarning(int) override {}
+  void ShowText(const std::string&) override { ++failures; }
   int32_t OpenResultList() override { return 1; }
   int32_t NotifyBox(int32_t) override { return 1; }
   int failures = 0;

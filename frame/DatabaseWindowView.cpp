@@ -84,6 +84,12 @@ bool CDatabaseWindowView::RecordGone(int32_t folder, int32_t id) {
   return found.status == KIT_OK && !found.gone.IsEmpty();
 }
 
+bool CDatabaseWindowView::OpensNothing(int32_t folder, int32_t id) {
+  if (id == 0) return false;
+  RecordGone(folder, id);
+  return true;
+}
+
 int32_t CDatabaseWindowView::ChooseOtherDatabase() {
   return ChooseDatabase(*m_ostra, *m_obj, this, m_window.windowKind, m_db);
 }

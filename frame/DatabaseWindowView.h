@@ -106,6 +106,12 @@ class CDatabaseWindowView : public QWidget, public CHostEventSink {
   // true when it is gone, removed by another program, its removal then
   // announced as RecordsToOpen does. The window then opens on nothing.
   bool RecordGone(int32_t folder, int32_t id);
+  // The record window's own record id could not be read (its box shown): true
+  // unless id is 0 (a new record). The window then opens on nothing, whether
+  // another program removed the record (its removal announced as RecordGone
+  // does) or the read failed: an empty window in its place would store a new
+  // record the person never asked for.
+  bool OpensNothing(int32_t folder, int32_t id);
   // "Another database": the database the user chose (0 for none); a list
   // that cannot be read is said by the choice (ChooseDatabase.h).
   int32_t ChooseOtherDatabase();

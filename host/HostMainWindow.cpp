@@ -12,6 +12,7 @@
 #include "QuenbyApp.h"
 #include "RegistryStallNotice.h"
 #include "SettingNotStored.h"
+#include "ULDAEngine.h"
 #include "WindowTitles.h"
 
 #include <QApplication>
@@ -59,6 +60,10 @@ QRect OnScreen(const CPlacement& p, const QSize& minimum) {
 CHostMainWindow::CHostMainWindow(CHost& host, IHostDatabases* databases, int32_t databaseId)
     : m_host(host), m_databases(databases), m_stallNotice(std::make_unique<CRegistryStallNotice>(this)) {
   setWindowTitle(QStringLiteral("Korvastel"));
+  // Every window of the program lives on this thread: from here on a write
+  // of theirs waits a moment at most for another suite's batch, then is
+  // refused in words, instead of freezing the windows for the busy time-out.
+  CULDAEngine::SetWindowThread();
   m_host.SetCurrentDatabase(databaseId);
 
   auto* layout = new QVBoxLayout(this);

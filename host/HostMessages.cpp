@@ -3,6 +3,7 @@
 #include "DataRoot.h"
 #include "EngineStatus.h"
 #include "KitStatus.h"
+#include "OwnFileWords.h"
 #include "Registry.h"
 #include "Truvel.h"
 #include "VAVARaraze.h"
@@ -87,6 +88,13 @@ QString EngineNotStarted() {
       .arg(DataFolder());
 }
 
+QString CatalogueBusy(const QString& path) {
+  return QStringLiteral("データベースを使えません。\n"
+                        "ほかのプログラムがデータベースの一覧のファイル「%1」を使っています。"
+                        "そのプログラムを終了してから、もう一度起動してください。")
+      .arg(path);
+}
+
 QString DatabaseNotCreated(int32_t status) {
   return QStringLiteral("最初のデータベースを作れませんでした。\n") + StatusCause(status);
 }
@@ -94,6 +102,20 @@ QString DatabaseNotCreated(int32_t status) {
 QString DatabaseNotOpened(const QString& name, int32_t status) {
   return QStringLiteral("データベース「%1」を開けません。\n").arg(name) + StatusCause(status) +
          QStringLiteral("\n「データベースの切り替え...」でほかのデータベースを選ぶこともできます。");
+}
+
+QString FirstStartBusy(const QString& lockPath) {
+  return QStringLiteral("最初のデータベースを作れませんでした。\n"
+                        "ほかのプログラムがファイル「%1」を使っています（ほかの Korvastel が起動の途中で"
+                        "止まっていることがあります）。そのプログラムを終了してから、もう一度起動してください。")
+      .arg(lockPath);
+}
+
+QString FirstStartNoTurn(const QString& lockPath, EOwnCheck why) {
+  return QStringLiteral("最初のデータベースを作れませんでした。\n"
+                        "ほかの Korvastel と同時に作らないための順番のファイル「%1」は%2。"
+                        "このファイルを削除してから、もう一度起動してください。")
+      .arg(lockPath, QString::fromStdString(OwnCheckWords(why, EOwnKind::kFile)));
 }
 
 QString DatabaseNotUpgraded(const QString& name, int32_t status) {

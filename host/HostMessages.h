@@ -4,6 +4,7 @@
 // what the user can do. A status number is only ever added after the words,
 // for a support request.
 #include "MessageBoxFlags.h"
+#include "OwnFiles.h"
 
 #include <QString>
 
@@ -17,10 +18,16 @@ namespace HostMessages {
 QString StatusCause(int32_t status);
 
 QString EngineNotStarted();
+// Another program holds the catalogue of the databases (path) past the wait's bound.
+QString CatalogueBusy(const QString& path);
 QString DatabaseNotCreated(int32_t status);
 // The default database is listed but cannot be opened (name: its name).
 QString DatabaseNotOpened(const QString& name, int32_t status);
 QString DatabasesNotListed(int32_t status);
+// The first start's turn (lockPath) was held by another program past the
+// wait's bound; or the lock file gives no turn (why: what it is instead).
+QString FirstStartBusy(const QString& lockPath);
+QString FirstStartNoTurn(const QString& lockPath, EOwnCheck why);
 // A database written by an earlier version could not be upgraded at the start.
 QString DatabaseNotUpgraded(const QString& name, int32_t status);
 // The settings' write lock was held by another program past the wait's

@@ -1,6 +1,8 @@
 #include "KitDatabases.h"
 
+#include "DataRoot.h"
 #include "EngineFolderLock.h"
+#include "EngineStatus.h"
 #include "HostMessages.h"
 #include "ULDAObj.h"
 
@@ -11,6 +13,7 @@
 CKitDatabases::CKitDatabases() : m_obj(std::make_unique<CULDAObj>()) {
   // The host watches no folders: no owner for change notices.
   m_ready = m_obj->Init(nullptr);
+  m_status = m_obj->InitStatus();
 }
 
 CKitDatabases::~CKitDatabases() {
@@ -21,12 +24,12 @@ const char* CKitDatabases::DefaultName() { return "Korvastel"; }
 
 int32_t CKitDatabases::EnsureDefault(std::string* error) {
   if (!m_ready) {
-    if (error) *error = HostMessages::EngineNotStarted().toStdString();
+    if (error)
+      *error = (m_status == ENGERR_BUSY ? HostMessages::CatalogueBusy(QString::fromStdString(CatalogueFile()))
+                                        : HostMessages::EngineNotStarted())
+                   .toStdString();
     return 0;
   }
-  // The look for a database and the creation of the first one are one step:
-  // another suite starting at the same moment waits here, then finds ours.
-  const CEngineFolderLock firstStart;
   CDWordArray listed;
   int32_t status = 0;
   if (!m_obj->GetAllDBID(listed, &status)) {
@@ -35,19 +38,42 @@ int32_t CKitDatabases::EnsureDefault(std::string* error) {
     if (error) *error = HostMessages::DatabasesNotListed(status).toStdString();
     return 0;
   }
-  const std::vector<int32_t> ids(listed.begin(), listed.end());
+  std::vector<int32_t> ids(listed.begin(), listed.end());
   if (ids.empty()) {
-    // First start in this data folder: a new database, seeded by the kit
-    // (whole or not at all).
-    std::string name = DefaultName();
-    int32_t db = 0;
-    const int32_t status = m_obj->Create(name, &db);
-    if (status != 0 || db == 0) {
-      if (error) *error = HostMessages::DatabaseNotCreated(status).toStdString();
+    // The look for a database and the creation of the first one are one
+    // step: another suite starting at the same moment waits here, then
+    // finds ours. Only a start that found none takes the turn, so a
+    // program holding it keeps no later start waiting.
+    const CEngineFolderLock firstStart;
+    if (!firstStart.Locked()) {
+      // Without the turn, a database made now could stand beside another
+      // suite's first one.
+      if (error)
+        *error = (firstStart.Busy() ? HostMessages::FirstStartBusy(QString::fromStdString(firstStart.Path()))
+                                    : HostMessages::FirstStartNoTurn(QString::fromStdString(firstStart.Path()),
+                                                                     firstStart.Why()))
+                     .toStdString();
       return 0;
     }
-    m_obj->SetDefaultDBID(db);
-    return db;
+    listed.RemoveAll();
+    if (!m_obj->GetAllDBID(listed, &status)) {
+      if (error) *error = HostMessages::DatabasesNotListed(status).toStdString();
+      return 0;
+    }
+    ids.assign(listed.begin(), listed.end());
+    if (ids.empty()) {
+      // First start in this data folder: a new database, seeded by the kit
+      // (whole or not at all).
+      std::string name = DefaultName();
+      int32_t db = 0;
+      const int32_t created = m_obj->Create(name, &db);
+      if (created != 0 || db == 0) {
+        if (error) *error = HostMessages::DatabaseNotCreated(created).toStdString();
+        return 0;
+      }
+      m_obj->SetDefaultDBID(db);
+      return db;
+    }
   }
   int32_t db = 0;
   if (!m_obj->GetDefaultDBID(&db) || std::find(ids.begin(), ids.end(), db) == ids.end()) db = ids.front();
@@ -64,7 +90,7 @@ int32_t CKitDatabases::EnsureDefault(std::string* error) {
 
 int32_t CKitDatabases::AllIds(std::vector<int32_t>* ids) {
   ids->clear();
-  if (!m_ready) return KITERR_MEMORY;
+  if (!m_ready) return m_status != 0 ? m_status : KITERR_MEMORY;
   CDWordArray listed;
   int32_t status = 0;
   if (!m_obj->GetAllDBID(listed, &status)) return status;

@@ -11,8 +11,10 @@ class CKitDatabases : public IHostDatabases {
   CKitDatabases();
   ~CKitDatabases() override;
 
-  // False when the database object could not start its engine.
+  // False when the database object could not start its engine; Status
+  // then says why (103: another program holds the catalogue).
   bool Ready() const { return m_ready; }
+  int32_t Status() const { return m_status; }
 
   int32_t EnsureDefault(std::string* error) override;
   int32_t AllIds(std::vector<int32_t>* ids) override;
@@ -25,4 +27,5 @@ class CKitDatabases : public IHostDatabases {
  private:
   std::unique_ptr<CULDAObj> m_obj;
   bool m_ready = false;
+  int32_t m_status = 0;
 };

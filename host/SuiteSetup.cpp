@@ -5,6 +5,7 @@
 #include "CodePage.h"
 #include "DataRoot.h"
 #include "Registry.h"
+#include "WorkFileRecords.h"
 
 namespace {
 const std::string kSuiteKey = "Software\\Velto\\KORVSTL";
@@ -35,3 +36,5 @@ RootDirSetup WriteRootDirIfMissing() {
 }
 
 int SweepLeftoverTempFiles() { return CPelmarConv::RemoveLeftoverTempFiles(); }
+
+int SweepLeftoverWorkFiles() { return WorkFileRecords::RemoveAllStale(); }

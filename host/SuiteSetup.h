@@ -25,3 +25,10 @@ std::string RootDirValue(const std::string& utf8Folder);
 // private temporary folder (a run that ended before its drags did). Called
 // once on start; the number of files removed.
 int SweepLeftoverTempFiles();
+
+// Removes the work files that earlier or killed runs left wherever they
+// wrote (an export's, a backup's), as the record of work files shows the
+// suite made them and they are still the very files made, and the records
+// of files that are gone (WorkFileRecords.h). Called once on start; the
+// number of files removed.
+int SweepLeftoverWorkFiles();

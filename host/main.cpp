@@ -4,6 +4,8 @@
 // makes the first database. What fails on the way is said in words.
 #include "DBSelectDialog.h"
 #include "DatabaseUpgrades.h"
+#include "EngineStatus.h"
+#include "FolderStart.h"
 #include "Host.h"
 #include "HostAlarm.h"
 #include "HostMainWindow.h"
@@ -16,6 +18,7 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -31,11 +34,32 @@ int main(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
   InstallDBSelectDialog();
 
+  // A data folder that is not the user's own is never written into the
+  // registry, nor acted in.
+  const CFolderStart folders = CheckSuiteFoldersOnStart();
+  if (folders.stop) {
+    for (const QString& said : folders.said) ShowHostBox(nullptr, said, MB_OK | MB_ICONEXCLAMATION);
+    return 1;
+  }
   // Before the engine starts, so that it finds the folder named there. A
   // folder whose name has no Shift-JIS form stays unnamed: the engine still
   // uses it, and only the engine's version query says the suite is not set up.
   for (const QString& said : PrepareRegistryOnStart()) ShowHostBox(nullptr, said, MB_OK | MB_ICONEXCLAMATION);
+  for (const QString& said : folders.said) ShowHostBox(nullptr, said, MB_OK | MB_ICONEXCLAMATION);
   SweepLeftoverTempFiles();
+  SweepLeftoverWorkFiles();
+
+  // The engine starts once for the whole start, and stays: its catalogue is
+  // looked at once. One that another program holds is waited for once, up
+  // to the engine's bound, and said (which file, and who holds it); no later
+  // step waits for it again or takes it for another fault.
+  auto started = std::make_unique<CKitDatabases>();
+  if (!started->Ready() && started->Status() == ENGERR_BUSY) {
+    std::string error;
+    started->EnsureDefault(&error);
+    ShowHostBox(nullptr, QString::fromStdString(error), MB_OK | MB_ICONEXCLAMATION);
+    return 1;
+  }
 
   // Databases of an earlier version are upgraded before any window reads them.
   if (const QString failed = UpgradeDatabases(DatabasesToUpgrade(), RunKitUpgrade, nullptr); !failed.isEmpty())
@@ -44,19 +68,22 @@ int main(int argc, char** argv) {
   int result = 0;
   {
     CHost host;
-    CKitDatabases databases;
+    CKitDatabases& databases = *started;
     std::string error;
     const int32_t db = databases.EnsureDefault(&error);
     if (!error.empty())
       ShowHostBox(nullptr, QString::fromStdString(error), MB_OK | MB_ICONEXCLAMATION);
-    CHostMainWindow window(host, databases.Ready() ? &databases : nullptr, db);
-    window.show();
-    // The alarm service runs as long as the host does, on every database.
-    CHostAlarm alarm(host, &window, [&databases](std::vector<int32_t>* ids) { return databases.AllIds(ids); });
-    result = app.exec();
-    // What the closing windows handed to deleteLater goes now, while the
-    // modules that made them are still loaded.
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    {
+      CHostMainWindow window(host, databases.Ready() ? &databases : nullptr, db);
+      window.show();
+      // The alarm service runs as long as the host does, on every database.
+      CHostAlarm alarm(host, &window, [&databases](std::vector<int32_t>* ids) { return databases.AllIds(ids); });
+      result = app.exec();
+      // What the closing windows handed to deleteLater goes now, while the
+      // modules that made them are still loaded.
+      QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    started.reset();  // before the host, as ever
   }
   return result;
 }

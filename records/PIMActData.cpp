@@ -1,6 +1,7 @@
 #include "PIMActData.h"
 
 #include "DigestText.h"
+#include "EngineStatus.h"
 #include "FolderRead.h"
 #include "Fukuro.h"
 #include "TextBox.h"
@@ -97,13 +98,13 @@ int CPIMActData::ReadNoLimitData(CPIMTime from, CPIMTime to, DayList& list) {
   return read.ReadStatus() == KIT_OK ? 1 : 0;
 }
 
-void CPIMActData::Read1DayData(CPIMTime day, EntryPtr* out) {
+int CPIMActData::Read1DayData(CPIMTime day, EntryPtr* out) {
   if (!out) {
     ShowTextBox(nullptr, kNoMemory);
-    return;
+    return 0;
   }
   out->reset();
-  if (!m_obj) return;
+  if (!m_obj) return 0;
   try {
     auto entry = std::make_unique<ActData>();
     const CPIMTime key = windowrange::DayStart(day);
@@ -111,7 +112,7 @@ void CPIMActData::Read1DayData(CPIMTime day, EntryPtr* out) {
     const int32_t pos = SearchFirstPos(key);
     SetActSortCnd();
     CFolderRead read(*m_obj, m_db, FUKURO_ACTION, &m_ownSortCnd);
-    if (!read.IsOpen() || read.Seek(pos) != KIT_OK) return;
+    if (!read.IsOpen() || read.Seek(pos) != KIT_OK) return 0;
     while (read.Next(1) != 0) {
       CPIMTime limit;
       if (!m_obj->GetLimitDay(limit)) continue;
@@ -121,32 +122,35 @@ void CPIMActData::Read1DayData(CPIMTime day, EntryPtr* out) {
       AppendBuffer(*entry);
       ++entry->count;
     }
-    if (read.Seek(0) == KIT_OK) {
-      while (read.Next(1) != 0) {
-        CPIMTime d;
-        if (m_obj->GetLimitDay(d)) break;
-        if (!m_obj->GetDisplayStart(d)) continue;
-        d = windowrange::DayStart(d);
-        if (d < key) continue;
-        if (d > key) break;
-        AppendBuffer(*entry);
-        ++entry->count;
-      }
+    if (read.ReadStatus() != KIT_OK || read.Seek(0) != KIT_OK) return 0;
+    while (read.Next(1) != 0) {
+      CPIMTime d;
+      if (m_obj->GetLimitDay(d)) break;
+      if (!m_obj->GetDisplayStart(d)) continue;
+      d = windowrange::DayStart(d);
+      if (d < key) continue;
+      if (d > key) break;
+      AppendBuffer(*entry);
+      ++entry->count;
     }
+    if (read.ReadStatus() != KIT_OK) return 0;
     read.End();
     if (entry->count > 0) *out = std::move(entry);
+    return 1;
   } catch (const std::bad_alloc&) {
     ShowTextBox(nullptr, kNoMemory);
+    return 0;
   }
 }
 
-bool CPIMActData::StoredPlacement(int32_t id, CPIMTime* day) {
-  if (!m_obj) return false;
+int CPIMActData::StoredPlacement(int32_t id, CPIMTime* day) {
+  if (!m_obj) return -1;
   CFukuroScope scope(*m_obj, m_db, FUKURO_ACTION);
-  if (!scope.IsOpen()) return false;
-  if (m_obj->GetTip(m_db, FUKURO_ACTION, id) != KIT_OK) return false;
+  if (!scope.IsOpen()) return -1;
+  if (const int32_t status = m_obj->GetTip(m_db, FUKURO_ACTION, id); status != KIT_OK)
+    return status == ENGERR_NOTIP ? 0 : -1;
   CPIMTime d;
-  if (!m_obj->GetLimitDay(d) && !m_obj->GetDisplayStart(d)) return false;
+  if (!m_obj->GetLimitDay(d) && !m_obj->GetDisplayStart(d)) return 0;
   *day = windowrange::DayStart(d);
-  return true;
+  return 1;
 }

@@ -22,7 +22,7 @@ class CPIMActData : public CPIMWindowedData<CPIMActDataEntry> {
   int GetData(CPIMTime day, int& count, std::vector<std::string>& texts, CDWordArray& ids,
               std::vector<uint32_t>& secrets);
 
-  void Read1DayData(CPIMTime day, EntryPtr* out) override;
+  int Read1DayData(CPIMTime day, EntryPtr* out) override;
   // The first position of the sorted folder that can hold day.
   int32_t SearchFirstPos(CPIMTime day);
   // Merges the items without a limit day whose display start day lies from
@@ -36,7 +36,7 @@ class CPIMActData : public CPIMWindowedData<CPIMActDataEntry> {
  protected:
   int32_t Folder() const override;
   int ReadRange(CPIMTime from, CPIMTime to, DayList& list, bool toEndOfFolder) override;
-  bool StoredPlacement(int32_t id, CPIMTime* day) override;
+  int StoredPlacement(int32_t id, CPIMTime* day) override;
 
  private:
   void AppendBuffer(ActData& e);

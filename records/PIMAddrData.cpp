@@ -2,6 +2,7 @@
 
 #include "CodePage.h"
 #include "DigestText.h"
+#include "EngineStatus.h"
 #include "FolderRead.h"
 #include "Fukuro.h"
 #include "TextBox.h"
@@ -72,13 +73,13 @@ int CPIMAddrData::ReadRange(CPIMTime from, CPIMTime to, DayList& list, bool toEn
   }
 }
 
-void CPIMAddrData::Read1DayData(CPIMTime day, EntryPtr* out) {
+int CPIMAddrData::Read1DayData(CPIMTime day, EntryPtr* out) {
   if (!out) {
     ShowAddressInfoFailure();
-    return;
+    return 0;
   }
   out->reset();
-  if (!m_obj) return;
+  if (!m_obj) return 0;
   try {
     auto entry = std::make_unique<AddrData>();
     const CPIMTime key = windowrange::DayStart(day);
@@ -86,7 +87,7 @@ void CPIMAddrData::Read1DayData(CPIMTime day, EntryPtr* out) {
     const int32_t pos = SearchFirstPos(key);
     SetAddrSortCnd();
     CFolderRead read(*m_obj, m_db, FUKURO_ADDRESSBOOK, &m_ownSortCnd);
-    if (!read.IsOpen() || read.Seek(pos) != KIT_OK) return;
+    if (!read.IsOpen() || read.Seek(pos) != KIT_OK) return 0;
     while (read.Next(1) != 0) {
       CPIMTime entered;
       if (!m_obj->GetEntryDay(entered)) continue;
@@ -96,20 +97,24 @@ void CPIMAddrData::Read1DayData(CPIMTime day, EntryPtr* out) {
       AppendBuffer(*entry);
       ++entry->count;
     }
+    if (read.ReadStatus() != KIT_OK) return 0;
     read.End();
     if (entry->count > 0) *out = std::move(entry);
+    return 1;
   } catch (const std::bad_alloc&) {
     ShowAddressInfoFailure();
+    return 0;
   }
 }
 
-bool CPIMAddrData::StoredPlacement(int32_t id, CPIMTime* day) {
-  if (!m_obj) return false;
+int CPIMAddrData::StoredPlacement(int32_t id, CPIMTime* day) {
+  if (!m_obj) return -1;
   CFukuroScope scope(*m_obj, m_db, FUKURO_ADDRESSBOOK);
-  if (!scope.IsOpen()) return false;
-  if (m_obj->GetTip(m_db, FUKURO_ADDRESSBOOK, id) != KIT_OK) return false;
+  if (!scope.IsOpen()) return -1;
+  if (const int32_t status = m_obj->GetTip(m_db, FUKURO_ADDRESSBOOK, id); status != KIT_OK)
+    return status == ENGERR_NOTIP ? 0 : -1;
   CPIMTime entered;
-  if (!m_obj->GetEntryDay(entered)) return false;
+  if (!m_obj->GetEntryDay(entered)) return 0;
   *day = windowrange::DayStart(entered);
-  return true;
+  return 1;
 }

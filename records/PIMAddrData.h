@@ -23,7 +23,7 @@ class CPIMAddrData : public CPIMWindowedData<CPIMAddrDataEntry> {
   // One day's count, texts, ids and secret marks (not the readings).
   int GetData(CPIMTime day, int& count, std::vector<std::string>& texts, CDWordArray& ids,
               std::vector<uint32_t>& secrets);
-  void Read1DayData(CPIMTime day, EntryPtr* out) override;
+  int Read1DayData(CPIMTime day, EntryPtr* out) override;
   int32_t SearchFirstPos(CPIMTime day);
   // Fills the own sort condition: TCDY (date) then NAME (text), ascending.
   void SetAddrSortCnd();
@@ -33,7 +33,7 @@ class CPIMAddrData : public CPIMWindowedData<CPIMAddrDataEntry> {
  protected:
   int32_t Folder() const override;
   int ReadRange(CPIMTime from, CPIMTime to, DayList& list, bool toEndOfFolder) override;
-  bool StoredPlacement(int32_t id, CPIMTime* day) override;
+  int StoredPlacement(int32_t id, CPIMTime* day) override;
 
  private:
   void AppendBuffer(AddrData& e);

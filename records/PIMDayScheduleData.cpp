@@ -1,5 +1,6 @@
 #include "PIMDayScheduleData.h"
 
+#include "EngineStatus.h"
 #include "DayScheduleSeek.h"
 #include "FolderRead.h"
 #include "PeriodFilter.h"
@@ -167,21 +168,29 @@ void CPIMDayScheduleData::RemoveAllData() {
   m_readPos = 0;
 }
 
-void CPIMDayScheduleData::AddFromList(const CTipIDList* list) {
+std::vector<CPIMDayScheduleData::CLookedDayEntry> CPIMDayScheduleData::ReadListed(const CTipIDList* list,
+                                                                                 rowremoval::IdSet* unread) {
+  std::vector<CLookedDayEntry> added;
+  CReadScope read(*m_obj, m_db);
+  for (const CChkItem* item : *list) {
+    if (!item) continue;
+    if (const int32_t status = m_obj->GetTip(m_db, FUKURO_DAYSCHEDULE, item->m_tipId); status != KIT_OK) {
+      // Gone is gone; a record that cannot be read keeps the entry it has.
+      if (status != ENGERR_NOTIP) unread->insert(static_cast<uint32_t>(item->m_tipId));
+      continue;
+    }
+    if (!dayschedule::IsDaySchedule(*m_obj)) continue;
+    std::unique_ptr<DayScheduleData> e = ReadEntry();
+    if (!e || e->start > m_loadedEnd || e->start < m_loadedStart) continue;
+    added.emplace_back(std::move(e), &m_entryLooks);
+  }
+  return added;
+}
+
+void CPIMDayScheduleData::MergeIn(std::vector<CLookedDayEntry>& added) {
   // The records that come in are gathered apart and merged in once: putting
   // each in its place moved every entry behind it, the records listed times
   // the day's entries for a list of an import onto a full day.
-  std::vector<CLookedDayEntry> added;
-  {
-    CReadScope read(*m_obj, m_db);
-    for (const CChkItem* item : *list) {
-      if (!item || m_obj->GetTip(m_db, FUKURO_DAYSCHEDULE, item->m_tipId) != KIT_OK) continue;
-      if (!dayschedule::IsDaySchedule(*m_obj)) continue;
-      std::unique_ptr<DayScheduleData> e = ReadEntry();
-      if (!e || e->start > m_loadedEnd || e->start < m_loadedStart) continue;
-      added.emplace_back(std::move(e), &m_entryLooks);
-    }
-  }
   if (added.empty()) return;
   std::stable_sort(added.begin(), added.end(), kBefore);
   const auto held = static_cast<std::ptrdiff_t>(m_entries.size());
@@ -192,24 +201,48 @@ void CPIMDayScheduleData::AddFromList(const CTipIDList* list) {
 long CPIMDayScheduleData::AddListed(const CTipIDList* list, bool replace) {
   if (!m_obj || !list) return 0;
   CFukuroScope scope(*m_obj, m_db, FUKURO_DAYSCHEDULE);
-  if (!scope.IsOpen()) return 0;
-  if (replace) {
-    rowremoval::IdSet gone;
-    for (const CChkItem* item : *list)
-      if (item) gone.insert(static_cast<uint32_t>(item->m_tipId));
-    rowremoval::EraseIds(m_entries, gone, [](const auto& e) { return e->tipID; });
+  if (!scope.IsOpen()) {
+    ChangeUnread();
+    return 0;
   }
+  // The listed records are read first, and their old entries dropped after but for those that could not be
+  // read: a changed schedule whose read fails stays as it was, it never leaves the day.
+  rowremoval::IdSet unread;
+  std::vector<CLookedDayEntry> added;
+  bool failed = false;
   try {
-    AddFromList(list);
+    added = ReadListed(list, &unread);
   } catch (const std::bad_alloc&) {
+    failed = true;
+  }
+  if (failed) {
+    ChangeUnread();
     PlaceDay();
     m_readPos = m_dayFirst;
     return 0;
   }
+  if (replace) {
+    rowremoval::IdSet gone;
+    for (const CChkItem* item : *list)
+      if (item && unread.count(static_cast<uint32_t>(item->m_tipId)) == 0)
+        gone.insert(static_cast<uint32_t>(item->m_tipId));
+    rowremoval::EraseIds(m_entries, gone, [](const auto& e) { return e->tipID; });
+  }
+  MergeIn(added);
+  if (!unread.empty()) ChangeUnread();
   PlaceDay();
   m_readPos = m_dayFirst;
   return 0;
 }
+
+void CPIMDayScheduleData::ChangeUnread() {
+  // The day held is no longer taken for read through: the next ask reads it whole.
+  m_loadedStart = kNothingStart;
+  m_loadedEnd = kNothingEnd;
+  m_readFailed = true;
+}
+
+bool CPIMDayScheduleData::TakeReadFailure() { return std::exchange(m_readFailed, false); }
 
 long CPIMDayScheduleData::UpDate(const CTipIDList* list) { return AddListed(list, true); }
 

@@ -15,6 +15,7 @@
 // notice leaves every entry as a fresh read of the day would.
 #include "ChangeList.h"
 #include "LookedEntry.h"
+#include "RowRemoval.h"
 #include "ScheduleEntry.h"
 
 #include <memory>
@@ -47,10 +48,16 @@ class CPIMDayScheduleData {
   // The entry at read position + index.
   DayScheduleData* operator[](int index) const;
   void RemoveAllData();
-  // Change lists of folder 0x3005; always 0.
+  // Change lists of folder 0x3005; always 0. A listed record that cannot be
+  // read keeps its entry as held, and the day is read whole at the next ask;
+  // TakeReadFailure tells it once.
   long UpDate(const CTipIDList* list);
   long Insert(const CTipIDList* list);
   long Delete(const CTipIDList* list);
+  bool TakeReadFailure();
+  // Whether the current day is held as read through (a change's read that
+  // failed lets it go).
+  bool HoldsDay() const { return m_loadedStart <= m_dayStart && m_dayEnd <= m_loadedEnd; }
   // For tests: how many times an entry of the list has been looked at since
   // the list was made (a field read, the entry handed out or moved), by the
   // list's walks and searches and by its callers alike: their cost, however
@@ -72,7 +79,9 @@ class CPIMDayScheduleData {
   int ReadDay(int32_t db);
   // The record in the buffer as an entry, read as a day's read reads it.
   std::unique_ptr<DayScheduleData> ReadEntry();
-  void AddFromList(const CTipIDList* list);
+  // A change's read failed: the day is read whole at the next ask, and the
+  // failure waits to be told (TakeReadFailure).
+  void ChangeUnread();
   // Adds the listed records with the folder open; replace drops their
   // cached entries first. 0, as UpDate and Insert answer.
   long AddListed(const CTipIDList* list, bool replace);
@@ -82,7 +91,13 @@ class CPIMDayScheduleData {
   // Every look at an entry the list holds counts in m_entryLooks, where
   // every walk over the entries has to pass (LookedEntry.h).
   using CLookedDayEntry = CLookedEntry<DayScheduleData>;
+  // The listed records read into entries (those of the day held); the ids
+  // whose read failed (not gone) into *unread.
+  std::vector<CLookedDayEntry> ReadListed(const CTipIDList* list, rowremoval::IdSet* unread);
+  void MergeIn(std::vector<CLookedDayEntry>& added);
+
   std::vector<CLookedDayEntry> m_entries;
+  bool m_readFailed = false;  // a change's read failed, until told
   int m_readPos = 0;
   CPIMTime m_dayStart, m_dayEnd;
   CPIMTime m_loadedStart, m_loadedEnd;

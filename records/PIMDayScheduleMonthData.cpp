@@ -2,6 +2,7 @@
 
 #include "DigestText.h"
 #include "DayScheduleSeek.h"
+#include "EngineStatus.h"
 #include "FolderRead.h"
 #include "Fukuro.h"
 #include "TipFlag.h"
@@ -122,32 +123,35 @@ int CPIMDayScheduleMonthData::ReadRange(CPIMTime from, CPIMTime to, DayList& lis
   return read.ReadStatus() == KIT_OK ? 1 : 0;
 }
 
-void CPIMDayScheduleMonthData::Read1DayData(CPIMTime day, EntryPtr* out) {
-  if (!out) return;
+int CPIMDayScheduleMonthData::Read1DayData(CPIMTime day, EntryPtr* out) {
+  if (!out) return 0;
   out->reset();
-  if (!m_obj) return;
+  if (!m_obj) return 0;
   const CPIMTime key = windowrange::DayStart(day);
   CFolderRead read(*m_obj, m_db, FUKURO_DAYSCHEDULE);
-  if (!read.IsOpen() || !Position(read, key)) return;
+  if (!read.IsOpen() || !Position(read, key)) return 0;
   DayList one;
   try {
     ReadDays(read, windowrange::DayEnd(key), one, &key);
   } catch (const std::bad_alloc&) {
-    return;
+    return 0;
   }
+  if (read.ReadStatus() != KIT_OK) return 0;
   if (!one.empty()) *out = std::move(one.front());
+  return 1;
 }
 
-bool CPIMDayScheduleMonthData::StoredPlacement(int32_t id, CPIMTime* day) {
-  if (!m_obj) return false;
+int CPIMDayScheduleMonthData::StoredPlacement(int32_t id, CPIMTime* day) {
+  if (!m_obj) return -1;
   CFukuroScope scope(*m_obj, m_db, FUKURO_DAYSCHEDULE);
-  if (!scope.IsOpen()) return false;
-  if (m_obj->GetTip(m_db, FUKURO_DAYSCHEDULE, id) != KIT_OK) return false;
+  if (!scope.IsOpen()) return -1;
+  if (const int32_t status = m_obj->GetTip(m_db, FUKURO_DAYSCHEDULE, id); status != KIT_OK)
+    return status == ENGERR_NOTIP ? 0 : -1;
   CPIMTime start;
   int mode = 0;
-  if (!dayschedule::IsDaySchedule(*m_obj) || !m_obj->GetStartTime(start, &mode)) return false;
+  if (!dayschedule::IsDaySchedule(*m_obj) || !m_obj->GetStartTime(start, &mode)) return 0;
   *day = windowrange::DayStart(start);
-  return true;
+  return 1;
 }
 
 long CPIMDayScheduleMonthData::Insert(const CTipIDList* list) {

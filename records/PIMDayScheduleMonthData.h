@@ -27,7 +27,7 @@ class CPIMDayScheduleMonthData : public CPIMWindowedData<CPIMDayScheduleMonthEnt
   int GetData(CPIMTime day, std::vector<std::string>& texts, std::vector<uint32_t>& sortKeys, long& morning,
               long& afternoon, CDWordArray& ids, std::vector<uint32_t>& secrets);
 
-  void Read1DayData(CPIMTime day, EntryPtr* out) override;
+  int Read1DayData(CPIMTime day, EntryPtr* out) override;
   // The folder position of the first record of day's date.
   int32_t SearchFirstPos(CPIMTime day);
   // Leaves the open folder's cursor before the first record of day, reading
@@ -51,7 +51,7 @@ class CPIMDayScheduleMonthData : public CPIMWindowedData<CPIMDayScheduleMonthEnt
  protected:
   int32_t Folder() const override;
   int ReadRange(CPIMTime from, CPIMTime to, DayList& list, bool toEndOfFolder) override;
-  bool StoredPlacement(int32_t id, CPIMTime* day) override;
+  int StoredPlacement(int32_t id, CPIMTime* day) override;
 
  private:
   // Reads from the open folder, positioned, the records up to to into list.

@@ -1,6 +1,7 @@
 #include "PIMDetailPlanData.h"
 
 #include "CodePage.h"
+#include "EngineStatus.h"
 #include "KitStatus.h"
 #include "PlanFolderRead.h"
 #include "Fukuro.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <new>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -48,6 +50,7 @@ void CPIMDetailPlanData::ReadFields(T_detailPlanData& d) {
 
 int CPIMDetailPlanData::DataInit(int32_t planFolder) {
   RemoveAllData();
+  m_whole = planFolder == 0;
   if (planFolder == 0 || !m_obj) return 0;
   m_planFolder = planFolder;
   CWaitCursorScope wait;
@@ -64,9 +67,31 @@ int CPIMDetailPlanData::DataInit(int32_t planFolder) {
   } catch (const std::bad_alloc&) {
     wait.Restore();
     ShowDetailPlanInfoFailure();
+    ReadFailed();
     return 0;
   }
-  return status == KIT_OK ? 1 : 0;
+  if (status != KIT_OK) {
+    ReadFailed();
+    return 0;
+  }
+  m_whole = true;
+  return 1;
+}
+
+void CPIMDetailPlanData::ReadFailed() {
+  m_whole = false;
+  m_readFailed = true;
+}
+
+bool CPIMDetailPlanData::TakeReadFailure() { return std::exchange(m_readFailed, false); }
+
+bool CPIMDetailPlanData::Changed(const CChkItem& item) {
+  const int32_t status = m_obj->GetTip(item.m_dbId, item.m_folderId, item.m_tipId);
+  if (status == KIT_OK) return true;
+  // A record that cannot be read is not one that is gone: the rows keep what they held of it and are read
+  // again whole.
+  if (status != ENGERR_NOTIP) ReadFailed();
+  return false;
 }
 
 void CPIMDetailPlanData::SearchCondition(int row, CPIMTime from, CPIMTime to) {
@@ -110,7 +135,7 @@ int CPIMDetailPlanData::GetData(T_detailPlanData** out) {
 long CPIMDetailPlanData::Insert(const CTipIDList* list) {
   if (!m_obj || !list) return 0;
   for (const CChkItem* item : *list) {
-    if (!item || m_obj->GetTip(item->m_dbId, item->m_folderId, item->m_tipId) != KIT_OK) continue;
+    if (!item || !Changed(*item)) continue;
     uint16_t kind = 0;
     int32_t parent = 0;
     if (!m_obj->GetTipFlag(&kind) || kind != TIPFLAG_DETAILPLAN) continue;
@@ -153,7 +178,7 @@ long CPIMDetailPlanData::UpDate(const CTipIDList* list) {
     if (place == places.end()) continue;
     Entry& slot = m_rows[place->second.row][place->second.at];
     if (!slot) continue;  // listed twice: moved already, and read then
-    if (m_obj->GetTip(item->m_dbId, item->m_folderId, item->m_tipId) != KIT_OK) continue;
+    if (!Changed(*item)) continue;
     T_detailPlanData fresh;
     ReadFields(fresh);
     if (fresh.dispPos < 0 || fresh.dispPos > 9) continue;

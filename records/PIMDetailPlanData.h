@@ -36,7 +36,13 @@ class CPIMDetailPlanData {
   // Keeps the id; 0 when obj is null, else keeps it and answers 1.
   int Create(int32_t db, CULDAObj* obj);
   // The detail plans of planFolder; 0 for plan folder 0 or a failed read.
+  // A read that failed (this one, or a change's read of a record) leaves the
+  // rows with what was read, not whole (Whole) until the next DataInit reads
+  // them through, and is told once (TakeReadFailure).
   int DataInit(int32_t planFolder);
+  bool Whole() const { return m_whole; }
+  bool TakeReadFailure();
+  bool FailureUntold() const { return m_readFailed; }
   void SearchCondition(int row, CPIMTime from, CPIMTime to);
   int SearchData(int32_t id);
   int GetData(T_detailPlanData** out);
@@ -57,6 +63,9 @@ class CPIMDetailPlanData {
 
  private:
   void ReadFields(T_detailPlanData& d);
+  void ReadFailed();
+  // Reads the listed record into the buffer: false when it is gone or cannot be read (then noted).
+  bool Changed(const CChkItem& item);
   bool Overlaps(const T_detailPlanData& d) const { return m_viewStart <= d.end && d.start <= m_viewEnd; }
 
   Entry Held(std::unique_ptr<T_detailPlanData> d) { return Entry(std::move(d), &m_entryLooks); }
@@ -64,6 +73,8 @@ class CPIMDetailPlanData {
   size_t m_entryLooks = 0;
   std::array<std::vector<Entry>, kRows> m_rows;
   int32_t m_planFolder = 0;
+  bool m_whole = false;
+  bool m_readFailed = false;
   int m_readPos = 0;
   int m_curRow = kRows;
   CPIMTime m_viewStart, m_viewEnd;

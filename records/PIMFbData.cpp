@@ -4,6 +4,7 @@
 #include "DigestText.h"
 #include "DocumentPath.h"
 #include "FileIcon.h"
+#include "EngineStatus.h"
 #include "FolderRead.h"
 #include "Fukuro.h"
 #include "TextBox.h"
@@ -128,6 +129,7 @@ int CPIMFbData::DataInit(int32_t db, int32_t folder) {
   const int done = ReadRange(m_windowStart, m_windowEnd, m_days, true);
   m_dayCount = Size();
   m_whole = done == 1;
+  if (!m_whole) m_readFailed = true;
   return done;
 }
 
@@ -178,31 +180,36 @@ int CPIMFbData::GetData(CPIMTime day, int& count, std::vector<std::string>& text
   return 1;
 }
 
-void CPIMFbData::Read1DayData(CPIMTime day, EntryPtr* out) {
-  if (!out) return;
+int CPIMFbData::Read1DayData(CPIMTime day, EntryPtr* out) {
+  if (!out) return 0;
   out->reset();
-  if (!m_obj) return;
+  if (!m_obj) return 0;
   try {
     auto entry = std::make_unique<FbData>();
     entry->day = windowrange::DayStart(day);
     CFolderRead read(*m_obj, m_db, m_folder);
-    if (!read.IsOpen() || read.Seek(0) != KIT_OK) return;
+    if (!read.IsOpen() || read.Seek(0) != KIT_OK) return 0;
     while (read.Next(1) != 0) {
       CPIMTime d;
       if (!Placement(false, &d) || !windowrange::SameDay(d, day)) continue;
       AppendBuffer(*entry);
     }
+    if (read.ReadStatus() != KIT_OK) return 0;
     read.End();
     if (entry->count > 0) *out = std::move(entry);
+    return 1;
   } catch (const std::bad_alloc&) {
     ShowBoxInfoFailure(false);
+    return 0;
   }
 }
 
-bool CPIMFbData::StoredPlacement(int32_t id, CPIMTime* day) {
-  if (!m_obj) return false;
+int CPIMFbData::StoredPlacement(int32_t id, CPIMTime* day) {
+  if (!m_obj) return -1;
   CFukuroScope scope(*m_obj, m_db, m_folder);
-  if (!scope.IsOpen()) return false;
-  if (m_obj->GetTip(m_db, m_folder, id) != KIT_OK) return false;  // the reference has left the box
-  return Placement(false, day);
+  if (!scope.IsOpen()) return -1;
+  // No reference: it has left the box.
+  if (const int32_t status = m_obj->GetTip(m_db, m_folder, id); status != KIT_OK)
+    return status == ENGERR_NOTIP ? 0 : -1;
+  return Placement(false, day) ? 1 : 0;
 }

@@ -34,7 +34,7 @@ class CPIMFbData : public CPIMWindowedData<CPIMFbDataEntry> {
   int DataAdd(CPIMTime from, CPIMTime to) override;
   int GetData(CPIMTime day, int& count, std::vector<std::string>& texts, CDWordArray& ids,
               std::vector<uint32_t>& secrets, std::vector<uint32_t>& folders, std::vector<QImage>& icons);
-  void Read1DayData(CPIMTime day, EntryPtr* out) override;
+  int Read1DayData(CPIMTime day, EntryPtr* out) override;
   // The system folder a box entry of kind belongs to (how it is placed and
   // drawn): its storage folder, the address book for an address, the
   // documents' folder for a document; 0 for a kind without one.
@@ -48,7 +48,7 @@ class CPIMFbData : public CPIMWindowedData<CPIMFbDataEntry> {
  protected:
   int32_t Folder() const override { return m_folder; }
   int ReadRange(CPIMTime from, CPIMTime to, DayList& list, bool toEndOfFolder) override;
-  bool StoredPlacement(int32_t id, CPIMTime* day) override;
+  int StoredPlacement(int32_t id, CPIMTime* day) override;
   int Reload(CPIMTime) override { return DataInit(m_db, m_folder); }
 
  private:

@@ -2,6 +2,7 @@
 
 #include "CodePage.h"
 #include "DigestText.h"
+#include "EngineStatus.h"
 #include "FolderRead.h"
 #include "Fukuro.h"
 #include "TextBox.h"
@@ -62,21 +63,22 @@ int CPIMMemoData::ReadRange(CPIMTime from, CPIMTime to, DayList& list, bool) {
   }
 }
 
-void CPIMMemoData::Read1DayData(CPIMTime day, EntryPtr* out) {
+int CPIMMemoData::Read1DayData(CPIMTime day, EntryPtr* out) {
   if (!out) {
     ShowMemoInfoFailure(false);
-    return;
+    return 0;
   }
   out->reset();
-  if (!m_obj) return;
+  if (!m_obj) return 0;
   try {
     auto entry = std::make_unique<MemoData>();
     const CPIMTime key = windowrange::DayStart(day);
     entry->day = key;
-    const int32_t pos = SearchFirstPos(key);
+    int32_t sought = KIT_OK;
+    const int32_t pos = SearchFirstPos(key, &sought);
+    if (sought != KIT_OK) return 0;
     CFolderRead read(*m_obj, m_db, FUKURO_MEMO);
-    if (!read.IsOpen()) return;
-    read.Seek(pos);
+    if (!read.IsOpen() || read.Seek(pos) != KIT_OK) return 0;
     while (read.Next(-1) != 0) {
       CPIMTime entered;
       if (!m_obj->GetEntryDay(entered)) continue;
@@ -85,20 +87,24 @@ void CPIMMemoData::Read1DayData(CPIMTime day, EntryPtr* out) {
       AppendBuffer(*entry);
       ++entry->count;
     }
+    if (read.ReadStatus() != KIT_OK) return 0;
     read.End();
     if (entry->count > 0) *out = std::move(entry);
+    return 1;
   } catch (const std::bad_alloc&) {
     ShowMemoInfoFailure(false);
+    return 0;
   }
 }
 
-bool CPIMMemoData::StoredPlacement(int32_t id, CPIMTime* day) {
-  if (!m_obj) return false;
+int CPIMMemoData::StoredPlacement(int32_t id, CPIMTime* day) {
+  if (!m_obj) return -1;
   CFukuroScope scope(*m_obj, m_db, FUKURO_MEMO);
-  if (!scope.IsOpen()) return false;
-  if (m_obj->GetTip(m_db, FUKURO_MEMO, id) != KIT_OK) return false;
+  if (!scope.IsOpen()) return -1;
+  if (const int32_t status = m_obj->GetTip(m_db, FUKURO_MEMO, id); status != KIT_OK)
+    return status == ENGERR_NOTIP ? 0 : -1;
   CPIMTime entered;
-  if (!m_obj->GetEntryDay(entered)) return false;
+  if (!m_obj->GetEntryDay(entered)) return 0;
   *day = windowrange::DayStart(entered);
-  return true;
+  return 1;
 }

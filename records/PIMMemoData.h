@@ -16,7 +16,7 @@ class CPIMMemoData : public CPIMWindowedData<CPIMMemoDataEntry> {
 
   int GetData(CPIMTime day, int& count, std::vector<std::string>& texts, CDWordArray& ids,
               std::vector<uint32_t>& secrets);
-  void Read1DayData(CPIMTime day, EntryPtr* out) override;
+  int Read1DayData(CPIMTime day, EntryPtr* out) override;
   // The position (newest first, from 0) of the first memo entered before
   // day's start: a backward read from it starts with the oldest memo of day
   // or later.
@@ -29,7 +29,7 @@ class CPIMMemoData : public CPIMWindowedData<CPIMMemoDataEntry> {
  protected:
   int32_t Folder() const override;
   int ReadRange(CPIMTime from, CPIMTime to, DayList& list, bool toEndOfFolder) override;
-  bool StoredPlacement(int32_t id, CPIMTime* day) override;
+  int StoredPlacement(int32_t id, CPIMTime* day) override;
 
  private:
   void AppendBuffer(MemoData& e);

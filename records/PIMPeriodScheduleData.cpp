@@ -1,5 +1,6 @@
 #include "PIMPeriodScheduleData.h"
 
+#include "EngineStatus.h"
 #include "CodePage.h"
 #include "FolderRead.h"
 #include "Fukuro.h"
@@ -14,6 +15,7 @@
 #include "WindowRange.h"
 
 #include <algorithm>
+#include <utility>
 #include <new>
 #include <optional>
 #include <unordered_set>
@@ -415,17 +417,20 @@ int CPIMPeriodScheduleData::DataInit(int32_t db, CPIMTime from, CPIMTime to) {
   m_readPos = 0;
   RemoveAllData();
   m_windowWhole = false;
+  m_readFailed = true;  // until the read is through
   if (!m_obj) return 0;
   CWaitCursorScope wait;
   CFolderRead read(*m_obj, db, FUKURO_PERIODSCHEDULE);
   if (!read.IsOpen()) return 0;
-  m_obj->TipSearch(db, FUKURO_PERIODSCHEDULE, PeriodEndFilter(from).c_str(), 1);
+  if (m_obj->TipSearch(db, FUKURO_PERIODSCHEDULE, PeriodEndFilter(from).c_str(), 1) != KIT_OK) return 0;
   try {
     while (read.Next(1) != 0)
       if (!TakeRangeRecord()) break;
   } catch (const std::bad_alloc&) {
     return 0;
   }
+  if (read.ReadStatus() != KIT_OK) return 0;
+  m_readFailed = false;
   return 1;
 }
 
@@ -502,6 +507,20 @@ int CPIMPeriodScheduleData::GetData(CPIMTime& start, int& startMode, CPIMTime& e
   return found;
 }
 
+bool CPIMPeriodScheduleData::ChangedRead(const CChkItem& item) {
+  const int32_t status = m_obj->GetTip(item.m_dbId, item.m_folderId, item.m_tipId);
+  if (status == KIT_OK) return true;
+  // A changed record that cannot be read is not one that is gone: the entry held stays, and the window is read
+  // whole by the next move.
+  if (status != ENGERR_NOTIP) {
+    m_windowWhole = false;
+    m_changeReadFailed = true;
+  }
+  return false;
+}
+
+bool CPIMPeriodScheduleData::TakeChangeReadFailure() { return std::exchange(m_changeReadFailed, false); }
+
 long CPIMPeriodScheduleData::Insert(const CTipIDList* list) {
   if (!m_obj || !list) return 0;
   const CMoveAside aside(*this);
@@ -511,7 +530,7 @@ long CPIMPeriodScheduleData::Insert(const CTipIDList* list) {
   std::vector<std::unique_ptr<PeriodScheduleData>> added;
   try {
     for (const CChkItem* item : *list) {
-      if (!item || m_obj->GetTip(item->m_dbId, item->m_folderId, item->m_tipId) != KIT_OK) continue;
+      if (!item || !ChangedRead(*item)) continue;
       if (!IsRecordKind(*m_obj, TIPFLAG_PERIODSCHEDULE)) continue;
       std::unique_ptr<PeriodScheduleData> e = ReadWindowEntry();
       if (!e || e->start >= m_windowEnd || !Overlaps(*e, m_windowStart, m_windowEnd)) continue;
@@ -544,7 +563,7 @@ long CPIMPeriodScheduleData::UpDate(const CTipIDList* list) {
   try {
     for (const CChkItem* item : *list) {
       if (!item || listed.erase(static_cast<uint32_t>(item->m_tipId)) == 0) continue;
-      if (m_obj->GetTip(item->m_dbId, item->m_folderId, item->m_tipId) != KIT_OK) continue;
+      if (!ChangedRead(*item)) continue;
       if (!IsRecordKind(*m_obj, TIPFLAG_PERIODSCHEDULE)) continue;
       std::unique_ptr<PeriodScheduleData> e = ReadWindowEntry();
       if (!e) continue;
@@ -603,12 +622,17 @@ int CPIMPeriodScheduleExData::ExLoadOn(int budgetMs) {
   // or replaced meanwhile (another day, another read) brings none.
   if (m_holidaysDue) {
     m_holidaysDue = false;
+    // A day whose period schedules could not all be read stays a failed read, whatever its holidays.
+    const bool failed = m_readFailed;
     AddDayHolidays(m_db, m_holidayDay);
+    m_readFailed = m_readFailed || failed;
   }
   return 0;
 }
 
 int CPIMPeriodScheduleExData::AddDayHolidays(int32_t db, CPIMTime day) {
+  // Holidays that cannot be read are a day's read that failed, never a day without any.
+  m_readFailed = true;
   CFolderRead read(*m_obj, db, FUKURO_ANNIVERSARY);
   if (!read.IsOpen()) return 0;
   try {
@@ -635,5 +659,7 @@ int CPIMPeriodScheduleExData::AddDayHolidays(int32_t db, CPIMTime day) {
   } catch (const std::bad_alloc&) {
     return 0;
   }
+  if (read.ReadStatus() != KIT_OK) return 0;
+  m_readFailed = false;
   return 1;
 }

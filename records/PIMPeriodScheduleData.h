@@ -92,6 +92,9 @@ class CPIMPeriodScheduleData {
   // once) could not read its folder to the end: what it shows is only a
   // part of the window, or nothing.
   bool ReadFailed() const { return m_readFailed; }
+  // Whether a change list's record could not be read since the last ask (its
+  // entry kept as held, the window read whole by the next move).
+  bool TakeChangeReadFailure();
   // Moves the window to cover the months of from and to; view := from .. to.
   // The months that come in are read at once, as BeginMove reads them.
   void SearchCondition(CPIMTime from, CPIMTime to);
@@ -121,6 +124,9 @@ class CPIMPeriodScheduleData {
   CPIMTime GetWindowEnd() const { return m_windowEnd; }
 
  protected:
+  // Reads a change list's record into the buffer; false when it is gone or
+  // cannot be read (then noted).
+  bool ChangedRead(const CChkItem& item);
   // Inserts e before the first entry starting later, or starting together
   // and ending later.
   void SetData(std::unique_ptr<PeriodScheduleData> e);
@@ -174,6 +180,7 @@ class CPIMPeriodScheduleData {
   struct CLoad;
   std::unique_ptr<CLoad> m_load;
   bool m_readFailed = false;
+  bool m_changeReadFailed = false;  // until told
   // The entries are those of every record overlapping the window (as far as the change lists told): a
   // window read through, or moved from one that was.
   bool m_windowWhole = false;

@@ -1,5 +1,6 @@
 #include "PIMPlanData.h"
 
+#include "EngineStatus.h"
 #include "FolderRead.h"
 #include "FukuroScope.h"
 #include "KitStatus.h"
@@ -117,6 +118,15 @@ void CPIMPlanData::MilestonesReadFailed() {
 }
 
 bool CPIMPlanData::TakeReadFailure() { return std::exchange(m_readFailed, false); }
+
+bool CPIMPlanData::ChangedRead(const CChkItem& item) {
+  const int32_t status = m_obj->GetTip(item.m_dbId, item.m_folderId, item.m_tipId);
+  if (status == KIT_OK) return true;
+  // A changed plan or milestone that cannot be read is not one that is gone: what is held of it stays, told,
+  // and the window is read whole by the next move.
+  if (status != ENGERR_NOTIP) PlansReadFailed();
+  return false;
+}
 
 int32_t CPIMPlanData::MileSotneRead(int32_t planFolder, std::vector<std::unique_ptr<T_mileData>>& out) {
   if (!m_obj) return KITERR_NOTOPENED;
@@ -946,7 +956,7 @@ long CPIMPlanData::Insert(const CTipIDList* list) {
   CChangeIndex index(*this, *list);
   Gathered added;
   for (const CChkItem* item : *list) {
-    if (!item || m_obj->GetTip(item->m_dbId, item->m_folderId, item->m_tipId) != KIT_OK) continue;
+    if (!item || !ChangedRead(*item)) continue;
     if (item->m_folderId != FUKURO_PLAN) {
       // A plan read here brings its milestones from the folder itself.
       T_planData* owner = index.OwnerOfBuffered();
@@ -1010,7 +1020,7 @@ long CPIMPlanData::UpDate(const CTipIDList* list) {
   long result = 0;
   try {
     for (const CChkItem* item : *list) {
-      if (!item || m_obj->GetTip(item->m_dbId, item->m_folderId, item->m_tipId) != KIT_OK) continue;
+      if (!item || !ChangedRead(*item)) continue;
       if (item->m_folderId != FUKURO_PLAN) {
         if (T_planData* owner = index.OwnerOfBuffered())
           for (T_mileData* m : index.Milestones(*owner, item->m_tipId)) ReadMilestoneFields(*m_obj, *m);

@@ -225,6 +225,9 @@ class CPIMPlanData {
   int32_t ReadAllMilestones(MileIndex& into);
   // A read of plans for the rows failed: the window is not whole, and the window is to be told.
   void PlansReadFailed();
+  // Reads a change list's record into the buffer; false when it is gone or cannot be read (then a read of the
+  // rows that failed).
+  bool ChangedRead(const CChkItem& item);
   // A read of milestones for plans held failed: some plan lacks some of its own until the plans are read
   // again, so the window is not whole either, and it is to be told.
   void MilestonesReadFailed();

@@ -37,6 +37,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CULDAObj;
@@ -80,6 +81,7 @@ class CPIMWindowedData {
     const int done = ReadRange(m_windowStart, m_windowEnd, m_days, true);
     m_dayCount = Size();
     m_whole = done == 1;
+    if (!m_whole) m_readFailed = true;
     return done;
   }
 
@@ -101,6 +103,7 @@ class CPIMWindowedData {
       DataToDelete(newEnd);
       if (!DataFromAdd(newStart, newEnd)) {
         m_whole = false;
+        m_readFailed = true;
         return 0;
       }
     }
@@ -108,6 +111,7 @@ class CPIMWindowedData {
       DataFromDelete(newStart);
       if (!DataToAdd(newStart, newEnd)) {
         m_whole = false;
+        m_readFailed = true;
         return 0;
       }
     }
@@ -188,14 +192,18 @@ class CPIMWindowedData {
   }
 
   // Re-reads the day the record lay on; *day gets that day (00:00:00).
-  // 1 when the record was in the cache.
+  // 1 when the record was in the cache. A re-read that fails keeps the day
+  // as it was held and leaves the window not whole (ReadFailed).
   int OldDataDateUpdate(int32_t id, CPIMTime* day) {
     int i = 0, k = 0;
     if (!SearchOnMemoryData(id, &i, &k)) return 0;
     const CPIMTime d = windowrange::DayStart(m_days[static_cast<size_t>(i)]->day);
     if (day) *day = d;
     EntryPtr again;
-    Read1DayData(d, &again);
+    if (!Read1DayData(d, &again)) {
+      DayReadFailed();
+      return 1;
+    }
     if (again) {
       m_days[static_cast<size_t>(i)] = std::move(again);
     } else {
@@ -207,24 +215,39 @@ class CPIMWindowedData {
 
   // Re-reads the day the stored record now lies on, unless that is oldDay
   // already re-read (oldDayFlag 1) or outside the window. 1 when re-read.
+  // A record that cannot be read, or a day whose re-read fails, leaves the
+  // window not whole (ReadFailed): it is never taken for a record gone.
   int NewDataDateupdate(int32_t id, CPIMTime oldDay, int oldDayFlag) {
     CPIMTime d;
-    if (!StoredPlacement(id, &d)) return 0;
+    const int placed = StoredPlacement(id, &d);
+    if (placed < 0) {
+      DayReadFailed();
+      return 1;
+    }
+    if (placed == 0) return 0;
     if (oldDayFlag == 1 && d == oldDay) return 0;
     if (d < m_windowStart || d > m_windowEnd) return 0;
     int i = 0;
     const bool has = SearchOnMemoryData(d, &i);
     EntryPtr again;
-    Read1DayData(d, &again);
+    if (!Read1DayData(d, &again)) {
+      DayReadFailed();
+      return 1;
+    }
     if (has) m_days.erase(m_days.begin() + i);
     if (again) m_days.insert(m_days.begin() + i, std::move(again));
     m_dayCount = Size();
     return 1;
   }
 
-  // Reads one day; out gets the entry, or null when the day has no record
-  // or the read failed.
-  virtual void Read1DayData(CPIMTime day, EntryPtr* out) = 0;
+  // Reads one day: 1 done (out gets the entry, or null when the day has no
+  // record), 0 when the read failed (out null).
+  virtual int Read1DayData(CPIMTime day, EntryPtr* out) = 0;
+
+  // Whether a read of the window failed since the last ask (a load, a move
+  // or a change's re-read of a day): what the days hold is then only a part
+  // of the window, and the next move, or change, reads it whole again.
+  bool TakeReadFailure() { return std::exchange(m_readFailed, false); }
 
   // The first entry among the first day-count entries holding id.
   int SearchOnMemoryData(int32_t id, int* dayIndex, int* itemIndex) const {
@@ -309,9 +332,10 @@ class CPIMWindowedData {
   // the range are skipped rather than ending the read, where the member's
   // order allows).
   virtual int ReadRange(CPIMTime from, CPIMTime to, DayList& list, bool toEndOfFolder) = 0;
-  // Where the stored record id now lies (its placement day); false when it
-  // cannot be read.
-  virtual bool StoredPlacement(int32_t id, CPIMTime* day) = 0;
+  // Where the stored record id now lies (its placement day):
+  // 1 placed, 0 when no such record is stored (or it has no placement),
+  // -1 when it cannot be read.
+  virtual int StoredPlacement(int32_t id, CPIMTime* day) = 0;
   // The full reload of the change handlers.
   virtual int Reload(CPIMTime anchor) { return DataInit(m_db, anchor); }
   virtual int32_t FolderSizeFolder() const { return Folder(); }
@@ -355,7 +379,9 @@ class CPIMWindowedData {
   // The change handling of UpDate: full reload or day by day.
   long Apply(const CSelectTips& ids, CPIMTime anchor, bool oldStep, bool newStep) {
     if (!m_obj) return 0;
-    if (InitMethodJudgement(static_cast<unsigned>(ids.GetSize())) == 1) {
+    // A window a read failed to hold whole is read whole again: a day by day
+    // update would keep the days the failed read missed as days without records.
+    if (!m_whole || InitMethodJudgement(static_cast<unsigned>(ids.GetSize())) == 1) {
       Reload(anchor);
       return 1;
     }
@@ -375,7 +401,16 @@ class CPIMWindowedData {
     return result;
   }
 
+  // A day's re-read that failed: the day keeps what it held, and the window
+  // is read whole by the next move or change.
+  void DayReadFailed() {
+    m_whole = false;
+    m_readFailed = true;
+  }
+
   DayList m_days;
+  // A read of the window failed and no one has been told (TakeReadFailure).
+  bool m_readFailed = false;
   // The days held are every record's of the window: its last load, and every move since, read through.
   bool m_whole = false;
   int m_readPos = 0;

@@ -79,6 +79,9 @@ void CLinkListControl::Rebuild() {
   }
   m_list->setUpdatesEnabled(true);
   if (focus && focus != QApplication::focusWidget()) focus->setFocus();
+  // A linked record that could not be read is not shown as if there were none: said once for the fill.
+  if (const int32_t failed = m_list->TakeReadFailure(); failed != KIT_OK && m_owner.readFailed)
+    m_owner.readFailed(failed);
 }
 
 void CLinkListControl::OpenSelected() {

@@ -9,6 +9,7 @@
 
 #include <cctype>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -131,8 +132,10 @@ void CPIMDColor::LoadMonth(long db, CULDAObj* obj, const CPIMTime& date) {
     const int weekday = m_days[d].date.GetDayOfWeek() - 1;
     if ((m_info.m_weeklyMask >> weekday) & 1) m_days[d].flags |= DATECOLOR_WEEKLY;
   }
+  bool read = true;
   if (obj) {
-    ScanMonth(static_cast<int32_t>(db), *obj, year, month, [&](int day, int32_t flags, int32_t kind, int32_t id) {
+    read = ScanMonth(static_cast<int32_t>(db), *obj, year, month,
+                     [&](int day, int32_t flags, int32_t kind, int32_t id) {
       DATECOLORENTRY& e = m_days[day - 1];
       e.flags |= flags;
       if (flags == DATECOLOR_HOLIDAY || e.id == 0) {
@@ -151,10 +154,20 @@ void CPIMDColor::LoadMonth(long db, CULDAObj* obj, const CPIMTime& date) {
     else if (e.flags & DATECOLOR_ANNIVERSARY)
       e.color = static_cast<int32_t>(kAnniversaryColor);
   }
+  // A month read with a failure is not kept as the month's: its days answer what was read, and the next ask
+  // reads the month again.
+  if (!read) {
+    m_readFailed = true;
+    m_loaded = 0;
+    m_info.m_mustRead = 1;
+    return;
+  }
   m_loaded = key;
   m_db = db;
   m_info.m_mustRead = 0;
 }
+
+bool CPIMDColor::TakeReadFailure() { return std::exchange(m_readFailed, false); }
 
 COLORREF CPIMDColor::GetDateColor(long db, CULDAObj* obj, const CPIMTime& date) {
   if (date.GetMonth() < 1 || date.GetMonth() > 12 || date.GetDay() < 1) return 0;

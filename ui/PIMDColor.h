@@ -92,6 +92,10 @@ class CPIMDColor {
   // cannot be stored).
   static int32_t ReadWeeklyHolidays(long db, CULDAObj* obj);
   static bool WriteWeeklyHolidays(long db, CULDAObj* obj, int32_t mask);
+  // Whether a month's holidays and anniversaries could not be read since the
+  // last ask: the colours answered were of what was read, and the month is
+  // read again at its next ask.
+  bool TakeReadFailure();
 
  private:
   // Reads the month of date into the day table unless it is there.
@@ -101,6 +105,7 @@ class CPIMDColor {
   CDateColorInfo m_info;
   DATECOLORENTRY m_days[31];
   long m_db = 0;
+  bool m_readFailed = false;
 };
 
 // Bit (day - 1) set for each holiday of the month; 0 when the database

@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "DocFileName.h"
 #include "DocTipTreat.h"
+#include "EngineStatus.h"
 #include "KeepListDragDrop.h"
 #include "KitStatus.h"
 #include "MsgId.h"
@@ -27,6 +28,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
 #include <filesystem>
 #include <memory>
 #include <unordered_set>
@@ -144,8 +146,12 @@ void CPIMList::GetSelectItems(CSelectTips* ids) const {
   }
 }
 
+int32_t CPIMList::TakeReadFailure() { return std::exchange(m_readFailure, KIT_OK); }
+
 void CPIMList::AddTipID(int32_t id) {
   if (Holds(id)) return;
+  for (Entry& e : m_entries)
+    if (e.unread) e = ReadEntry(e.id);
   m_entries.push_back(ReadEntry(id));
   Refill();
 }
@@ -225,7 +231,17 @@ bool CPIMList::Holds(int32_t id) const {
 CPIMList::Entry CPIMList::ReadEntry(int32_t id) {
   Entry e;
   e.id = id;
-  if (!m_pObj || m_pObj->GetTip(m_db, 0, id) != KIT_OK || !m_pObj->GetTipFlag(&e.kind)) return e;
+  if (!m_pObj) return e;
+  // A record another program removed shows nothing; one that cannot be read is not taken for it, nor for a
+  // secret one: the list says it once (TakeReadFailure) and reads it again at its next fill.
+  if (const int32_t status = m_pObj->GetTip(m_db, 0, id); status != KIT_OK) {
+    if (status != ENGERR_NOTIP) {
+      e.unread = true;
+      if (m_readFailure == KIT_OK) m_readFailure = status;
+    }
+    return e;
+  }
+  if (!m_pObj->GetTipFlag(&e.kind)) return e;
   int secret = 0;
   // In secret mode 1 a record shows only when it is known not to be secret.
   const bool secretKnown = m_pObj->GetSecret(&secret);

@@ -73,6 +73,10 @@ class CPIMList : public QListWidget {
   void GetSelectTips(CSelectTips* ids) const;
   // The selected ids.
   void GetSelectItems(CSelectTips* ids) const;
+  // The first status of a record read that failed since the last ask (0
+  // when none): such a record is not shown, keeps its id, and is read again
+  // by the next fill (SetSelectTips, SetSecretMode, AddTipID).
+  int32_t TakeReadFailure();
   // Reads the record (any folder) and adds it after the others (at the top
   // of a newest-first list); an id the list holds already is not added twice.
   void AddTipID(int32_t id);
@@ -135,6 +139,7 @@ class CPIMList : public QListWidget {
   struct Entry {
     int32_t id = 0;
     bool shown = false;
+    bool unread = false;  // its read failed (not a record gone)
     uint16_t kind = 0;
     QString text;
     std::string picture;  // local path of a picture document's file
@@ -151,6 +156,7 @@ class CPIMList : public QListWidget {
   int32_t m_db = 0;
   QObject* m_owner = nullptr;
   int m_secretMode = 0;
+  int32_t m_readFailure = 0;  // of a record read that failed, until taken
   int m_style = kStyleList;
   bool m_givenOrder = false;
   std::vector<Entry> m_entries;  // in the order given: oldest first

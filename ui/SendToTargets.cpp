@@ -5,7 +5,12 @@
 #include <QProcess>
 #include <QStringList>
 
-std::string SendToFolder() { return SuiteDataFolder() + "/SendTo"; }
+std::string SendToFolder() {
+  const std::string data = SuiteDataFolder();
+  return data.empty() ? std::string() : data + "/SendTo";
+}
+
+EOwnCheck SendToFolderCheck(std::string* at) { return CheckKeptFolder(SendToFolder(), at); }
 
 std::vector<CDesktopEntry> ListSendToTargets() { return ListDesktopEntries(SendToFolder()); }
 

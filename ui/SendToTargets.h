@@ -5,12 +5,16 @@
 // file (DesktopEntry.h says how the list is made): no shell ever reads the
 // entry's command line.
 #include "DesktopEntry.h"
+#include "OwnFiles.h"
 
 #include <string>
 #include <vector>
 
 // The folder (a local path); it need not exist.
 std::string SendToFolder();
+// Whether the folder can be read from: kOwn (or it is missing), else what
+// it (or a folder above it, *at) is instead; then no target is listed.
+EOwnCheck SendToFolderCheck(std::string* at = nullptr);
 // Its usable entries, in the order of their file names.
 std::vector<CDesktopEntry> ListSendToTargets();
 // Starts target for the file (a local, absolute path) and leaves it

@@ -66,22 +66,35 @@ int RunBox(QWidget* owner, const CBoxRequest& r, const QWidget* field) {
     qWarning("Korvastel: %s", Cp932ToUtf8(r.text).c_str());
     return r.defaultButton;
   }
+  const auto makeBox = [&r](CBoxWindow& box) {
+    box.setWindowTitle(r.caption.empty() ? QStringLiteral("Korvastel") : FromCp932(r.caption));
+    box.setIcon(IconOf(r));
+    QAbstractButton* escape = nullptr;
+    for (int id : r.buttons) {
+      QPushButton* b = box.addButton(ButtonText(id), RoleOf(id));
+      b->setProperty("korvAnswer", id);
+      if (id == r.defaultButton) box.setDefaultButton(b);
+      if (id == r.escapeButton) escape = b;
+    }
+    box.setEscapeButton(escape);
+    box.SetBoxText(FromCp932(r.text));
+  };
+  if (r.type & MB_OWNERMODAL) {
+    // It stands over its owner until its OK, and keeps nobody waiting: the
+    // caller (often inside the turn of work running elsewhere) goes on at
+    // once, and so does that work.
+    auto* box = new CBoxWindow(owner, field);
+    makeBox(*box);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(owner ? Qt::WindowModal : Qt::NonModal);
+    box->show();
+    return r.defaultButton;
+  }
   // The box is a loop of its owner's window: made before the box, so that a
   // close of the window waits until the box is gone.
   CNestedLoopScope loop(owner);
   CBoxWindow box(owner, field);
-  box.setWindowTitle(r.caption.empty() ? QStringLiteral("Korvastel") : FromCp932(r.caption));
-  box.setIcon(IconOf(r));
-  QAbstractButton* escape = nullptr;
-  for (int id : r.buttons) {
-    QPushButton* b = box.addButton(ButtonText(id), RoleOf(id));
-    b->setProperty("korvAnswer", id);
-    if (id == r.defaultButton) box.setDefaultButton(b);
-    if (id == r.escapeButton) escape = b;
-  }
-  box.setEscapeButton(escape);
-  box.SetBoxText(FromCp932(r.text));
-  if (r.type & MB_OWNERMODAL) box.setWindowModality(Qt::WindowModal);
+  makeBox(box);
   box.exec();
   QAbstractButton* clicked = box.clickedButton();
   if (!clicked) return r.escapeButton;

@@ -264,6 +264,42 @@ TEST_F(AlarmFixture, AnAlarmWhoseScheduleCannotBeReadWhenDueStillRings) {
   }
 }
 
+// The start's arming of six alarms due this evening, each of its statements failing in turn (the walk in slices
+// of one read): every alarm is armed, or the frame says once that it cannot ring some; a minute later it has
+// read them again and every alarm is armed. (The alarms met before the failed walk were armed and the rest
+// dropped until midnight, with no word: six due, none rang.)
+TEST_F(AlarmFixture, AnArmingThatFailsIsSaidAndTriedAgainEachMinute) {
+  struct CSlices {
+    CSlices() { CAlarmFrame::SetSliceMs(0); }
+    ~CSlices() { CAlarmFrame::SetSliceMs(6); }
+  } slices;
+  std::vector<int32_t> ids;
+  for (int i = 0; i < 6; ++i) ids.push_back(PutAlarm(At(14, 21, i), At(14, 20, i), "due"));
+  const auto allArmed = [&] { return std::all_of(ids.begin(), ids.end(), [&](int32_t id) { return Armed(id); }); };
+  bool said = false;
+  for (int64_t n = 1;; ++n) {
+    SCOPED_TRACE(n);
+    ASSERT_LT(n, 300) << "no end to the statements";
+    m_frame.reset();
+    m_boxes.clear();
+    SqlFaults::Clear();
+    SqlFaults::FailStatement(n);
+    Start();
+    const int64_t ran = SqlFaults::Statements();
+    SqlFaults::Clear();
+    if (!allArmed()) {
+      ASSERT_FALSE(m_boxes.empty()) << "alarms left unarmed without a word";
+      EXPECT_NE(m_boxes.back().find("1分ごとに読み直します"), std::string::npos) << m_boxes.back();
+      said = true;
+      m_clock.Advance(CAlarmFrame::kArmRetryMs);
+      Settle();
+      EXPECT_TRUE(allArmed()) << "tried again a minute later";
+    }
+    if (ran < n || HasFailure()) break;
+  }
+  EXPECT_TRUE(said);
+}
+
 // A timer is armed for the millisecond its alarm is due, whatever the
 // millisecond of the arming, and a system timer may still come a moment
 // late: an alarm a minute before its start comes at its minute and reads

@@ -19,6 +19,7 @@
 #include "ModuleTestHost.h"
 #include "PIMList.h"
 #include "SelectTips.h"
+#include "Sql.h"
 #include "ULDAObj.h"
 #include "UserWay.h"
 #include "WhenModal.h"
@@ -34,6 +35,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -83,6 +85,51 @@ class ModuleWindows : public Db {
   }
 
   static CCommandFrame* FrameOf(QWidget* view) { return static_cast<CCommandFrame*>(view->window()); }
+
+  // The record window of id opened with each statement of its opening failing in turn: it opens on the record
+  // (shows(view)) and says nothing, or it says 785 once and opens no window (or one on the record,
+  // onRecord(view), whose links, not all read, are not shown as whole); either way folder holds what it held
+  // (nothing stored from a read that failed), and the record opens whole once the fault is gone. True when some
+  // opening failed. (A window whose read failed opened empty as a new record, and its 登録 stored one.)
+  template <class View, class OnRecord, class Shows>
+  bool OpensWholeOrNothing(int32_t id, MakeFrame make, View* (*viewOf)(CCommandFrame*), int32_t folder,
+                           OnRecord onRecord, Shows shows) {
+    const std::vector<uint32_t> held = this->Folder(folder);
+    bool failedAny = false;
+    for (int64_t n = 1;; ++n) {
+      SCOPED_TRACE("statement " + std::to_string(n));
+      EXPECT_LT(n, 500) << "no end to the statements";
+      if (n >= 500) return failedAny;
+      this->m_boxes.clear();
+      SqlFaults::Clear();
+      SqlFaults::FailStatement(n);
+      View* view = OpenRecord(id, make, viewOf);
+      const int64_t ran = SqlFaults::Statements();
+      SqlFaults::Clear();
+      if (view) {
+        // A part of the window (its links) that could not be read is said, once.
+        if (this->m_boxes.empty()) {
+          EXPECT_TRUE(shows(view)) << "a window shown as whole on a record it did not read whole";
+        } else {
+          EXPECT_EQ(this->m_boxes, std::vector<std::string>{"785"});
+          EXPECT_TRUE(onRecord(view)) << "a window open as a new record in place of one it could not read";
+          failedAny = true;
+        }
+        delete FrameOf(view);
+      } else {
+        EXPECT_EQ(this->m_boxes, std::vector<std::string>{"785"});
+        failedAny = true;
+      }
+      QApplication::processEvents();
+      EXPECT_EQ(this->Folder(folder), held);
+      if (ran < n || ::testing::Test::HasFailure()) break;
+    }
+    this->m_boxes.clear();
+    View* view = OpenRecord(id, make, viewOf);
+    EXPECT_TRUE(view && shows(view));
+    EXPECT_TRUE(this->m_boxes.empty());
+    return failedAny;
+  }
 
   // A menu item's state as a person sees it on opening its menu: checked,
   // or greyed.

@@ -1,13 +1,17 @@
 #include "KitDatabases.h"
 
 #include "ChildProcess.h"
+#include "EngineFolderLock.h"
+#include "EngineStatus.h"
 #include "Sql.h"
 #include "StartingSuites.h"
 
 #include "TestEnv.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -97,6 +101,180 @@ TEST(KitDatabases, AFirstStartPastALockFileAnotherProgramHoldsStartsUnderTheNext
   ::close(probe);
   holder.Go();
   EXPECT_EQ(holder.Wait(), 0);
+}
+
+// A first start whose turn cannot be taken makes no database: a lock file
+// that is a folder, a link (one to nothing too: nothing is made where it
+// points), the user's read-only file, another account's. It says which file
+// and why. Four suites starting together used to make four databases.
+TEST(KitDatabases, AFirstStartWithoutATurnMakesNoDatabaseAndSaysWhy) {
+  const std::string target = korvtest::TestDir() + "/elsewhere.lock";
+  const struct Case {
+    const char* what;
+    bool needsRoot;
+    void (*make)(const std::string& lock, const std::string& target);
+  } cases[] = {
+      {"a folder", false, [](const std::string& lock, const std::string&) { std::filesystem::create_directory(lock); }},
+      {"a link to a file", false,
+       [](const std::string& lock, const std::string& target) {
+         std::ofstream(target) << "";
+         std::filesystem::create_symlink(target, lock);
+       }},
+      {"a link to nothing", false,
+       [](const std::string& lock, const std::string& target) { std::filesystem::create_symlink(target, lock); }},
+      {"the user's read-only file", false,
+       [](const std::string& lock, const std::string&) {
+         std::ofstream(lock) << "";
+         std::filesystem::permissions(lock, std::filesystem::perms::owner_read);
+       }},
+      {"another account's file", true,
+       [](const std::string& lock, const std::string&) {
+         std::ofstream(lock) << "";
+         std::filesystem::permissions(lock, std::filesystem::perms::all);
+         EXPECT_EQ(::chown(lock.c_str(), 65534, 65534), 0);
+       }},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.needsRoot && ::geteuid() != 0) continue;  // no other account to give it to
+    const std::string data = korvtest::TestDir() + "/data" + std::to_string(++n);
+    ASSERT_TRUE(std::filesystem::create_directories(data + "/ulda"));
+    ::setenv(korvtest::kDataDirEnv, data.c_str(), 1);
+    const std::string lock = data + "/ulda/first-start.lock";
+    std::filesystem::remove_all(target);
+    c.make(lock, target);
+    CKitDatabases dbs;
+    ASSERT_TRUE(dbs.Ready());
+    std::string error;
+    EXPECT_EQ(dbs.EnsureDefault(&error), 0);
+    EXPECT_TRUE(Listed(dbs).empty());
+    EXPECT_EQ(error.rfind("最初のデータベースを作れませんでした。", 0), 0u) << error;
+    EXPECT_NE(error.find("「" + lock + "」"), std::string::npos) << error;
+    if (std::string(c.what) == "a link to nothing") {
+      EXPECT_FALSE(std::filesystem::exists(target));
+    }
+  }
+}
+
+// A program holding the first start's turn past the wait's bound: the
+// start makes nothing and says that another program holds that file, where
+// it used to wait for good with no window. Once a database is there, a
+// start does not wait for that turn at all.
+TEST(KitDatabases, AFirstStartBehindAHeldTurnSaysSoAndLaterStartsDoNotWaitForIt) {
+  const std::string engineFolder = korvtest::DataDir() + "/ulda";
+  ASSERT_TRUE(std::filesystem::create_directories(engineFolder));
+  const std::string lock = engineFolder + "/first-start.lock";
+  const auto hold = [&lock](korvtest::CChildProcess& self) {
+    const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0 || ::flock(fd, LOCK_EX) != 0) return false;
+    self.Tell('l');
+    self.AwaitGo();
+    ::close(fd);
+    return true;
+  };
+  CEngineFolderLock::SetWaitForTests(std::chrono::milliseconds(1));
+  {
+    korvtest::CChildProcess holder(hold);
+    ASSERT_EQ(holder.Heard(), 'l');
+    CKitDatabases dbs;
+    std::string error;
+    EXPECT_EQ(dbs.EnsureDefault(&error), 0);
+    EXPECT_TRUE(Listed(dbs).empty());
+    EXPECT_NE(error.find("ほかのプログラムがファイル「" + lock + "」を使っています"), std::string::npos) << error;
+    holder.Go();
+    EXPECT_EQ(holder.Wait(), 0);
+  }
+  int32_t db = 0;
+  {
+    CKitDatabases dbs;
+    std::string error;
+    db = dbs.EnsureDefault(&error);
+    ASSERT_NE(db, 0) << error;
+  }
+  korvtest::CChildProcess holder(hold);
+  ASSERT_EQ(holder.Heard(), 'l');
+  CKitDatabases dbs;
+  std::string error;
+  EXPECT_EQ(dbs.EnsureDefault(&error), db);
+  EXPECT_TRUE(error.empty()) << error;
+  CEngineFolderLock::SetWaitForTests(kFirstStartWait);
+  holder.Go();
+  EXPECT_EQ(holder.Wait(), 0);
+}
+
+// A catalogue another program holds at the start. One that writes in it
+// keeps no start from reading the list: the start goes on as ever (it used
+// to fail after the wait, as if the data folder could not be written). One
+// that keeps everybody out: the start says which file another program
+// holds, and the list's look answers busy, not a memory fault.
+TEST(KitDatabases, AStartBehindACatalogueAnotherProgramHoldsGoesOnOrSaysWhoHoldsIt) {
+  int32_t db = 0;
+  {
+    CKitDatabases first;
+    std::string error;
+    db = first.EnsureDefault(&error);
+    ASSERT_NE(db, 0) << error;
+  }
+  const std::string catalogue = korvtest::DataDir() + "/ulda/catalogue.db";
+  const auto holding = [&catalogue](bool everybodyOut) {
+    return [&catalogue, everybodyOut](korvtest::CChildProcess& self) {
+      sqlite3* sql = nullptr;
+      if (sqlite3_open_v2(catalogue.c_str(), &sql, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return false;
+      const auto exec = [sql](const char* statement) {
+        return sqlite3_exec(sql, statement, nullptr, nullptr, nullptr) == SQLITE_OK;
+      };
+      bool held = (!everybodyOut || exec("PRAGMA locking_mode=EXCLUSIVE")) && exec("BEGIN IMMEDIATE") &&
+                  exec("UPDATE dbs SET colour=colour");
+      if (held) {
+        self.Tell('h');
+        self.AwaitGo();
+        held = exec("COMMIT");
+      }
+      sqlite3_close(sql);
+      return held;
+    };
+  };
+  CSqlConnection::SetBusyTimeout(50);  // the test's order comes from the child
+  {
+    korvtest::CChildProcess writer(holding(false));
+    ASSERT_EQ(writer.Heard(), 'h');
+    CKitDatabases dbs;
+    EXPECT_TRUE(dbs.Ready());
+    std::string error;
+    EXPECT_EQ(dbs.EnsureDefault(&error), db);
+    EXPECT_TRUE(error.empty()) << error;
+    writer.Go();
+    EXPECT_EQ(writer.Wait(), 0);
+  }
+  {
+    korvtest::CChildProcess keeper(holding(true));
+    ASSERT_EQ(keeper.Heard(), 'h');
+    CKitDatabases dbs;
+    EXPECT_FALSE(dbs.Ready());
+    std::string error;
+    EXPECT_EQ(dbs.EnsureDefault(&error), 0);
+    EXPECT_NE(error.find("ほかのプログラムがデータベースの一覧のファイル「" + catalogue + "」を使っています"),
+              std::string::npos)
+        << error;
+    std::vector<int32_t> ids;
+    EXPECT_EQ(dbs.AllIds(&ids), ENGERR_BUSY);
+    keeper.Go();
+    EXPECT_EQ(keeper.Wait(), 0);
+  }
+  CSqlConnection::SetBusyTimeout(5000);
+}
+
+// A catalogue name that is a link to nothing: the engine makes nothing
+// where it points (it used to make its catalogue there), and starts not.
+TEST(KitDatabases, ACatalogueLinkToNothingIsRefusedAndNothingIsMadeWhereItPoints) {
+  const std::string engineFolder = korvtest::DataDir() + "/ulda";
+  ASSERT_TRUE(std::filesystem::create_directories(engineFolder));
+  const std::string target = korvtest::TestDir() + "/elsewhere.db";
+  std::filesystem::create_symlink(target, engineFolder + "/catalogue.db");
+  CKitDatabases dbs;
+  EXPECT_FALSE(dbs.Ready());
+  EXPECT_FALSE(std::filesystem::exists(target));
 }
 
 // A start whose look at the database list fails, at each of its statements

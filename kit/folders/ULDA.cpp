@@ -72,6 +72,8 @@ int32_t CULDA::GetTipList(int32_t db, int32_t folder, int32_t* ids, int32_t* cou
 int32_t CULDA::PutTipToFukuro(int32_t db, int32_t folder, const int32_t* ids) { ULDA_STATUS(PutTipToFukuro(db, folder, ids)); }
 int32_t CULDA::RemoveTipFromFukuro(int32_t db, int32_t folder, const int32_t* ids) { ULDA_STATUS(RemoveTipFromFukuro(db, folder, ids)); }
 int32_t CULDA::EmptyFukuro(int32_t db, int32_t folder) { ULDA_STATUS(EmptyFukuro(db, folder)); }
+int32_t CULDA::HoldFolder(int32_t db, int32_t folder) { ULDA_STATUS(HoldFolder(db, folder)); }
+int32_t CULDA::ReleaseFolder(int32_t db, int32_t folder) { ULDA_STATUS(ReleaseFolder(db, folder)); }
 int32_t CULDA::FukuroSeek(int32_t db, int32_t folder, int32_t position, int32_t origin, int32_t* result) { ULDA_STATUS(FukuroSeek(db, folder, position, origin, result)); }
 int32_t CULDA::PutKFl(int32_t db, int32_t* newFolder, const char* name) { ULDA_STATUS(PutKFl(db, newFolder, name)); }
 int32_t CULDA::TipSearch(int32_t db, int32_t folder, const char* filter, int32_t mode) { ULDA_STATUS(TipSearch(db, folder, filter, mode)); }

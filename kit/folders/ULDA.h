@@ -83,6 +83,8 @@ class CULDA {
   int32_t PutTipToFukuro(int32_t db, int32_t folder, const int32_t* ids);
   int32_t RemoveTipFromFukuro(int32_t db, int32_t folder, const int32_t* ids);
   int32_t EmptyFukuro(int32_t db, int32_t folder);
+  int32_t HoldFolder(int32_t db, int32_t folder);
+  int32_t ReleaseFolder(int32_t db, int32_t folder);
   int32_t FukuroSeek(int32_t db, int32_t folder, int32_t position, int32_t origin, int32_t* result);
   int32_t PutKFl(int32_t db, int32_t* newFolder, const char* name);
   int32_t TipSearch(int32_t db, int32_t folder, const char* filter, int32_t mode);

@@ -36,12 +36,14 @@ CULDAObj::CULDAObj() = default;
 CULDAObj::~CULDAObj() { QObject::disconnect(m_ownerGone); }
 
 bool CULDAObj::Init(QObject* owner) {
+  m_initStatus = KITERR_MEMORY;
   if (!m_ulda.CreateControl()) return false;
   QObject::disconnect(m_ownerGone);
   // The engine posts to owner; it must not outlive it.
   if (owner) m_ownerGone = QObject::connect(owner, &QObject::destroyed, [this] { m_ulda.DestroyControl(); });
   // An engine that cannot reach its folder or catalogue is no engine.
-  if (m_ulda.Init(owner) != KIT_OK) {
+  m_initStatus = m_ulda.Init(owner);
+  if (m_initStatus != KIT_OK) {
     End();
     return false;
   }

@@ -44,6 +44,9 @@ class CULDAObj {
   // be made or cannot work (its folder cannot be made, its catalogue is not
   // ours). When owner is destroyed first, the engine ends with it.
   bool Init(QObject* owner);
+  // Why the last Init failed: the engine's status (103 busy: another
+  // program holds its catalogue), KIT_OK after one that did not.
+  int32_t InitStatus() const { return m_initStatus; }
   // Ends the engine; false when there was none.
   bool End();
 
@@ -183,6 +186,11 @@ class CULDAObj {
   int32_t RemoveTipFromFukuro(int32_t db, int32_t folder, const CSelectTips& ids);
   // Every reference of the folder out, in one write however many.
   int32_t EmptyFukuro(int32_t db, int32_t folder);
+  // A folder held for a run that empties it and fills it again (the
+  // engine's HoldFolder: one holder among every suite on the data folder);
+  // take it through CFukuroHold.
+  int32_t HoldFolder(int32_t db, int32_t folder) { return m_ulda.HoldFolder(db, folder); }
+  int32_t ReleaseFolder(int32_t db, int32_t folder) { return m_ulda.ReleaseFolder(db, folder); }
   int32_t DupTip(int32_t db, int32_t folder, int32_t* newId, int32_t id);
   // Copies a record of srcDb into its kind's storage folder of dstDb, links
   // emptied (and categories 0 for an address); an alarmed schedule gets its
@@ -489,6 +497,7 @@ class CULDAObj {
 
   CULDA m_ulda;
   QMetaObject::Connection m_ownerGone;
+  int32_t m_initStatus = 0;
 
   // --- cabinets and seeding ---
   // Cabinets and file boxes (ULDAObjCabinet*.cpp). The cabinet list (the one

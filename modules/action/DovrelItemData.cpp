@@ -211,7 +211,11 @@ bool CDovrelItemData::ListLinks(CSelectTips& links, int secretMode, std::vector<
       const int32_t status = m_obj.GetTip(m_db, 0, id);
       if (status == ENGERR_NOTIP) continue;  // the record is gone
       kept.Add(static_cast<uint32_t>(id));
-      if (status != KIT_OK) continue;  // a passing failure keeps the link
+      if (status != KIT_OK) {
+        // A passing failure keeps the link, and the list reads it again (a failure there is told).
+        shown.push_back(id);
+        continue;
+      }
       int secret = 0;
       if (secretMode == 1 && (!m_obj.GetSecret(&secret) || secret != 0)) continue;
       shown.push_back(id);

@@ -165,9 +165,10 @@ bool CDovrelView::Init() {
   m_secretMode = m_ostra->GetSecretMode(m_db);
   const int32_t recordId = m_ostra->GetRecordId();
   if (recordId == 0 || !LoadRecord(recordId)) {
-    // An item another program removed opens nothing: a new item in its
-    // place would be stored as one the person never asked for.
-    if (RecordGone(FUKURO_ACTION, recordId)) return false;
+    // An item another program removed, or one that cannot be read, opens
+    // nothing: a new item in its place would be stored as one the person
+    // never asked for.
+    if (OpensNothing(FUKURO_ACTION, recordId)) return false;
     NewRecord();
   }
   Subscribe();

@@ -401,15 +401,21 @@ bool CAddressListActions::ShowRecordMenu(const QPoint& at) {
   if (!m_window.ListCtrl().HasSelection()) return false;
   QWidget* window = m_window.Widget();
   std::string path;
+  CRecordMenuChoice choice;
   {
     CWaitCursorScope wait;
     const CSelectTips ids = SelectedIds();
-    if (WriteRecordsToTempFile(window, &m_obj, m_db, ids, m_ostra.GetSecretMode(m_db), path) != 0) return false;
-    // The file stays for whatever the menu hands it to, until the module goes.
-    AddressHandedOutFiles().Add(path);
+    if (const int rc = WriteRecordsToTempFile(window, &m_obj, m_db, ids, m_ostra.GetSecretMode(m_db), path); rc != 0) {
+      // A menu that cannot open for a cause the user can mend says it.
+      choice.failure = RecordFileFailureWords(rc);
+      choice.shown = !choice.failure.empty();
+    } else {
+      // The file stays for whatever the menu hands it to, until the module goes.
+      AddressHandedOutFiles().Add(path);
+    }
   }
-  const CRecordMenuChoice choice =
-      ::ShowRecordMenu(window, at, path, {AddrListCmd_Open, AddrListCmd_Duplicate, AddrListCmd_DeleteSelection});
+  if (!path.empty())
+    choice = ::ShowRecordMenu(window, at, path, {AddrListCmd_Open, AddrListCmd_Duplicate, AddrListCmd_DeleteSelection});
   if (!choice.shown) return false;
   if (choice.command != 0) {
     // The window may have closed while the menu was up.

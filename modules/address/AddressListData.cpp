@@ -1,6 +1,7 @@
 #include "AddressListData.h"
 
 #include "AddressRules.h"
+#include "EngineStatus.h"
 #include "FilterValue.h"
 #include "FolderRead.h"
 #include "Fukuro.h"
@@ -12,6 +13,7 @@
 #include "ULDAObj.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -324,7 +326,9 @@ int32_t CAddressListData::FindIdByReading(const char* kana, int category) {
 
 void CAddressListData::ReadRecordKeys(long id, RecordKeys* keys) {
   *keys = RecordKeys{};
-  if (m_db->GetTip(m_dbId, FUKURO_ADDRESSBOOK, static_cast<int32_t>(id)) != KIT_OK) {
+  if (const int32_t status = m_db->GetTip(m_dbId, FUKURO_ADDRESSBOOK, static_cast<int32_t>(id)); status != KIT_OK) {
+    // A record gone belongs on no page; one that cannot be read is not taken for it.
+    if (status != ENGERR_NOTIP) m_changeReadFailed = true;
     keys->row = kOtherRow;
     return;
   }
@@ -336,6 +340,8 @@ void CAddressListData::ReadRecordKeys(long id, RecordKeys* keys) {
   m_db->GetOfficeNameYomi(keys->companyReading);
   keys->row = RowOfKey(ReadingKey(keys->reading));
 }
+
+bool CAddressListData::TakeChangeReadFailure() { return std::exchange(m_changeReadFailed, false); }
 
 int CAddressListData::RowOfRecord(long id) {
   RecordKeys keys;
@@ -371,7 +377,10 @@ void CAddressListData::UpdateRecords(int row, const std::vector<uint32_t>& ids) 
     AddressListPage& p = m_pages.Page(page);
     for (const int i : p.PositionsOf(changed)) {
       const uint32_t id = p.ids[static_cast<size_t>(i)];
-      if (m_db->GetTip(m_dbId, FUKURO_ADDRESSBOOK, static_cast<int32_t>(id)) != KIT_OK) continue;
+      if (const int32_t status = m_db->GetTip(m_dbId, FUKURO_ADDRESSBOOK, static_cast<int32_t>(id)); status != KIT_OK) {
+        if (status != ENGERR_NOTIP) m_changeReadFailed = true;
+        continue;
+      }
       p.Update(i, EntryFromBuffer(id));
     }
   }

@@ -55,6 +55,10 @@ class CAddressListData {
   // Records deleted elsewhere: gone from every page read, kana rows and company.
   void RemoveDeleted(const std::vector<uint32_t>& ids);
   void UpdateRecords(int row, const std::vector<uint32_t>& ids);
+  // Whether a changed record's read failed since the last ask (ReadRecordKeys,
+  // UpdateRecords): a record that cannot be read is placed on no page and
+  // keeps its row as read before, so the list must be read again whole.
+  bool TakeChangeReadFailure();
 
   // Records read by the last load (the bisection's probes included).
   int64_t RecordsRead() const { return m_recordsRead; }
@@ -80,5 +84,6 @@ class CAddressListData {
   int32_t m_dbId;
   COstra* m_host;
   int64_t m_recordsRead = 0;
+  bool m_changeReadFailed = false;
   std::unique_ptr<CULDAObj> m_walker;
 };

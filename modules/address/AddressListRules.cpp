@@ -388,6 +388,6 @@ std::string AddressZipBatchReport(int written, int failedRecords) {
   std::string text = "変換された件数は、" + std::to_string(written) + "　件です。";
   if (failedRecords > 0)
     text += "\n" + std::to_string(failedRecords) +
-            "　件のデータは書き込めませんでした。ほかのウィンドウでの書き込みが終わってから、もう一度変換してください。";
+            "　件のデータは書き込めませんでした。ほかのウィンドウかプログラムでの書き込みが終わってから、もう一度変換してください。";
   return text;
 }

@@ -739,6 +739,15 @@ void CAddressListView::OnAdviseData(int type, const CTipIDList* list) {
       refill = true;
     }
   }
+  if (m_data->TakeChangeReadFailure()) {
+    // A changed card that could not be read is placed nowhere from a guess: the list is read again whole, as
+    // F5 reads it (a read that fails there is said).
+    const CPIMListCtrl::CKeptSelection selected = m_list->KeepSelection();
+    Refresh();
+    RestoreSelection(selected);
+    UpdateMenus();
+    return;
+  }
   if (refill) {
     const CPIMListCtrl::CKeptSelection selected = m_list->KeepSelection();
     if (m_personal) {

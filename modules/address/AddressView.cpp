@@ -160,8 +160,9 @@ bool CAddressView::Init() {
   m_handleArea = m_handle->geometry();
   m_ostra->SetRecordId(id);
   if (ShowRecord(db, id) != 1) {
-    // A card another program removed opens nothing (as the memo window).
-    if (RecordGone(FUKURO_ADDRESS, id)) return false;
+    // A card another program removed, or one that cannot be read, opens
+    // nothing (as the memo window).
+    if (OpensNothing(FUKURO_ADDRESS, id)) return false;
     ShowRecord(db, 0);
   }
   m_name->GetEditor()->setFocus();

@@ -16,7 +16,7 @@ constexpr int32_t kContextWrite = 18520000;
 }  // namespace
 
 CategorySaveResult SaveCategoryEdit(CULDAObj& obj, int32_t db, CQuenbyApp* app,
-                                    const CCategoryEditState& state) {
+                                    const CCategoryEditState& state, const RecordSteps& steps) {
   CFukuroScope lock(obj, db, FUKURO_ADDRESS, CFukuroScope::kLock);
   if (!lock.IsOpen()) {
     return {lock.Status(), 758, kContextLock, {}};
@@ -39,10 +39,20 @@ CategorySaveResult SaveCategoryEdit(CULDAObj& obj, int32_t db, CQuenbyApp* app,
   // One pass over the records clears every deleted index.
   const std::vector<unsigned>& deleted = merge.swept;
   if (!deleted.empty()) {
+    int32_t total = 0;
+    if (const int32_t st = obj.GetFukuroSize(db, FUKURO_ADDRESS, &total); st != KIT_OK) {
+      return fail(st, 785, kContextRead);
+    }
     if (const int32_t st = obj.FukuroSeek(db, FUKURO_ADDRESS, 0, 0, nullptr); st != KIT_OK) {
       return fail(st, 785, kContextRead);
     }
-    for (;;) {
+    for (int64_t done = 0;; ++done) {
+      if (!GoOnAt(steps, done, total)) {
+        lock.Abandon();
+        CategorySaveResult stopped;
+        stopped.stopped = true;
+        return stopped;
+      }
       obj.SetTipID(0);
       if (const int32_t st = obj.ReadTip(db, FUKURO_ADDRESS, 1); st != KIT_OK) {
         return fail(st, 785, kContextRead);

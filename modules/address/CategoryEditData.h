@@ -7,7 +7,12 @@
 // batch (the address storage lock-opened outermost, the names read and
 // written inside it) or, on any failure, not at all: a record never keeps
 // an index that a new name of the same run has taken.
+//
+// Clearing a deleted category reads every card: over many cards it runs
+// behind the window's wait box, asking steps (RecordSteps.h) at each card;
+// 中止 throws the batch away, and nothing of the save lands.
 #include "CategoryEditState.h"
+#include "RecordSteps.h"
 
 #include <cstdint>
 #include <vector>
@@ -20,8 +25,9 @@ struct CategorySaveResult {
   int message = 0;      // the message to show: 785 (lock or read) or 758 (write)
   int32_t context = 0;  // where: 1850 locking, 18510000 reading, 18520000 writing
   std::vector<CCategoryRefusal> refused;  // saved, but for these changes
-  bool Ok() const { return message == 0; }
+  bool stopped = false;  // 中止: nothing saved, nothing to say
+  bool Ok() const { return message == 0 && !stopped; }
 };
 
 CategorySaveResult SaveCategoryEdit(CULDAObj& obj, int32_t db, CQuenbyApp* app,
-                                    const CCategoryEditState& state);
+                                    const CCategoryEditState& state, const RecordSteps& steps = {});

@@ -6,6 +6,8 @@
 #include "MessageBoxFlags.h"
 #include "Ostra.h"
 #include "VAVARaraze.h"
+#include "WaitCursor.h"
+#include "WorkSteps.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -124,7 +126,15 @@ void CCategoryEditDialog::Delete() {
 }
 
 void CCategoryEditDialog::Save() {
-  const CategorySaveResult r = SaveCategoryEdit(*m_db, m_dbId, m_app, m_state);
+  CategorySaveResult r;
+  {
+    // A deleted category leaves every card that has it: over many cards the
+    // wait box comes after a moment, and its 中止 saves nothing.
+    CWaitCursorScope wait;
+    CWorkSteps work(this, QStringLiteral("削除した分類をカードから外しています。"));
+    r = SaveCategoryEdit(*m_db, m_dbId, m_app, m_state, work.Asking());
+  }
+  if (r.stopped) return;  // the dialog stays with its edits, nothing saved
   if (!r.Ok()) {
     // Nothing landed: the dialog stays open with its edits.
     std::optional<CModalBracket> modal;

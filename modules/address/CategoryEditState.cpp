@@ -213,15 +213,15 @@ std::string CategoryRefusalText(const std::vector<CCategoryRefusal>& refused) {
     text += '\n';
     switch (r.kind) {
       case CCategoryRefusal::kDeleteRenamed:
-        text += quoted(r.name) + Utf8ToCp932("の削除（ほかのウィンドウで名前が変更されています）");
+        text += quoted(r.name) + Utf8ToCp932("の削除（ほかのウィンドウかプログラムで名前が変更されています）");
         break;
       case CCategoryRefusal::kRenameChanged:
         text += quoted(r.name) + Utf8ToCp932("から") + quoted(r.newName) +
-                Utf8ToCp932("への変更（ほかのウィンドウで変更または削除されています）");
+                Utf8ToCp932("への変更（ほかのウィンドウかプログラムで変更または削除されています）");
         break;
       case CCategoryRefusal::kRenameTaken:
         text += quoted(r.name) + Utf8ToCp932("から") + quoted(r.newName) +
-                Utf8ToCp932("への変更（同じ名前の分類がほかのウィンドウで登録されています）");
+                Utf8ToCp932("への変更（同じ名前の分類がほかのウィンドウかプログラムで登録されています）");
         break;
       case CCategoryRefusal::kAddFull:
         text += quoted(r.name) + Utf8ToCp932("の追加（分類は99個まで登録できます）");

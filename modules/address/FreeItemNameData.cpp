@@ -52,7 +52,7 @@ CFreeNameSave SaveFreeNameChanges(CULDAObj& obj, int32_t db, CQuenbyApp* app, co
 
 std::string FreeNameRefusalText(const std::vector<int>& refused, const std::vector<std::string>& stored) {
   if (refused.empty()) return {};
-  std::string text = Utf8ToCp932("次のフリー項目名は、ほかのウィンドウで変更されていたため保存しませんでした。");
+  std::string text = Utf8ToCp932("次のフリー項目名は、ほかのウィンドウかプログラムで変更されていたため保存しませんでした。");
   static const char* const kDigits[] = {"１", "２", "３", "４", "５", "６"};
   for (const int i : refused) {
     if (i < 0 || i >= 6) continue;

@@ -132,6 +132,8 @@ void CNembraView::LoadBoard() {
 void CNembraView::ShowContent() {
   const CSelectTips shown = BoardShown(m_content);
   m_boardList->SetSelectTips(&shown);
+  // A pinned record that could not be read is not taken for one that is not there: said once for the fill.
+  if (const int32_t failed = m_boardList->TakeReadFailure(); failed != KIT_OK) ShowError(785, kBoardCtxRead, failed);
 }
 
 void CNembraView::Register(int32_t boardId) {

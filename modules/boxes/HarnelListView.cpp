@@ -646,7 +646,11 @@ int CHarnellistView::ContextMenu(const QPoint& at) {
       // A document offers its own file.
       path = only->m_filePath;
     } else {
-      if (WriteRecordsToTempFile(this, m_obj.get(), m_db, ids, m_ostra->GetSecretMode(m_db), path) != 0) return 0;
+      if (const int rc = WriteRecordsToTempFile(this, m_obj.get(), m_db, ids, m_ostra->GetSecretMode(m_db), path);
+          rc != 0) {
+        const std::string failure = RecordFileFailureWords(rc);
+        return AnswerRecordMenu(!failure.empty(), 0, failure);
+      }
       // The file stays for whatever the menu hands it to, until the module goes.
       HarnelApp().HandedOutFiles().Add(path);
     }

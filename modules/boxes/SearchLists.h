@@ -15,9 +15,12 @@ struct CSearchListEntry {
 };
 
 // Entry 0 "*検索結果" (0x3010), then the cabinets of positions 1 onwards.
-std::vector<CSearchListEntry> ReadSearchCabinets(CULDAObj& obj, int32_t db);
+// *failed (optional) gets the first read that failed, 0 when none: the
+// lists then hold what was read, a name that could not be read empty.
+std::vector<CSearchListEntry> ReadSearchCabinets(CULDAObj& obj, int32_t db, int32_t* failed = nullptr);
 // The boxes of cabinet cabinetId wherever it is listed now (none when it is
 // gone); FUKURO_SEARCHRESULT: one entry "検索結果", 0x3010.
-std::vector<CSearchListEntry> ReadSearchBoxes(CULDAObj& obj, int32_t db, int32_t cabinetId);
+std::vector<CSearchListEntry> ReadSearchBoxes(CULDAObj& obj, int32_t db, int32_t cabinetId,
+                                             int32_t* failed = nullptr);
 // The index of id in entries, or 0 when it is gone (the first entry).
 int SearchListIndexOf(const std::vector<CSearchListEntry>& entries, int32_t id);

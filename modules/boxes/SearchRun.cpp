@@ -2,6 +2,7 @@
 
 #include "CodePage.h"
 #include "Fukuro.h"
+#include "FukuroHold.h"
 #include "FukuroScope.h"
 #include "KitStatus.h"
 #include "TipFlag.h"
@@ -58,6 +59,20 @@ bool SearchKindSelected(uint16_t kind, int kinds) {
 
 CSearchRun::CSearchRun(CULDAObj& obj, int32_t db, CSearchRunOwner& owner) : m_obj(obj), m_db(db), m_owner(owner) {}
 
+CSearchRun::~CSearchRun() = default;
+
+bool CSearchRun::Hold() {
+  if (m_hold && m_hold->IsHeld()) return true;
+  m_hold = std::make_unique<CFukuroHold>(m_obj, m_db, FUKURO_SEARCHRESULT);
+  if (m_hold->IsHeld()) return true;
+  // Another run is filling the box: this one waits for nothing and leaves
+  // it, and the lists that show it, as they are.
+  if (m_hold->Status() == ENGERR_BUSY) m_owner.ShowText(Utf8ToCp932(kSearchBusyText));
+  else m_owner.ShowStatusError(m_hold->Status(), kMsgDatabase, kContextOpen);
+  m_hold.reset();
+  return false;
+}
+
 CSearchOutcome CSearchRun::Search(const CSearchSettings& settings, const KeepGoing& keepGoing, const Turn& turn) {
   m_turn = turn;
   struct CTurnEnd {
@@ -65,6 +80,10 @@ CSearchOutcome CSearchRun::Search(const CSearchSettings& settings, const KeepGoi
     ~CTurnEnd() { turn = nullptr; }
   } turnEnd{m_turn};
   CSearchOutcome outcome;
+  if (!Hold()) {
+    outcome.refused = true;
+    return outcome;
+  }
   if (!Clear(settings.box == FUKURO_SEARCHRESULT)) {
     outcome.failed = true;
     return outcome;
@@ -196,6 +215,9 @@ bool CSearchRun::Store(CSelectTips hits) {
 }
 
 int32_t CSearchRun::End(const CSearchOutcome& outcome) {
+  if (outcome.refused) return 0;
+  // The box is this run's until its end has been said and shown.
+  const std::unique_ptr<CFukuroHold> hold = std::move(m_hold);
   int32_t count = 0;
   const int32_t status = m_obj.GetFukuroSize(m_db, FUKURO_SEARCHRESULT, &count);
   if (status != KIT_OK) count = 0;

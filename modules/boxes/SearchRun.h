@@ -14,6 +14,13 @@
 // passes for results, and a cancel right after the run began waits for no
 // emptying in parts.
 //
+// One run at a time. A run holds the result box (CFukuroHold) from before
+// its emptying to the end of End: a run of another window or another suite
+// on the database meanwhile is refused at once, in words, and touches
+// nothing, so that a run's results are its own until it is done and the
+// count it says is the count of its own hits. The refine's work box 0x300F
+// is written only by a run, so the same hold keeps it.
+//
 // Locks. A folder is read through a read open, and 0x3010 is lock-opened
 // only to store one folder's hits (a part of them at a time, see
 // kSearchStorePart): a lock-open is a database-wide batch, and
@@ -35,9 +42,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+class CFukuroHold;
 class CULDAObj;
 
 // What the run reports upward: messages and the host's part of the end.
@@ -50,6 +59,8 @@ class CSearchRunOwner {
   // The same with a line of its own after the numbered text (CP932).
   virtual void ShowInfoWith(int number, const std::string& line) = 0;
   virtual void ShowWarning(int number) = 0;
+  // A text of the run's own (CP932), as a warning.
+  virtual void ShowText(const std::string& text) = 0;
   // Asks the host for the file-box list on 0x3010 (placement cleared first).
   virtual int32_t OpenResultList() = 0;
   // Tells open result lists about 0x3010: 101 gone, 102 read again.
@@ -79,7 +90,13 @@ bool SearchKindSelected(uint16_t kind, int kinds);
 struct CSearchOutcome {
   bool failed = false;     // a step failed (message shown) before its end
   bool cancelled = false;  // keepGoing answered false
+  bool refused = false;    // the result box was another run's (said): nothing was done
 };
+
+// What a run refused because another one holds the result box says (UTF-8).
+inline constexpr const char* kSearchBusyText =
+    "このデータベースでは、ほかの検索（もう一つの Korvastel など）が実行中です。\n"
+    "その検索が終わってから、もう一度検索してください。";
 
 class CSearchRun {
  public:
@@ -87,9 +104,16 @@ class CSearchRun {
   using Turn = std::function<void()>;
 
   CSearchRun(CULDAObj& obj, int32_t db, CSearchRunOwner& owner);
+  ~CSearchRun();
 
-  // Clears (and for refining moves) the boxes, then searches step by step,
-  // stopping at the first that fails or at a cancel.
+  // Takes the result box for this run; false, with the reason said
+  // (kSearchBusyText while another run holds it), when it cannot. Search
+  // takes it itself when it was not taken before.
+  bool Hold();
+
+  // Holds the result box, clears (and for refining moves) the boxes, then
+  // searches step by step, stopping at the first that fails or at a cancel.
+  // A run refused the result box does nothing more (outcome.refused).
   CSearchOutcome Search(const CSearchSettings& settings, const KeepGoing& keepGoing, const Turn& turn = {});
   // The end of a run, once the window is usable again: a failure tells the
   // lists that the results are gone (101); no result gives 101 and message
@@ -98,8 +122,9 @@ class CSearchRun {
   // looked at a part only, so it never says 870: with no result it says
   // 892, and with results it says 893 with their number before the list
   // opens on them. A result box that cannot be counted is said (785) and
-  // the list opens as for results. The number of results (0 when they
-  // cannot be counted).
+  // the list opens as for results. A refused run ends with nothing said or
+  // told: the result box and its lists are the other run's. The number of
+  // results (0 when they cannot be counted). The hold ends here.
   int32_t End(const CSearchOutcome& outcome);
 
  private:
@@ -117,4 +142,5 @@ class CSearchRun {
   int32_t m_db;
   CSearchRunOwner& m_owner;
   Turn m_turn;  // of the run under way
+  std::unique_ptr<CFukuroHold> m_hold;  // the result box's, from Hold to the end of End
 };

@@ -6,6 +6,7 @@
 #include "Fukuro.h"
 #include "HarnelApp.h"
 #include "HostIds.h"
+#include "KitStatus.h"
 #include "ModuleEntry.h"
 #include "MsgId.h"
 #include "NestedLoopScope.h"
@@ -295,22 +296,28 @@ CSearchForm CSearchView::ReadForm() const {
 // ---- cabinets and boxes
 
 void CSearchView::FillCabinets(int32_t chosen) {
-  m_cabinets = ReadSearchCabinets(*m_obj, m_db);
+  int32_t failed = KIT_OK;
+  m_cabinets = ReadSearchCabinets(*m_obj, m_db, &failed);
   m_cabinetIndex = SearchListIndexOf(m_cabinets, chosen);
   const QSignalBlocker block(m_cabinetCombo);
   m_cabinetCombo->clear();
   for (const CSearchListEntry& e : m_cabinets) m_cabinetCombo->addItem(FromCp932(e.name));
   m_cabinetCombo->setCurrentIndex(m_cabinetIndex);
+  // The lists show what was read, and the user hears why the rest is not there.
+  if (failed != KIT_OK) ShowError(785, 0, failed);
 }
 
 void CSearchView::FillBoxes(int32_t chosen) {
   const bool listed = m_cabinetIndex >= 0 && m_cabinetIndex < static_cast<int>(m_cabinets.size());
-  m_boxes = ReadSearchBoxes(*m_obj, m_db, listed ? m_cabinets[static_cast<size_t>(m_cabinetIndex)].id : FUKURO_SEARCHRESULT);
+  int32_t failed = KIT_OK;
+  m_boxes = ReadSearchBoxes(*m_obj, m_db, listed ? m_cabinets[static_cast<size_t>(m_cabinetIndex)].id : FUKURO_SEARCHRESULT,
+                            &failed);
   m_boxIndex = SearchListIndexOf(m_boxes, chosen);
   const QSignalBlocker block(m_boxCombo);
   m_boxCombo->clear();
   for (const CSearchListEntry& e : m_boxes) m_boxCombo->addItem(FromCp932(e.name));
   m_boxCombo->setCurrentIndex(m_boxes.empty() ? -1 : m_boxIndex);
+  if (failed != KIT_OK) ShowError(785, 0, failed);
 }
 
 void CSearchView::Register() {
@@ -472,6 +479,10 @@ void CSearchView::Start() {
 void CSearchView::Run(const CSearchSettings& settings) {
   // The run pumps events: nothing of the window goes until it has returned.
   CNestedLoopScope loop(this);
+  // A run of another window or suite that fills the result box now refuses
+  // this one at once, in words, before anything of it is shown.
+  CSearchRun run(*m_obj, m_db, *this);
+  if (!run.Hold()) return;
   m_start->setEnabled(false);
   m_frame->setEnabled(false);
   m_running = true;
@@ -484,7 +495,6 @@ void CSearchView::Run(const CSearchSettings& settings) {
   m_progress->move(m_frame->geometry().center() - m_progress->rect().center());
   Pump();
 
-  CSearchRun run(*m_obj, m_db, *this);
   QElapsedTimer clock;
   clock.start();
   const CSearchOutcome outcome = run.Search(
@@ -535,6 +545,11 @@ void CSearchView::ShowInfoWith(int number, const std::string& line) {
 }
 
 void CSearchView::ShowWarning(int number) { WarnBox(number, MB_OK); }
+
+void CSearchView::ShowText(const std::string& text) {
+  CModalBracket bracket(*m_ostra, QApplication::focusWidget());
+  VAVARaraze(this).TmpWarnMessageBox(text, MB_OK);
+}
 
 int32_t CSearchView::OpenResultList() {
   m_ostra->ClearPlacement();

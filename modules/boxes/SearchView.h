@@ -93,6 +93,7 @@ class CSearchView : public CDatabaseWindowView, private CSearchRunOwner {
   void ShowInfo(int number) override;
   void ShowInfoWith(int number, const std::string& line) override;
   void ShowWarning(int number) override;
+  void ShowText(const std::string& text) override;
   int32_t OpenResultList() override;
   int32_t NotifyBox(int32_t code) override;
 

@@ -355,11 +355,10 @@ void CBoxShelfWnd::ActOnDrop(const Pending& pending) {
   // Said unless the user stopped the work (nothing landed, as asked) or the
   // window is going.
   const auto failed = [&](const char* text) {
-    if (view && !model->Stopped() && !loop.CloseWaiting()) view->ShowFailure(text);
+    if (view && !model->Stopped() && !model->Told() && !loop.CloseWaiting()) view->ShowFailure(text);
   };
   if (pending.kind == kPendingRecords) {
-    if (!model->DropRecords(shelf, pending.position, pending.db, pending.ids) && !model->Told())
-      failed("ﾌｧｲﾙﾎﾞｯｸｽへの登録に失敗しました。");
+    if (!model->DropRecords(shelf, pending.position, pending.db, pending.ids)) failed("ﾌｧｲﾙﾎﾞｯｸｽへの登録に失敗しました。");
     return;
   }
   if (pending.kind == kPendingShelf) {
@@ -442,5 +441,7 @@ void CBoxShelfWnd::DropMenu(const Pending& pending, QPoint at) {
     default: break;
   }
   // Not said when the user stopped the work (nothing landed, as asked) or the window is going.
-  if (!done && failure && view && !model->Stopped() && !loop.CloseWaiting()) view->ShowFailure(failure);
+  // Not said either when the refusal was said in words of its own (Told).
+  if (!done && failure && view && !model->Stopped() && !model->Told() && !loop.CloseWaiting())
+    view->ShowFailure(failure);
 }

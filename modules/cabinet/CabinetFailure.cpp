@@ -23,7 +23,19 @@ std::string CabinetFailureCause(int32_t status) {
       // window read it: the words of the unheld read say so, and to try again.
       return CMessageTable::StatusText(KITERR_UNHELDREAD) + "\n" + Utf8ToCp932(kNowAsStored);
     case ENGERR_NOFOLDER:
-      return Utf8ToCp932("選んだ棚またはﾌｧｲﾙﾎﾞｯｸｽは、ほかのプログラムで削除されています。\n") +
+      return Utf8ToCp932("選んだ棚またはﾌｧｲﾙﾎﾞｯｸｽ、またはドロップした先は、ほかのウィンドウかプログラムで削除されています。\n") +
+             Utf8ToCp932(kNowAsStored);
+    case ENGERR_NOTIP:
+      // Records dropped or copied in, one of which is no longer stored.
+      return Utf8ToCp932("ドロップしたデータの中に、ほかのウィンドウかプログラムで削除されたデータがあります。"
+                         "何も登録していません。");
+    case KITERR_BADARG:
+      // A place (a row, a box's position) that the list as stored no longer has.
+      return Utf8ToCp932("選んだ位置は、いま保存されている一覧にはありません。ほかのウィンドウかプログラムで一覧が変更されています。\n") +
+             Utf8ToCp932(kNowAsStored);
+    case KITERR_FULL:
+      return Utf8ToCp932("棚は39個まで、1つの棚に置けるﾌｧｲﾙﾎﾞｯｸｽは100個までです。ほかのウィンドウかプログラムで追加されたものを"
+                         "含めると、これ以上は置けません。\n") +
              Utf8ToCp932(kNowAsStored);
     default:
       return std::string();

@@ -18,6 +18,8 @@
 #include <QCursor>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -142,6 +144,123 @@ class CCabinetModel::CHeldDeletes {
   std::vector<int32_t> m_ids;
 };
 
+// The reads a change may take: every one inside the change's batch, so
+// what the change decides from is what is stored while it writes. The
+// change names its shelves and boxes by id; each is looked for where it is
+// listed now (ENGERR_NOFOLDER: listed nowhere, gone).
+class CCabinetModel::CChange {
+ public:
+  explicit CChange(CCabinetModel& model) : m_obj(model.m_obj), m_db(model.m_db) {}
+  CChange(const CChange&) = delete;
+  CChange& operator=(const CChange&) = delete;
+
+  // The user shelves' ids as the cabinet list holds them.
+  int32_t Shelves(std::vector<int32_t>& ids) {
+    ids.clear();
+    const int32_t status = m_obj.LoadCabCData(m_db);
+    if (status != KIT_OK) return status;
+    const int count = std::clamp(m_obj.GetCabCount() - 1, 0, kMaxShelves);
+    for (int i = 0; i < count; ++i) ids.push_back(m_obj.GetCabFID(i + 1));
+    return KIT_OK;
+  }
+
+  // Where shelf id is listed now.
+  int32_t ShelfAt(int32_t id, int* at) {
+    std::vector<int32_t> listed;
+    const int32_t status = Shelves(listed);
+    if (status != KIT_OK) return status;
+    const auto it = id > 0 ? std::find(listed.begin(), listed.end(), id) : listed.end();
+    if (it == listed.end()) return ENGERR_NOFOLDER;
+    *at = static_cast<int>(it - listed.begin());
+    return KIT_OK;
+  }
+
+  // The boxes of the shelf listed at at, and its box display position.
+  int32_t BoxesOn(int at, std::vector<int32_t>& ids, int* boxDsp = nullptr) {
+    ids.clear();
+    int32_t status = m_obj.LoadCabCData(m_db);
+    if (status == KIT_OK) status = m_obj.LoadKFlCData(m_db, at + 1);
+    if (status != KIT_OK) return status;
+    const int count = std::clamp(m_obj.GetKFlCount(), 0, kMaxBoxes);
+    for (int k = 0; k < count; ++k) ids.push_back(m_obj.GetKFIFID(k));
+    if (boxDsp) *boxDsp = std::clamp(m_obj.GetKFlDspP(), 0, std::max(count - 1, 0));
+    return KIT_OK;
+  }
+
+  // Where box boxId is listed now, looked for first on shelf hint (an id).
+  int32_t BoxAt(int32_t hint, int32_t boxId, int* shelf, int* box) {
+    std::vector<int32_t> listed;
+    int32_t status = Shelves(listed);
+    if (status != KIT_OK) return status;
+    if (boxId <= 0) return ENGERR_NOFOLDER;
+    std::vector<int> order;
+    const auto first = std::find(listed.begin(), listed.end(), hint);
+    if (first != listed.end()) order.push_back(static_cast<int>(first - listed.begin()));
+    for (int i = 0; i < static_cast<int>(listed.size()); ++i)
+      if (order.empty() || order.front() != i) order.push_back(i);
+    for (int s : order) {
+      std::vector<int32_t> boxes;
+      if ((status = BoxesOn(s, boxes)) != KIT_OK) return status;
+      const auto it = std::find(boxes.begin(), boxes.end(), boxId);
+      if (it != boxes.end()) {
+        *shelf = s;
+        *box = static_cast<int>(it - boxes.begin());
+        return KIT_OK;
+      }
+    }
+    return ENGERR_NOFOLDER;
+  }
+
+  // The shelf shelfId of database db as stored now: its name, its boxes and
+  // their display position. Another database's list is read by an object of
+  // its own, so that this object's cabinet tables stay those of the change.
+  int32_t SourceShelf(int32_t db, int32_t shelfId, std::string& name, std::vector<int32_t>& boxes, int* boxDsp) {
+    if (db == m_db) {
+      int at = -1;
+      int32_t status = ShelfAt(shelfId, &at);
+      if (status == KIT_OK) status = m_obj.GetFukuroName(m_db, shelfId, name);
+      return status == KIT_OK ? BoxesOn(at, boxes, boxDsp) : status;
+    }
+    boxes.clear();
+    CULDAObj other;
+    if (!other.Init(nullptr)) return KITERR_BADARG;
+    int32_t status = other.LoadCabCData(db);
+    if (status != KIT_OK) return status;
+    int n = -1;
+    for (int i = 0; i + 1 < other.GetCabCount(); ++i)
+      if (shelfId > 0 && other.GetCabFID(i + 1) == shelfId) n = i;
+    if (n < 0) return ENGERR_NOFOLDER;
+    if ((status = other.GetFukuroName(db, shelfId, name)) != KIT_OK) return status;
+    if ((status = other.LoadKFlCData(db, n + 1)) != KIT_OK) return status;
+    const int count = std::clamp(other.GetKFlCount(), 0, kMaxBoxes);
+    for (int k = 0; k < count; ++k) boxes.push_back(other.GetKFIFID(k));
+    if (boxDsp) *boxDsp = std::clamp(other.GetKFlDspP(), 0, std::max(count - 1, 0));
+    return KIT_OK;
+  }
+
+  // The records box of database db holds now; a box of this database must
+  // be listed on a shelf still (a box taken off its list is gone).
+  int32_t Members(int32_t db, int32_t box, CSelectTips& ids) {
+    if (db == m_db) {
+      int s = -1, q = -1;
+      const int32_t status = BoxAt(0, box, &s, &q);
+      if (status != KIT_OK) return status;
+    }
+    return m_obj.GetTipList(db, box, ids);
+  }
+
+  // For Settle: the shelf the change took off, the one it put on (both the
+  // one it moved).
+  int32_t gone = 0;
+  int32_t came = 0;
+  // The refusal is said by the caller in words of its own (Told).
+  bool told = false;
+
+ private:
+  CULDAObj& m_obj;
+  const int32_t m_db;
+};
+
 CCabinetModel::CCabinetModel() = default;
 
 CCabinetModel::~CCabinetModel() {
@@ -178,7 +297,10 @@ int32_t CCabinetModel::ReadCabinetList() {
 
 void CCabinetModel::Reload() {
   m_selShelf = m_selBox = -1;
-  if (ReadCabinetList() != KIT_OK) return;
+  if (const int32_t status = ReadCabinetList(); status != KIT_OK) {
+    NoteReadFailure(status);
+    return;
+  }
   DropCache();
   Send(WM_CAB_RELOAD);
 }
@@ -243,6 +365,70 @@ void CCabinetModel::Settle(const std::vector<int32_t>& stored, int32_t gone, int
   Send(WM_CAB_SHELVESMOVED, static_cast<intptr_t>(first));
 }
 
+int32_t CCabinetModel::Change(const std::function<int32_t(CChange&)>& change) {
+  m_failed = KIT_OK;
+  m_told = false;
+  CChange c(*this);
+  std::vector<int32_t> stored;
+  std::vector<int32_t> stale;
+  CHeldDeletes deleted(*this);
+  CBatch batch(m_obj, m_db);
+  int32_t status = batch.Status();
+  if (status == KIT_OK) status = DropStale(c, stale);
+  if (status == KIT_OK) status = change(c);
+  // The list as it stands when the change lands is what the window shows.
+  if (status == KIT_OK) status = c.Shelves(stored);
+  if (status != KIT_OK) batch.Fail();
+  else status = batch.Commit();
+  m_obj.BeginAdviseData();
+  if (status != KIT_OK) {
+    Fail(status);
+    m_told = c.told;
+    return status;
+  }
+  deleted.Landed();
+  Settle(stored, c.gone, c.came);
+  // Shelves another program changed since they were shown are shown afresh.
+  int first = -1;
+  for (int32_t id : stale)
+    if (const int at = FindShelf(m_db, id); at >= 0 && (first < 0 || at < first)) first = at;
+  if (first >= 0) Send(WM_CAB_SHELVESMOVED, first);
+  return KIT_OK;
+}
+
+int32_t CCabinetModel::DropStale(CChange& change, std::vector<int32_t>& stale) {
+  std::vector<int32_t> listed;
+  int32_t status = change.Shelves(listed);
+  if (status != KIT_OK) return status;
+  for (Shelf& entry : m_cache) {
+    if (!entry.loaded) continue;
+    const auto it = std::find(listed.begin(), listed.end(), entry.id);
+    if (it == listed.end()) continue;  // gone: the list as stored shows it no more
+    std::string name;
+    std::vector<int32_t> boxes;
+    status = m_obj.GetFukuroName(m_db, entry.id, name);
+    if (status == ENGERR_NOFOLDER) name.clear();
+    else if (status != KIT_OK) return status;
+    if ((status = change.BoxesOn(static_cast<int>(it - listed.begin()), boxes)) != KIT_OK) return status;
+    bool same = name == entry.name && boxes == entry.boxIds;
+    for (size_t k = 0; same && k < boxes.size(); ++k) {
+      std::string box;
+      status = m_obj.GetFukuroName(m_db, boxes[k], box);
+      if (status == ENGERR_NOFOLDER) box.clear();
+      else if (status != KIT_OK) return status;
+      same = box == entry.boxNames[k];
+    }
+    if (same) continue;
+    stale.push_back(entry.id);
+    entry = Shelf{};
+  }
+  return KIT_OK;
+}
+
+int32_t CCabinetModel::ListedId(int shelf) const {
+  return shelf >= 0 && shelf < static_cast<int>(m_listed.size()) ? m_listed[static_cast<size_t>(shelf)] : 0;
+}
+
 void CCabinetModel::DropCache() {
   for (Shelf& shelf : m_cache) shelf = Shelf{};
 }
@@ -297,36 +483,51 @@ CCabinetModel::Shelf* CCabinetModel::Entry(int shelf) {
   if (shelf < 0 || shelf >= m_shelfCount) return nullptr;
   Shelf& entry = m_cache[static_cast<size_t>(shelf)];
   if (entry.loaded) return &entry;
-  // A read that fails caches nothing: the shelf answers as absent until a
-  // later read succeeds, and no operation works on half of it.
+  // The row shows the shelf the window's list holds there, read by its id
+  // wherever another program has moved it since: no shelf shows twice, none
+  // goes missing. A read that fails caches nothing: the shelf answers as
+  // absent until a later read succeeds, and no operation works on half of it.
   CWaitCursor wait;
   Shelf read;
-  if (m_obj.LoadCabCData(m_db) != KIT_OK) return nullptr;
-  read.id = m_obj.GetCabFID(shelf + 1);
+  read.id = ListedId(shelf);
   if (read.id <= 0) return nullptr;
-  // A cabinet whose folder is gone (a damaged database) shows no name.
+  if (const int32_t status = m_obj.LoadCabCData(m_db); status != KIT_OK) return NoteReadFailure(status);
+  int at = -1;
+  const int listed = std::clamp(m_obj.GetCabCount() - 1, 0, kMaxShelves);
+  for (int i = 0; i < listed && at < 0; ++i)
+    if (m_obj.GetCabFID(i + 1) == read.id) at = i;
+  // A cabinet whose folder is gone (a damaged database, or a shelf another
+  // program deleted since the list was read) shows no name.
   const int32_t named = m_obj.GetFukuroName(m_db, read.id, read.name);
   if (named == ENGERR_NOFOLDER) read.name.clear();
-  else if (named != KIT_OK) return nullptr;
-  if (m_obj.LoadKFlCData(m_db, shelf + 1) == KIT_OK) {
+  else if (named != KIT_OK) return NoteReadFailure(named);
+  const int32_t boxesRead = at >= 0 ? m_obj.LoadKFlCData(m_db, at + 1) : KIT_OK;
+  if (at >= 0 && boxesRead == KIT_OK) {
     const int count = std::clamp(m_obj.GetKFlCount(), 0, kMaxBoxes);
     read.boxDsp = m_obj.GetKFlDspP();
     if (read.boxDsp < 0 || read.boxDsp >= count) read.boxDsp = 0;
     for (int k = 0; k < count; ++k) read.boxIds.push_back(m_obj.GetKFIFID(k));
-  } else if (named == KIT_OK) {
-    return nullptr;
+  } else if (at >= 0 && named == KIT_OK) {
+    return NoteReadFailure(boxesRead);
   }
   for (int32_t id : read.boxIds) {
     std::string name;
     const int32_t status = m_obj.GetFukuroName(m_db, id, name);
     if (status == ENGERR_NOFOLDER) name.clear();
-    else if (status != KIT_OK) return nullptr;
+    else if (status != KIT_OK) return NoteReadFailure(status);
     read.boxNames.push_back(std::move(name));
   }
   read.loaded = true;
   entry = std::move(read);
   return &entry;
 }
+
+CCabinetModel::Shelf* CCabinetModel::NoteReadFailure(int32_t status) {
+  if (m_readFailure == KIT_OK) m_readFailure = status;
+  return nullptr;
+}
+
+int32_t CCabinetModel::TakeReadFailure() { return std::exchange(m_readFailure, KIT_OK); }
 
 bool CCabinetModel::IsShelfLoaded(int shelf) const {
   return shelf >= 0 && shelf < kMaxShelves && m_cache[static_cast<size_t>(shelf)].loaded;
@@ -371,8 +572,12 @@ void CCabinetModel::ClearSelection() {
 // The window shows the new position whatever becomes of storing it.
 int32_t CCabinetModel::SetShelfDisplayPos(int pos, int notify) {
   m_shelfDsp = pos;
-  const int32_t status = StoreDisplayPos(-1, 0, pos);
-  if (notify == 1) Send(WM_CAB_SHELFSCROLL, pos);
+  std::optional<std::vector<int32_t>> stored;
+  const int32_t status = StoreDisplayPos(0, pos, stored);
+  // Scrolled to shelves another program moved, added or took off since the
+  // list was read: the rows show the list as stored, each shelf once.
+  if (stored) Settle(*stored);
+  if (notify == 1) Send(WM_CAB_SHELFSCROLL, m_shelfDsp);
   return status;
 }
 
@@ -385,8 +590,12 @@ int32_t CCabinetModel::SetBoxDisplayPos(int shelf, int pos, int notify) {
   Shelf* entry = Entry(shelf);
   if (!entry) return KITERR_BADARG;
   entry->boxDsp = pos;
-  const int32_t status = StoreDisplayPos(shelf, entry->id, pos);
-  if (notify == 1) Send(WM_CAB_BOXESCHANGED, shelf);
+  const int32_t id = entry->id;
+  std::optional<std::vector<int32_t>> stored;
+  const int32_t status = StoreDisplayPos(id, pos, stored);
+  if (stored) Settle(*stored);
+  const int now = FindShelf(m_db, id);
+  if (notify == 1 && now >= 0) Send(WM_CAB_BOXESCHANGED, now);
   return status;
 }
 
@@ -394,69 +603,36 @@ int32_t CCabinetModel::SetBoxDisplayPos(int shelf, int pos, int notify) {
 // read to its write, so the rest of the list goes back as stored. The batch
 // is only tried: a scroll must not keep the window waiting for another
 // program's long batch, and a position not stored costs nothing but where
-// the list opens next time. A shelf moved away meanwhile keeps its own.
-int32_t CCabinetModel::StoreDisplayPos(int shelf, int32_t shelfId, int pos) {
+// the list opens next time. A shelf's boxes keep theirs wherever another
+// program has moved the shelf; a shelf gone keeps none. stored gets the
+// user shelves as the batch read them (nothing when it was not taken).
+int32_t CCabinetModel::StoreDisplayPos(int32_t shelfId, int pos, std::optional<std::vector<int32_t>>& stored) {
   CFukuroScope batch(m_obj, m_db, FUKURO_CABINETLIST, CFukuroScope::kTryLock);
   if (batch.Status() == ENGERR_BUSY) return KIT_OK;
   if (!batch.IsOpen()) return batch.Status();
-  int32_t status = shelf < 0 ? m_obj.LoadCabCData(m_db) : ShelfListedAt(shelf, shelfId);
-  if (status == KITERR_CHANGED) return KIT_OK;
-  if (status == KIT_OK && shelf >= 0) status = m_obj.LoadKFlCData(m_db, shelf + 1);
+  CChange c(*this);
+  std::vector<int32_t> listed;
+  int32_t status = c.Shelves(listed);
   if (status != KIT_OK) return status;
-  const int stored = shelf < 0 ? m_obj.GetCabDspP() : m_obj.GetKFlDspP();
-  if (shelf < 0) m_obj.SetCabDspP(pos);
-  else m_obj.SetKFlDspP(pos);
-  if ((shelf < 0 ? m_obj.GetCabDspP() : m_obj.GetKFlDspP()) != stored)
-    status = shelf < 0 ? m_obj.ModifyCabCData(m_db) : m_obj.ModifyKFlCData(m_db, shelf + 1);
-  const int32_t closed = batch.Close();
-  return status != KIT_OK ? status : closed;
-}
-
-int32_t CCabinetModel::ShelfListedAt(int shelf, int32_t id) {
-  const int32_t status = m_obj.LoadCabCData(m_db);
-  if (status != KIT_OK) return status;
-  return id > 0 && m_obj.GetCabFID(shelf + 1) == id ? KIT_OK : KITERR_CHANGED;
-}
-
-int32_t CCabinetModel::ListedShelves(std::vector<int32_t>& ids) {
-  ids.clear();
-  const int32_t status = m_obj.LoadCabCData(m_db);
-  if (status != KIT_OK) return status;
-  const int count = std::clamp(m_obj.GetCabCount() - 1, 0, kMaxShelves);
-  for (int i = 0; i < count; ++i) ids.push_back(m_obj.GetCabFID(i + 1));
-  return KIT_OK;
-}
-
-int32_t CCabinetModel::ShelfPosition(int32_t id, std::vector<int32_t>& listed, int* at) {
-  const int32_t status = ListedShelves(listed);
-  if (status != KIT_OK) return status;
-  const auto it = id > 0 ? std::find(listed.begin(), listed.end(), id) : listed.end();
-  if (it == listed.end()) return ENGERR_NOFOLDER;
-  *at = static_cast<int>(it - listed.begin());
-  return KIT_OK;
-}
-
-int32_t CCabinetModel::BoxPosition(int32_t shelfId, int32_t boxId, std::vector<int32_t>& listed, int* shelf,
-                                   int* box) {
-  int32_t status = ListedShelves(listed);
-  if (status != KIT_OK) return status;
-  if (boxId <= 0) return ENGERR_NOFOLDER;
-  std::vector<int> order;
-  const auto hint = std::find(listed.begin(), listed.end(), shelfId);
-  if (hint != listed.end()) order.push_back(static_cast<int>(hint - listed.begin()));
-  for (int i = 0; i < static_cast<int>(listed.size()); ++i)
-    if (order.empty() || order.front() != i) order.push_back(i);
-  for (int s : order) {
-    if ((status = m_obj.LoadKFlCData(m_db, s + 1)) != KIT_OK) return status;
-    const int count = std::clamp(m_obj.GetKFlCount(), 0, kMaxBoxes);
-    for (int k = 0; k < count; ++k)
-      if (m_obj.GetKFIFID(k) == boxId) {
-        *shelf = s;
-        *box = k;
-        return KIT_OK;
-      }
+  int at = -1;
+  if (shelfId != 0) {
+    const auto it = std::find(listed.begin(), listed.end(), shelfId);
+    if (it != listed.end()) at = static_cast<int>(it - listed.begin());
   }
-  return ENGERR_NOFOLDER;
+  if (shelfId != 0 && at < 0) {
+    // Gone: nothing to keep a position for.
+    stored = std::move(listed);
+    return KIT_OK;
+  }
+  if (shelfId != 0 && (status = m_obj.LoadKFlCData(m_db, at + 1)) != KIT_OK) return status;
+  const int was = shelfId == 0 ? m_obj.GetCabDspP() : m_obj.GetKFlDspP();
+  if (shelfId == 0) m_obj.SetCabDspP(pos);
+  else m_obj.SetKFlDspP(pos);
+  if ((shelfId == 0 ? m_obj.GetCabDspP() : m_obj.GetKFlDspP()) != was)
+    status = shelfId == 0 ? m_obj.ModifyCabCData(m_db) : m_obj.ModifyKFlCData(m_db, at + 1);
+  const int32_t closed = batch.Close();
+  if (status == KIT_OK && closed == KIT_OK) stored = std::move(listed);
+  return status != KIT_OK ? status : closed;
 }
 
 // ---- queries
@@ -490,9 +666,8 @@ int32_t CCabinetModel::GetBoxId(int shelf, int box) {
 int CCabinetModel::FindShelf(int32_t db, int32_t shelfId) {
   if (shelfId <= 0) return -1;  // no folder has it; an unreadable shelf answers 0
   if (db == m_db) {
-    for (int i = 0; i < m_shelfCount; ++i)
-      if (GetShelfId(i) == shelfId) return i;
-    return -1;
+    const auto it = std::find(m_listed.begin(), m_listed.end(), shelfId);
+    return it == m_listed.end() ? -1 : static_cast<int>(it - m_listed.begin());
   }
   // Another database's list is read by an object of its own, so this
   // object's cabinet tables stay those of the database shown.
@@ -546,25 +721,21 @@ bool CCabinetModel::AllOfKind(int systemBox, int32_t srcDb, int count, const uin
 
 bool CCabinetModel::CreateShelf(const std::string& name, int notify) {
   m_failed = KIT_OK;
+  m_told = false;
   if (m_shelfCount >= kMaxShelves) return false;
   // The new shelf comes last on the list as stored, after any another
   // program added since this window read it.
   int32_t id = 0;
-  std::vector<int32_t> stored;
-  CBatch batch(m_obj, m_db);
-  int32_t status = batch.Status();
-  if (status == KIT_OK) status = m_obj.PutCab(m_db, name, &id);
-  if (status == KIT_OK) status = ListedShelves(stored);
-  if (status != KIT_OK) batch.Fail();
-  else status = batch.Commit();
-  m_obj.BeginAdviseData();
+  const int32_t status = Change([&](CChange& c) {
+    const int32_t put = m_obj.PutCab(m_db, name, &id);
+    c.came = id;
+    return put;
+  });
   if (status != KIT_OK) {
-    Fail(status);
     FailureBox(kShelfCreateFailed);
     return false;
   }
-  Settle(stored, 0, id);
-  const int index = static_cast<int>(std::find(m_listed.begin(), m_listed.end(), id) - m_listed.begin());
+  const int index = FindShelf(m_db, id);
   Entry(index);
   const int oldShelf = m_selShelf, oldBox = m_selBox;
   m_selShelf = index;
@@ -577,24 +748,21 @@ bool CCabinetModel::CreateShelf(const std::string& name, int notify) {
 // The shelf is renamed by its id, wherever another program has moved it.
 bool CCabinetModel::RenameShelf(int shelf, const std::string& name) {
   m_failed = KIT_OK;
-  const int32_t id = GetShelfId(shelf);
-  std::vector<int32_t> stored;
+  m_told = false;
+  const int32_t id = ListedId(shelf);
   int at = -1;
-  CBatch batch(m_obj, m_db);
-  int32_t status = batch.Status();
-  if (status == KIT_OK) status = id == 0 ? KITERR_BADARG : ShelfPosition(id, stored, &at);
-  if (status == KIT_OK) status = m_obj.SetFukuroName(m_db, id, name);
-  if (status != KIT_OK) batch.Fail();
-  else status = batch.Commit();
-  m_obj.BeginAdviseData();
-  if (status != KIT_OK) return Fail(status);
-  Settle(stored);
+  const int32_t status = Change([&](CChange& c) {
+    int32_t step = id == 0 ? KITERR_BADARG : c.ShelfAt(id, &at);
+    if (step == KIT_OK) step = m_obj.SetFukuroName(m_db, id, name);
+    return step;
+  });
+  if (status != KIT_OK) return false;
   if (Shelf* entry = Entry(at)) entry->name = name;
   Send(WM_CAB_SHELFRENAMED, at);
   return true;
 }
 
-// Inside the caller's batch (with its CHeldDeletes): the box id listed at
+// Inside the change's batch (with its CHeldDeletes): the box id listed at
 // box of shelf comes off its shelf, then its references and its folder go.
 // The batch lands all of it or none, so no box stays listed without its folder.
 int32_t CCabinetModel::RemoveBoxAt(int shelf, int box, int32_t id) {
@@ -624,46 +792,33 @@ int32_t CCabinetModel::DeleteBoxFolder(int32_t id) {
 // has moved it.
 CabDeleteOutcome CCabinetModel::DeleteBox(int shelf, int box, int confirm) {
   m_failed = KIT_OK;
+  m_told = false;
   if (!Entry(shelf) || box < 0 || box >= GetBoxCount(shelf)) return CabDeleteOutcome::Failed;
   const int32_t shelfId = GetShelfId(shelf);
   const int32_t id = GetBoxId(shelf, box);
   if (confirm == 1 && WarnBox(837, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
     return CabDeleteOutcome::Declined;
   CWaitCursor wait;
-  std::vector<int32_t> stored;
   int s = -1, q = -1;
-  CHeldDeletes deleted(*this);
-  CBatch batch(m_obj, m_db);
-  int32_t status = batch.Status();
-  if (status == KIT_OK) status = BoxPosition(shelfId, id, stored, &s, &q);
-  if (status == KIT_OK) status = RemoveBoxAt(s, q, id);
-  if (status != KIT_OK) batch.Fail();
-  else status = batch.Commit();
-  m_obj.BeginAdviseData();
-  if (status != KIT_OK) {
-    Fail(status);
-    return CabDeleteOutcome::Failed;
-  }
-  deleted.Landed();
-  Settle(stored);
+  const int32_t status = Change([&](CChange& c) {
+    int32_t step = c.BoxAt(shelfId, id, &s, &q);
+    if (step == KIT_OK) step = RemoveBoxAt(s, q, id);
+    return step;
+  });
+  if (status != KIT_OK) return CabDeleteOutcome::Failed;
   m_cache[static_cast<size_t>(s)].loaded = false;
   ClearSelection();
   Send(WM_CAB_BOXESCHANGED, s);
   return CabDeleteOutcome::Done;
 }
 
-// Inside the caller's batch: a shelf another program moved since the window
-// read the list is refused (KITERR_CHANGED), never taken off in place of
-// this one; its boxes go as stored now, one added meanwhile included.
-int32_t CCabinetModel::RemoveShelfAt(int shelf, int32_t id) {
-  int32_t status = ShelfListedAt(shelf, id);
-  if (status != KIT_OK) return status;
+int32_t CCabinetModel::RemoveShelfAt(CChange& change, int shelf, int32_t id) {
   std::vector<int32_t> boxes;
-  if ((status = m_obj.LoadKFlCData(m_db, shelf + 1)) != KIT_OK) return status;
-  const int count = std::clamp(m_obj.GetKFlCount(), 0, kMaxBoxes);
-  for (int k = 0; k < count; ++k) boxes.push_back(m_obj.GetKFIFID(k));
-  for (int k = count - 1; k >= 0 && status == KIT_OK; --k) status = RemoveBoxAt(shelf, k, boxes[static_cast<size_t>(k)]);
-  if (status == KIT_OK) status = ShelfListedAt(shelf, id);
+  int32_t status = change.BoxesOn(shelf, boxes);
+  for (int k = static_cast<int>(boxes.size()) - 1; k >= 0 && status == KIT_OK; --k)
+    status = RemoveBoxAt(shelf, k, boxes[static_cast<size_t>(k)]);
+  if (status == KIT_OK) status = m_obj.LoadCabCData(m_db);
+  if (status == KIT_OK && m_obj.GetCabFID(shelf + 1) != id) status = KITERR_CHANGED;
   if (status == KIT_OK) status = m_obj.DelCab(m_db, shelf + 1);
   // The shelf folder goes after its entry; the keep cabinet's folder is
   // never deleted.
@@ -671,175 +826,147 @@ int32_t CCabinetModel::RemoveShelfAt(int shelf, int32_t id) {
     status = m_obj.FukuroDelete(m_db, id);
     if (status == ENGERR_NOFOLDER) status = KIT_OK;
   }
+  change.gone = id;
   return status;
 }
 
+// The shelf goes by its id, wherever another program has moved it, with
+// the boxes it holds as stored. A shelf the person was asked about as empty
+// (836) that holds boxes now is not deleted: that was not what was asked.
 CabDeleteOutcome CCabinetModel::DeleteShelf(int shelf, int confirm, int notify) {
   m_failed = KIT_OK;
+  m_told = false;
   if (!Entry(shelf)) return CabDeleteOutcome::Failed;
+  const bool askedEmpty = confirm == 1 && GetBoxCount(shelf) == 0;
   if (confirm == 1) {
-    const int number = GetBoxCount(shelf) > 0 ? 834 : 836;
+    const int number = askedEmpty ? 836 : 834;
     if (WarnBox(number, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES) return CabDeleteOutcome::Declined;
   }
   CWaitCursor wait;
-  // One batch from the first look at the lists to the folder's removal: a
-  // shelf another program moves meanwhile waits for it.
   const int32_t id = GetShelfId(shelf);
-  std::vector<int32_t> stored;
-  CHeldDeletes deleted(*this);
-  CBatch batch(m_obj, m_db);
-  int32_t status = batch.Status();
-  if (status == KIT_OK) status = RemoveShelfAt(shelf, id);
-  if (status == KIT_OK) status = ListedShelves(stored);
-  if (status != KIT_OK) batch.Fail();
-  else status = batch.Commit();
-  m_obj.BeginAdviseData();
-  if (status != KIT_OK) {
-    Fail(status);
-    return CabDeleteOutcome::Failed;
-  }
-  deleted.Landed();
+  const int32_t status = Change([&](CChange& c) {
+    int at = -1;
+    int32_t step = c.ShelfAt(id, &at);
+    std::vector<int32_t> boxes;
+    if (step == KIT_OK && askedEmpty) step = c.BoxesOn(at, boxes);
+    if (step == KIT_OK && !boxes.empty()) step = KITERR_CHANGED;
+    if (step == KIT_OK) step = RemoveShelfAt(c, at, id);
+    return step;
+  });
+  if (status != KIT_OK) return CabDeleteOutcome::Failed;
   m_selShelf = m_selBox = -1;
-  Settle(stored, id);
   if (notify == 1) Send(WM_CAB_SHELFREMOVED, shelf);
   return CabDeleteOutcome::Done;
 }
 
+// The shelf moves before the shelf the window showed at row to (-1: to the
+// end), both found by their ids wherever another program has moved them.
 bool CCabinetModel::MoveShelf(int to, int32_t srcDb, int32_t shelfId) {
-  m_failed = KIT_OK;
   if (srcDb != m_db) return false;
+  m_failed = KIT_OK;
+  m_told = false;
   CWaitCursor wait;
   const int n = FindShelf(m_db, shelfId);
-  if (n < 0) return false;
-  if (n == to) return true;
-  std::string name;
-  CBatch batch(m_obj, m_db);
-  int32_t status = batch.Status();
-  if (status == KIT_OK) status = m_obj.GetFukuroName(m_db, shelfId, name);
-  if (status == KIT_OK) status = ShelfListedAt(n, shelfId);
-  if (status == KIT_OK) status = m_obj.MoveCab(m_db, n + 1, to == -1 ? -1 : to + 1);
-  std::vector<int32_t> stored;
-  if (status == KIT_OK) status = ListedShelves(stored);
-  if (status != KIT_OK) batch.Fail();
-  else status = batch.Commit();
-  m_obj.BeginAdviseData();
-  if (status != KIT_OK) return Fail(status);
+  if (n >= 0 && n == to) return true;
+  const int32_t before = to == -1 ? 0 : ListedId(to);
+  if (to != -1 && before == 0) return false;
+  const int32_t status = Change([&](CChange& c) {
+    int from = -1, at = -1;
+    int32_t step = c.ShelfAt(shelfId, &from);
+    if (step == KIT_OK && before != 0) step = c.ShelfAt(before, &at);
+    if (step == KIT_OK) step = m_obj.MoveCab(m_db, from + 1, before == 0 ? -1 : at + 1);
+    c.gone = c.came = shelfId;
+    return step;
+  });
+  if (status != KIT_OK) return false;
   m_selShelf = m_selBox = -1;
-  Settle(stored, shelfId, shelfId);
-  const int target = static_cast<int>(std::find(m_listed.begin(), m_listed.end(), shelfId) - m_listed.begin());
-  Send(WM_CAB_SHELVESMOVED, std::min(n, target));
+  const int target = FindShelf(m_db, shelfId);
+  Send(WM_CAB_SHELVESMOVED, n >= 0 ? std::min(n, target) : target);
   return true;
 }
 
-// The box ids of a shelf of any database, read by an object of its own, and
-// the shelf's box display position.
-int32_t CCabinetModel::ShelfBoxIds(int32_t db, int32_t shelfId, std::vector<int32_t>& ids, int* boxDsp) {
-  ids.clear();
-  if (db == m_db) {
-    const int n = FindShelf(db, shelfId);
-    const Shelf* entry = n < 0 ? nullptr : Entry(n);
-    if (!entry) return ENGERR_NOFOLDER;
-    ids = entry->boxIds;
-    if (boxDsp) *boxDsp = entry->boxDsp;
-    return KIT_OK;
-  }
-  CULDAObj other;
-  if (!other.Init(nullptr)) return KITERR_BADARG;
-  int32_t status = other.LoadCabCData(db);
-  if (status != KIT_OK) return status;
-  int n = -1;
-  for (int i = 0; i + 1 < other.GetCabCount(); ++i)
-    if (other.GetCabFID(i + 1) == shelfId) n = i;
-  if (n < 0) return ENGERR_NOFOLDER;
-  if ((status = other.LoadKFlCData(db, n + 1)) != KIT_OK) return status;
-  const int count = std::clamp(other.GetKFlCount(), 0, kMaxBoxes);
-  for (int k = 0; k < count; ++k) ids.push_back(other.GetKFIFID(k));
-  if (boxDsp) *boxDsp = std::clamp(other.GetKFlDspP(), 0, std::max(count - 1, 0));
-  return KIT_OK;
-}
-
+// The copy lands before the shelf the window showed at row to (-1: at the
+// end), found by its id; the source's name and boxes are read as stored
+// while the copy is made.
 bool CCabinetModel::CopyShelf(int to, int32_t srcDb, int32_t shelfId) {
   m_failed = KIT_OK;
+  m_told = false;
   if (!CheckShelfRoom()) return false;
   ClearSelection();
   CWaitCursor wait;
   CStepsScope steps(*this, "棚をｺﾋﾟｰしています。");
-  std::string name;
-  std::vector<int32_t> boxes;
-  int boxDsp = 0;
-  if (FindShelf(srcDb, shelfId) < 0) return false;
-  if (m_obj.GetFukuroName(srcDb, shelfId, name) != KIT_OK) return false;
-  if (ShelfBoxIds(srcDb, shelfId, boxes, &boxDsp) != KIT_OK) return false;
-
-  CBatch batch(m_obj, m_db);
-  int32_t status = batch.Status();
+  const int32_t before = to == -1 ? 0 : ListedId(to);
+  if (to != -1 && before == 0) return false;
   int32_t newId = 0;
-  if (status == KIT_OK) status = m_obj.PutCab(m_db, name, &newId);
-  // Counted as stored: another program may have added a shelf since this
-  // window read the list, and the copy is the last one now.
-  if (status == KIT_OK) status = m_obj.LoadCabCData(m_db);
-  const int count = status == KIT_OK ? std::clamp(m_obj.GetCabCount() - 1, 0, kMaxShelves) : m_shelfCount + 1;
-  const int index = to == -1 ? count - 1 : to;
-  if (status == KIT_OK && to != -1) status = m_obj.MoveCab(m_db, count, to + 1);
-  for (size_t i = 0; i < boxes.size() && status == KIT_OK; ++i) {
-    int32_t copy = 0;
-    status = CopyBoxInto(index, -1, srcDb, boxes[i], &copy);
-  }
-  if (status == KIT_OK) status = m_obj.LoadCabCData(m_db);
-  if (status == KIT_OK) status = m_obj.LoadKFlCData(m_db, index + 1);
-  if (status == KIT_OK) {
-    m_obj.SetKFlDspP(boxDsp);
-    status = m_obj.ModifyKFlCData(m_db, index + 1);
-  }
-  std::vector<int32_t> stored;
-  if (status == KIT_OK) status = ListedShelves(stored);
-  if (status != KIT_OK) batch.Fail();
-  else status = batch.Commit();
-  m_obj.BeginAdviseData();
-  if (status != KIT_OK) return Fail(status);
-  Settle(stored, 0, newId);
-  Send(WM_CAB_SHELVESMOVED, index);
+  const int32_t status = Change([&](CChange& c) {
+    std::string name;
+    std::vector<int32_t> boxes;
+    int boxDsp = 0;
+    int32_t step = c.SourceShelf(srcDb, shelfId, name, boxes, &boxDsp);
+    if (step == KIT_OK) step = m_obj.PutCab(m_db, name, &newId);
+    c.came = newId;
+    int index = -1, at = -1;
+    if (step == KIT_OK) step = c.ShelfAt(newId, &index);
+    if (step == KIT_OK && before != 0 && (step = c.ShelfAt(before, &at)) == KIT_OK) {
+      if ((step = m_obj.MoveCab(m_db, index + 1, at + 1)) == KIT_OK) step = c.ShelfAt(newId, &index);
+    }
+    for (size_t i = 0; i < boxes.size() && step == KIT_OK; ++i) {
+      int32_t copy = 0;
+      step = CopyBoxInto(index, -1, srcDb, boxes[i], &copy);
+    }
+    if (step == KIT_OK) step = m_obj.LoadCabCData(m_db);
+    if (step == KIT_OK) step = m_obj.LoadKFlCData(m_db, index + 1);
+    if (step == KIT_OK) {
+      m_obj.SetKFlDspP(boxDsp);
+      step = m_obj.ModifyKFlCData(m_db, index + 1);
+    }
+    return step;
+  });
+  if (status != KIT_OK) return false;
+  Send(WM_CAB_SHELVESMOVED, FindShelf(m_db, newId));
   return true;
 }
 
+// The boxes the source holds when the merge lands are the boxes copied,
+// and, the source deleted, exactly those deleted with it.
 bool CCabinetModel::MergeShelf(int toShelf, int32_t srcDb, int32_t shelfId, int keepSource) {
   m_failed = KIT_OK;
+  m_told = false;
   CWaitCursor wait;
   CStepsScope steps(*this, "棚を統合しています。");
-  if (!Entry(toShelf)) return false;
-  const int a = GetBoxCount(toShelf);
-  const int n = FindShelf(srcDb, shelfId);
-  if (n < 0) return false;
-  if (srcDb == m_db && n == toShelf) return false;  // a shelf cannot take in its own boxes
-  std::vector<int32_t> boxes;
-  if (ShelfBoxIds(srcDb, shelfId, boxes, nullptr) != KIT_OK) return false;
-  if (a + static_cast<int>(boxes.size()) > kMaxBoxes) {
-    TextBox(kMergeTooMany);
-    return false;
-  }
+  const int32_t target = ListedId(toShelf);
+  if (target == 0) return false;
+  if (srcDb == m_db && shelfId == target) return false;  // a shelf cannot take in its own boxes
   ClearSelection();
   const bool deleteSource = keepSource == 0 && srcDb == m_db;
-  const int32_t target = GetShelfId(toShelf);
-  CHeldDeletes deleted(*this);
-  CBatch batch(m_obj, m_db);
-  int32_t status = batch.Status();
-  if (status == KIT_OK) status = ShelfListedAt(toShelf, target);
-  for (size_t i = 0; i < boxes.size() && status == KIT_OK; ++i) {
-    int32_t copy = 0;
-    status = CopyBoxInto(toShelf, -1, srcDb, boxes[i], &copy);
+  const int n = srcDb == m_db ? FindShelf(m_db, shelfId) : -1;
+  const int32_t status = Change([&](CChange& c) {
+    int at = -1;
+    std::string name;
+    std::vector<int32_t> held, boxes;
+    int32_t step = c.ShelfAt(target, &at);
+    if (step == KIT_OK) step = c.BoxesOn(at, held);
+    if (step == KIT_OK) step = c.SourceShelf(srcDb, shelfId, name, boxes, nullptr);
+    if (step == KIT_OK && held.size() + boxes.size() > static_cast<size_t>(kMaxBoxes)) {
+      c.told = true;
+      return KITERR_FULL;
+    }
+    for (size_t i = 0; i < boxes.size() && step == KIT_OK; ++i) {
+      int32_t copy = 0;
+      step = CopyBoxInto(at, -1, srcDb, boxes[i], &copy);
+    }
+    int from = -1;
+    if (step == KIT_OK && deleteSource && (step = c.ShelfAt(shelfId, &from)) == KIT_OK)
+      step = RemoveShelfAt(c, from, shelfId);
+    return step;
+  });
+  if (status != KIT_OK) {
+    if (m_told) TextBox(kMergeTooMany);
+    return false;
   }
-  if (status == KIT_OK && deleteSource) status = RemoveShelfAt(n, shelfId);
-  std::vector<int32_t> stored;
-  if (status == KIT_OK) status = ListedShelves(stored);
-  if (status != KIT_OK) batch.Fail();
-  else status = batch.Commit();
-  m_obj.BeginAdviseData();
-  if (status != KIT_OK) return Fail(status);
-  deleted.Landed();
-  Settle(stored, deleteSource ? shelfId : 0);
-  const int at = static_cast<int>(std::find(m_listed.begin(), m_listed.end(), target) - m_listed.begin());
-  if (at < m_shelfCount) m_cache[static_cast<size_t>(at)].loaded = false;
-  Send(WM_CAB_SHELVESMOVED, deleteSource ? std::min(n, at) : at);
+  const int at = FindShelf(m_db, target);
+  if (at >= 0) m_cache[static_cast<size_t>(at)].loaded = false;
+  Send(WM_CAB_SHELVESMOVED, deleteSource && n >= 0 ? std::min(n, at) : at);
   return true;
 }
 
@@ -849,23 +976,19 @@ bool CCabinetModel::MergeShelf(int toShelf, int32_t srcDb, int32_t shelfId, int 
 // batch wherever another program has moved it.
 bool CCabinetModel::CreateBox(int shelf, const std::string& name) {
   m_failed = KIT_OK;
-  const int32_t shelfId = GetShelfId(shelf);
+  m_told = false;
+  const int32_t shelfId = ListedId(shelf);
   int32_t id = 0;
   int at = -1;
-  std::vector<int32_t> stored;
-  CBatch batch(m_obj, m_db);
-  int32_t status = batch.Status();
-  if (status == KIT_OK) status = shelfId == 0 ? KITERR_BADARG : ShelfPosition(shelfId, stored, &at);
-  if (status == KIT_OK) status = m_obj.PutKFl(m_db, at + 1, name, &id);
-  if (status != KIT_OK) batch.Fail();
-  else status = batch.Commit();
-  m_obj.BeginAdviseData();
+  const int32_t status = Change([&](CChange& c) {
+    int32_t step = shelfId == 0 ? KITERR_BADARG : c.ShelfAt(shelfId, &at);
+    if (step == KIT_OK) step = m_obj.PutKFl(m_db, at + 1, name, &id);
+    return step;
+  });
   if (status != KIT_OK) {
-    Fail(status);
     FailureBox(kBoxCreateFailed);
     return false;
   }
-  Settle(stored);
   m_cache[static_cast<size_t>(at)].loaded = false;
   const Shelf* entry = Entry(at);
   const int oldShelf = m_selShelf, oldBox = m_selBox;
@@ -879,23 +1002,19 @@ bool CCabinetModel::CreateBox(int shelf, const std::string& name) {
 // The box is renamed by its id, wherever another program has moved it.
 bool CCabinetModel::RenameBox(int shelf, int box, const std::string& name) {
   m_failed = KIT_OK;
-  const int32_t shelfId = GetShelfId(shelf);
+  m_told = false;
+  const int32_t shelfId = ListedId(shelf);
   const int32_t id = GetBoxId(shelf, box);
-  std::vector<int32_t> stored;
   int s = -1, q = -1;
-  CBatch batch(m_obj, m_db);
-  int32_t status = batch.Status();
-  if (status == KIT_OK) status = id == 0 ? KITERR_BADARG : BoxPosition(shelfId, id, stored, &s, &q);
-  if (status == KIT_OK) status = m_obj.SetFukuroName(m_db, id, name);
-  if (status != KIT_OK) batch.Fail();
-  else status = batch.Commit();
-  m_obj.BeginAdviseData();
+  const int32_t status = Change([&](CChange& c) {
+    int32_t step = id == 0 ? KITERR_BADARG : c.BoxAt(shelfId, id, &s, &q);
+    if (step == KIT_OK) step = m_obj.SetFukuroName(m_db, id, name);
+    return step;
+  });
   if (status != KIT_OK) {
-    Fail(status);
     InfoBox(733, CabinetFailureCause(m_failed).c_str());
     return false;
   }
-  Settle(stored);
   NotifyBox(kBoxRenamed, id);
   Shelf& entry = m_cache[static_cast<size_t>(s)];
   if (entry.loaded && q < static_cast<int>(entry.boxIds.size()) && entry.boxIds[static_cast<size_t>(q)] == id) {
@@ -981,112 +1100,123 @@ int32_t CCabinetModel::CopyRecordsFrom(int32_t srcDb, const CSelectTips& ids, CS
 
 bool CCabinetModel::CopyBox(int toShelf, int toPos, int32_t srcDb, int32_t boxId) {
   m_failed = KIT_OK;
+  m_told = false;
   ClearSelection();
   if (!Entry(toShelf)) return false;
   CWaitCursor wait;
   CStepsScope steps(*this, "ﾌｧｲﾙﾎﾞｯｸｽをｺﾋﾟｰしています。");
-  const int32_t target = GetShelfId(toShelf);
-  CBatch batch(m_obj, m_db);
-  int32_t status = batch.Status();
-  int32_t newId = 0;
-  if (status == KIT_OK) status = ShelfListedAt(toShelf, target);
-  if (status == KIT_OK) status = CopyBoxInto(toShelf, toPos, srcDb, boxId, &newId);
-  std::vector<int32_t> stored;
-  if (status == KIT_OK) status = ListedShelves(stored);
-  if (status != KIT_OK) batch.Fail();
-  else status = batch.Commit();
-  m_obj.BeginAdviseData();
-  if (status != KIT_OK) return Fail(status);
-  Settle(stored);
-  m_cache[static_cast<size_t>(toShelf)].loaded = false;
-  Send(WM_CAB_BOXESCHANGED, toShelf);
+  // The place: before the box the window showed there, or the end.
+  const int32_t shelfId = ListedId(toShelf);
+  const int32_t before = toPos < 0 ? 0 : GetBoxId(toShelf, toPos);
+  int t = -1;
+  const int32_t status = Change([&](CChange& c) {
+    int pos = -1;
+    int32_t step = DropPlaceNow(c, shelfId, before, &t, &pos);
+    // A box of this database is copied while it is listed still.
+    CSelectTips unused;
+    if (step == KIT_OK && srcDb == m_db) step = c.Members(m_db, boxId, unused);
+    int32_t newId = 0;
+    if (step == KIT_OK) step = CopyBoxInto(t, pos, srcDb, boxId, &newId);
+    return step;
+  });
+  if (status != KIT_OK) return false;
+  m_cache[static_cast<size_t>(t)].loaded = false;
+  Send(WM_CAB_BOXESCHANGED, t);
   return true;
 }
 
+// The box moves before the box the window showed at toPos (past the last
+// box: to the end, on its own shelf too), each found by its id.
 bool CCabinetModel::MoveBox(int toShelf, int toPos, int32_t srcDb, int32_t boxId) {
   m_failed = KIT_OK;
+  m_told = false;
   if (srcDb != m_db || !Entry(toShelf)) return false;
   CWaitCursor wait;
-  int s = -1, q = -1;
-  if (!FindBox(boxId, &s, &q)) return false;
-  const int pos = toPos == -1 ? GetBoxCount(toShelf) : toPos;
-  int32_t newId = 0;
-  const int32_t target = GetShelfId(toShelf);
-  CBatch batch(m_obj, m_db);
-  int32_t status = batch.Status();
-  if (status == KIT_OK) status = ShelfListedAt(toShelf, target);
-  if (status == KIT_OK) status = m_obj.LoadKFlCData(m_db, s + 1);
-  if (status == KIT_OK && m_obj.GetKFIFID(q) != boxId) status = KITERR_CHANGED;
-  if (status == KIT_OK) status = m_obj.MoveKFl(m_db, s + 1, q, toShelf + 1, pos, &newId);
-  std::vector<int32_t> stored;
-  if (status == KIT_OK) status = ListedShelves(stored);
-  if (status != KIT_OK) batch.Fail();
-  else status = batch.Commit();
-  m_obj.BeginAdviseData();
-  if (status != KIT_OK) return Fail(status);
-  Settle(stored);
-  m_cache[static_cast<size_t>(toShelf)].loaded = false;
+  // The place: before the box the window showed there, or the end.
+  const int32_t shelfId = ListedId(toShelf);
+  const int32_t before = toPos < 0 || toPos >= GetBoxCount(toShelf) ? 0 : GetBoxId(toShelf, toPos);
+  int s = -1, t = -1;
+  const int32_t status = Change([&](CChange& c) {
+    int q = -1, pos = -1;
+    int32_t step = c.BoxAt(shelfId, boxId, &s, &q);
+    if (step == KIT_OK) step = DropPlaceNow(c, shelfId, before, &t, &pos);
+    if (step != KIT_OK || before == boxId) return step;  // onto its own place
+    int32_t newId = 0;
+    return m_obj.MoveKFl(m_db, s + 1, q, t + 1, pos, &newId);
+  });
+  if (status != KIT_OK) return false;
+  m_cache[static_cast<size_t>(t)].loaded = false;
   m_cache[static_cast<size_t>(s)].loaded = false;
   m_selShelf = m_selBox = -1;
-  Send(WM_CAB_BOXESCHANGED, toShelf);
-  if (s != toShelf) Send(WM_CAB_BOXESCHANGED, s);
+  Send(WM_CAB_BOXESCHANGED, t);
+  if (s != t) Send(WM_CAB_BOXESCHANGED, s);
   return true;
 }
 
+int32_t CCabinetModel::DropPlaceNow(CChange& change, int32_t shelfId, int32_t before, int* shelf, int* pos) {
+  int32_t status = change.ShelfAt(shelfId, shelf);
+  *pos = -1;
+  if (status != KIT_OK || before == 0) return status;
+  std::vector<int32_t> boxes;
+  if ((status = change.BoxesOn(*shelf, boxes)) != KIT_OK) return status;
+  const auto it = std::find(boxes.begin(), boxes.end(), before);
+  if (it == boxes.end()) {
+    // Gone, or moved to another shelf: the place dropped on is no more.
+    int s = -1, q = -1;
+    status = change.BoxAt(0, before, &s, &q);
+    return status == KIT_OK ? KITERR_CHANGED : status;
+  }
+  *pos = static_cast<int>(it - boxes.begin());
+  return KIT_OK;
+}
+
+// The records the source holds when the merge lands are the records merged,
+// and, the source deleted, exactly those it is deleted with.
 bool CCabinetModel::MergeBox(int toShelf, int toPos, int32_t srcDb, int32_t boxId, int keepSource) {
   m_failed = KIT_OK;
+  m_told = false;
   ClearSelection();
   CWaitCursor wait;
   CStepsScope steps(*this, "ﾌｧｲﾙﾎﾞｯｸｽを統合しています。");
   const int32_t target = GetBoxId(toShelf, toPos);
   if (target == 0 || (srcDb == m_db && target == boxId)) return false;
-  const int32_t targetShelf = GetShelfId(toShelf);
-  CSelectTips list;
-  if (m_obj.GetTipList(srcDb, boxId, list) != KIT_OK) return false;
-  std::vector<int32_t> stored;
-  int ts = -1, tq = -1;
-  CHeldDeletes deleted(*this);
-  CBatch batch(m_obj, m_db);
-  int32_t status = batch.Status();
-  // The target is merged into by its id, wherever it stands now.
-  if (status == KIT_OK) status = BoxPosition(targetShelf, target, stored, &ts, &tq);
-  if (status == KIT_OK && !list.IsEmpty()) {
-    // References the target holds already stay single.
-    CSelectTips stored, add;
-    status = m_obj.GetTipList(m_db, target, stored);
-    CSelectTips source = list;
-    if (status == KIT_OK && srcDb != m_db) {
-      source.RemoveAll();
-      status = CopyRecordsFrom(srcDb, list, source);
+  const int32_t targetShelf = ListedId(toShelf);
+  bool merged = false;
+  int s = -1;
+  const int32_t status = Change([&](CChange& c) {
+    int ts = -1, tq = -1;
+    CSelectTips list;
+    // The target is merged into by its id, wherever it stands now.
+    int32_t step = c.BoxAt(targetShelf, target, &ts, &tq);
+    if (step == KIT_OK) step = c.Members(srcDb, boxId, list);
+    if (step == KIT_OK && !list.IsEmpty()) {
+      // References the target holds already stay single.
+      CSelectTips held, add;
+      step = m_obj.GetTipList(m_db, target, held);
+      CSelectTips source = list;
+      if (step == KIT_OK && srcDb != m_db) {
+        source.RemoveAll();
+        step = CopyRecordsFrom(srcDb, list, source);
+      }
+      // Looked up in the target's references at once, not sought through
+      // them one id at a time (a box of 200,000 merged into one as large).
+      CLookedTips present(&m_work);  // every look at one of the box's ids counts
+      present.Take(std::move(held));
+      const CRecordIdSet in(present.Tips());
+      m_work += static_cast<size_t>(source.GetSize());
+      for (uint32_t id : source)
+        if (!in.Has(static_cast<int32_t>(id))) add.Add(id);
+      if (step == KIT_OK && !add.IsEmpty()) step = PutMembers(target, add);
+      merged = true;
     }
-    // Looked up in the target's references at once, not sought through
-    // them one id at a time (a box of 200,000 merged into one as large).
-    CLookedTips present(&m_work);  // every look at one of the box's ids counts
-    present.Take(std::move(stored));
-    const CRecordIdSet held(present.Tips());
-    m_work += static_cast<size_t>(source.GetSize());
-    for (uint32_t id : source)
-      if (!held.Has(static_cast<int32_t>(id))) add.Add(id);
-    if (status == KIT_OK && !add.IsEmpty()) status = PutMembers(target, add);
-  }
-  // The source comes off its shelf where it is listed now: looked for
-  // inside the batch, since another program may have moved it.
-  int s = -1, q = -1;
-  if (status == KIT_OK && srcDb == m_db && keepSource == 0) {
-    std::vector<int32_t> unused;
-    int32_t found = BoxPosition(0, boxId, unused, &s, &q);
-    if (found == ENGERR_NOFOLDER) s = -1, found = KIT_OK;  // gone already: nothing left to take off
-    status = found;
-    if (status == KIT_OK && s >= 0) status = RemoveBoxAt(s, q, boxId);
-  }
-  if (status == KIT_OK) status = ListedShelves(stored);
-  if (status != KIT_OK) batch.Fail();
-  else status = batch.Commit();
-  m_obj.BeginAdviseData();
-  if (status != KIT_OK) return Fail(status);
-  if (!list.IsEmpty()) NotifyBox(kBoxContentChanged, target);
-  deleted.Landed();
-  Settle(stored);
+    // The source comes off its shelf where it is listed now.
+    int q = -1;
+    if (step == KIT_OK && srcDb == m_db && keepSource == 0 && (step = c.BoxAt(0, boxId, &s, &q)) == KIT_OK)
+      step = RemoveBoxAt(s, q, boxId);
+    return step;
+  });
+  if (status != KIT_OK) return false;
+  if (merged) NotifyBox(kBoxContentChanged, target);
   if (s >= 0) {
     m_cache[static_cast<size_t>(s)].loaded = false;
     Send(WM_CAB_BOXESCHANGED, s);
@@ -1110,64 +1240,57 @@ int32_t CCabinetModel::WithPlanMembers(CSelectTips& ids) {
   return KIT_OK;
 }
 
+// The records go into the box by its id, as long as it is listed still;
+// whether one is there already is looked at in the box as stored.
 bool CCabinetModel::DropRecords(int shelf, int box, int32_t srcDb, const CSelectTips& ids) {
-  CWaitCursor wait;
-  m_told = false;
   m_failed = KIT_OK;
+  m_told = false;
+  CWaitCursor wait;
   const int32_t target = GetBoxId(shelf, box);
-  const int32_t targetShelf = GetShelfId(shelf);
+  const int32_t targetShelf = ListedId(shelf);
   if (target == 0 || ids.IsEmpty()) return false;
   CStepsScope steps(*this, "ﾌｧｲﾙﾎﾞｯｸｽに登録しています。");
-  CSelectTips filed;
-  int32_t status = KIT_OK;
-  if (srcDb == m_db) {
-    filed = ids;
-    if ((status = WithPlanMembers(filed)) != KIT_OK) return false;
-    CSelectTips stored;
-    if (m_obj.GetTipList(m_db, target, stored) != KIT_OK) return false;
-    CLookedTips present(&m_work);  // every look at one of the box's ids counts
-    present.Take(std::move(stored));
-    const CRecordIdSet held(present.Tips());
-    m_work += static_cast<size_t>(filed.GetSize());
-    for (uint32_t id : filed) {
-      if (held.Has(static_cast<int32_t>(id))) {
-        InfoBox(755);
-        m_told = true;
-        return false;
-      }
+  const int32_t status = Change([&](CChange& c) {
+    int s = -1, q = -1;
+    CSelectTips filed;
+    int32_t step = c.BoxAt(targetShelf, target, &s, &q);
+    if (step == KIT_OK && srcDb == m_db) {
+      filed = ids;
+      if ((step = WithPlanMembers(filed)) != KIT_OK) return step;
+      CSelectTips stored;
+      if ((step = m_obj.GetTipList(m_db, target, stored)) != KIT_OK) return step;
+      CLookedTips present(&m_work);  // every look at one of the box's ids counts
+      present.Take(std::move(stored));
+      const CRecordIdSet held(present.Tips());
+      m_work += static_cast<size_t>(filed.GetSize());
+      for (uint32_t id : filed)
+        if (held.Has(static_cast<int32_t>(id))) {
+          c.told = true;  // 755 says it
+          return KITERR_CHANGED;
+        }
     }
+    // The references go in slices, in one batch: all of them land, or none.
+    if (step == KIT_OK && srcDb != m_db) step = CopyRecordsFrom(srcDb, ids, filed);
+    if (step == KIT_OK) step = PutMembers(target, filed);
+    return step;
+  });
+  if (status != KIT_OK) {
+    if (m_told) InfoBox(755);
+    return false;
   }
-  // The references go in slices, in one batch: all of them land, or none;
-  // into the box by its id, as long as it is listed still.
-  std::vector<int32_t> stored;
-  int s = -1, q = -1;
-  CBatch batch(m_obj, m_db);
-  status = batch.Status();
-  if (status == KIT_OK) status = BoxPosition(targetShelf, target, stored, &s, &q);
-  if (status == KIT_OK && srcDb != m_db) status = CopyRecordsFrom(srcDb, ids, filed);
-  if (status == KIT_OK) status = PutMembers(target, filed);
-  if (status != KIT_OK) batch.Fail();
-  else status = batch.Commit();
-  m_obj.BeginAdviseData();
-  if (status != KIT_OK) return Fail(status);
-  Settle(stored);
   NotifyBox(kBoxContentChanged, target);
   return true;
 }
 
 bool CCabinetModel::CopyRecordsIn(int32_t srcDb, const CSelectTips& ids) {
   m_failed = KIT_OK;
+  m_told = false;
   CWaitCursor wait;
   CStepsScope steps(*this, "ﾃﾞｰﾀをｺﾋﾟｰしています。");
-  CSelectTips copies;
-  CBatch batch(m_obj, m_db);
-  int32_t status = batch.Status();
-  if (status == KIT_OK) status = CopyRecordsFrom(srcDb, ids, copies);
-  if (status != KIT_OK) batch.Fail();
-  else status = batch.Commit();
-  m_obj.BeginAdviseData();
-  m_failed = status;
-  return status == KIT_OK;
+  return Change([&](CChange&) {
+           CSelectTips copies;
+           return CopyRecordsFrom(srcDb, ids, copies);
+         }) == KIT_OK;
 }
 
 bool CCabinetModel::DropFiles(const std::vector<std::string>& paths, std::string* refusedText) {

@@ -11,23 +11,32 @@
 // drops the entries it touched, so the next read loads what is stored); the
 // selection is (-1, -1), (s, -1) or (s, b) with b a box of shelf s.
 //
-// Whole or nothing. Moving, copying, merging and deleting shelves and boxes,
-// filing dropped records and copying records in from another database write
-// many records; each runs as one batch of this object's writes on the
-// database (a lock-open of the cabinet list held around it) and abandons the
-// batch when a step fails, so nothing of a failed one stays. The batch is
-// taken before the lists are read: the shelf or box a person acted on is
-// looked up again inside it, and when another program has moved or removed
-// it meanwhile the operation is refused (KITERR_CHANGED) rather than done on
-// whatever stands at its old place. Those that name one shelf or box and
-// write only there (creating a box, renaming, deleting a box, filing records
-// in a box) find it by its id inside the batch, wherever another program has
-// moved it; when it is gone they fail with ENGERR_NOFOLDER.
+// Whole or nothing. Every change (making, renaming, moving, copying,
+// merging and deleting shelves and boxes, filing dropped records, copying
+// records in from another database) passes one way in (Change): it takes
+// one batch of this object's writes on the database (a lock-open of the
+// cabinet list held around it), hands the change only reads taken inside
+// that batch (CChange), and abandons the batch when a step fails, so that
+// nothing of a failed one stays.
+//
+// What the window holds names the person's choice by id and nothing more:
+// the shelf or box acted on, the shelf or box a drop landed on or before.
+// Everything a change decides from (where that shelf or box stands now,
+// which boxes a shelf holds, which records a box holds) is read inside the
+// batch that writes, so a change another program made before it is worked
+// with, never undone: a shelf merged away takes exactly the boxes it holds
+// then, a box merged away exactly the records it holds then. When a choice
+// no longer stands (the shelf or box is gone, a drop's place is no longer on
+// its shelf, a shelf asked about as empty holds boxes now), the change is
+// refused, the failure box says why (CabinetFailure.h), and the window shows
+// the cabinet as stored.
 //
 // What an operation read of the cabinet list under its batch is what the
 // window shows after it (Settle): the count, and each row the shelf listed
 // there, with the cache entries kept by id; a list another program changed
 // meanwhile is announced as moved shelves, never shown from the old cache.
+// A shelf not yet shown is read by its id from the list the window holds,
+// wherever another program has moved it since.
 //
 // Display positions. A scroll stores where the list was looked at (the
 // lists' display positions) in a batch of its own that never waits: while
@@ -47,6 +56,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,6 +104,10 @@ class CCabinetModel {
 
   // ---- queries
   int GetShelfCount() const { return m_shelfCount; }
+  // The first status of a read of the cabinet list or of a shelf that failed
+  // since the last ask (0 when none): such a shelf answers as absent, and is
+  // read again at its next ask.
+  int32_t TakeReadFailure();
   int GetBoxCount(int shelf);
   void GetShelfName(int shelf, std::string& name);
   void GetBoxName(int shelf, int box, std::string& name);
@@ -136,8 +151,9 @@ class CCabinetModel {
   // Whether the last operation that asked as it went was given up by the
   // user's 中止 (nothing of it landed).
   bool Stopped() const { return m_stopped; }
-  // Whether the last drop of records was refused with its own words (a
-  // record already in the box): the caller says no failure then.
+  // Whether the last operation was refused with a box of its own words
+  // (a record already in the box, a merge past a shelf's hundred boxes):
+  // the caller says no failure then.
   bool Told() const { return m_told; }
   // Why the last operation that failed did (KIT_OK when it said nothing
   // more than that it failed): the status behind its failure box's words.
@@ -153,7 +169,10 @@ class CCabinetModel {
     std::vector<std::string> boxNames;
   };
 
+  class CChange;
+
   Shelf* Entry(int shelf);  // loaded on demand; null past the count
+  Shelf* NoteReadFailure(int32_t status);  // keeps the first; null
   void Send(int message, intptr_t wParam = 0, intptr_t lParam = 0);
   void SendSelection(int oldShelf, int oldBox);
   void DropCache();
@@ -166,6 +185,20 @@ class CCabinetModel {
   int WarnBox(int number, unsigned type);
   int TextBox(const char* utf8);
   void NotifyBox(int32_t code, int32_t id);
+  // The user shelf the window shows at row shelf (0: none there).
+  int32_t ListedId(int shelf) const;
+
+  // The one way into a change: takes the batch, runs change with the reads
+  // it may take inside it, and lands the batch whole or abandons it. Landed,
+  // the box deletions are told and the window shows the list as stored
+  // (Settle, with the shelf the change took off or put on); failed, the
+  // cause is noted (Failed) and the cabinet is shown afresh. The status.
+  int32_t Change(const std::function<int32_t(CChange&)>& change);
+  // Inside the change's batch, before it writes: the shelves shown whose
+  // name, boxes or box names another program changed since they were read
+  // are dropped from the cache (their ids into stale), so that the window
+  // shows them as stored once the change lands.
+  int32_t DropStale(CChange& change, std::vector<int32_t>& stale);
 
   // Steps run inside a batch; each answers a status (KITERR_CANCELLED: the
   // user chose 中止 in the work's box).
@@ -175,22 +208,23 @@ class CCabinetModel {
   int32_t CopyBoxInto(int shelf, int pos, int32_t srcDb, int32_t boxId, int32_t* newId);
   int32_t CopyRecordsFrom(int32_t srcDb, const CSelectTips& ids, CSelectTips& copies);
   int32_t DeleteBoxFolder(int32_t id);
+  // The box id listed at box of shelf (as read in the change) comes off its
+  // shelf, then its references and its folder go.
   int32_t RemoveBoxAt(int shelf, int box, int32_t id);
-  int32_t ShelfBoxIds(int32_t db, int32_t shelfId, std::vector<int32_t>& ids, int* boxDsp);
+  // The shelf id listed at shelf (as read in the change) with every box it
+  // holds as stored, then its entry and its folder.
+  int32_t RemoveShelfAt(CChange& change, int shelf, int32_t id);
   int32_t WithPlanMembers(CSelectTips& ids);
-  // Stores a display position: the shelf list's (shelf -1), or the boxes'
-  // of the shelf shown at shelf as shelfId (StoreDisplayPos in the source says how).
-  int32_t StoreDisplayPos(int shelf, int32_t shelfId, int pos);
-  // Inside a batch: KIT_OK when shelf id is still listed at shelf,
-  // KITERR_CHANGED when it is not, else why the list could not be read.
-  int32_t ShelfListedAt(int shelf, int32_t id);
-  // Inside a batch: the user shelves' ids as the cabinet list holds them.
-  int32_t ListedShelves(std::vector<int32_t>& ids);
-  // Inside a batch: where shelf id is listed now (ENGERR_NOFOLDER: nowhere).
-  int32_t ShelfPosition(int32_t id, std::vector<int32_t>& listed, int* at);
-  // Inside a batch: where box boxId is listed now, looked for first on the
-  // shelf shelfId (ENGERR_NOFOLDER: on no shelf).
-  int32_t BoxPosition(int32_t shelfId, int32_t boxId, std::vector<int32_t>& listed, int* shelf, int* box);
+  // Inside the change: where a box dropped on shelf shelfId before box
+  // before (0: at the end) goes now: *shelf the shelf's position, *pos the
+  // box position (-1: the end). Refused when the shelf is gone
+  // (ENGERR_NOFOLDER), or when the box dropped before is no longer on that
+  // shelf (KITERR_CHANGED; gone: ENGERR_NOFOLDER).
+  int32_t DropPlaceNow(CChange& change, int32_t shelfId, int32_t before, int* shelf, int* pos);
+  // Stores a display position: the shelf list's (shelfId 0), or the boxes'
+  // of shelf shelfId, wherever it is listed now; stored gets the user
+  // shelves as read under its batch (nothing when none was taken).
+  int32_t StoreDisplayPos(int32_t shelfId, int pos, std::optional<std::vector<int32_t>>& stored);
   // After an operation's batch landed: the window shows the list stored as
   // read under it. gone is the shelf the operation took off, came the one it
   // put on (both the one it moved); whatever else differs from the list the
@@ -201,8 +235,6 @@ class CCabinetModel {
   bool Fail(int32_t status);
   // The failure box of the model's own operations: what failed (UTF-8), and why.
   int FailureBox(const char* what);
-  // Inside a batch: the shelf at shelf (id) with its boxes taken off the list.
-  int32_t RemoveShelfAt(int shelf, int32_t id);
 
   CULDAObj m_obj;
   int32_t m_db = 0;
@@ -213,6 +245,7 @@ class CCabinetModel {
   int m_selBox = -1;
   int m_shelfDsp = 0;
   int m_shelfCount = 0;
+  int32_t m_readFailure = 0;  // a read that failed, until taken
   // The user shelves' ids as the window shows them (the last list read).
   std::vector<int32_t> m_listed;
   int32_t m_failed = 0;

@@ -180,7 +180,19 @@ void CSarnetView::OnUIChangeState(int32_t state) {
   if (state == 1) m_frame->setEnabled(true);
 }
 
-void CSarnetView::OnRefresh() { m_model->Reload(); }
+void CSarnetView::OnRefresh() { Refresh(); }
+
+void CSarnetView::Refresh() {
+  m_model->TakeReadFailure();  // what a paint met before is read again now
+  m_model->Reload();
+  // Every shelf is read now, so that one that cannot be read is said with the F5 rather than painted without
+  // its name or boxes.
+  for (int s = 0; s < m_model->GetShelfCount(); ++s) m_model->GetBoxCount(s);
+  if (const int32_t failed = m_model->TakeReadFailure(); failed != KIT_OK) {
+    CModalBracket bracket(*m_ostra, this);
+    VAVARaraze(this).UldaErrMsgDisp(failed, 785, 1300);
+  }
+}
 
 void CSarnetView::CloseCabinet() {
   // The cabinet keeps its size with its place.
@@ -392,7 +404,7 @@ void CSarnetView::OnCommand(UINT id) {
     case SarnetCmd_RenameShelf:
       if (shelf >= 0 && box < 0) RenameShelf(shelf);
       break;
-    case SarnetCmd_Refresh: m_model->Reload(); break;
+    case SarnetCmd_Refresh: Refresh(); break;
     case SarnetCmd_ShowSystemShelf:
       if (!m_showSystem) ChangeSystemShelfShown(true);
       break;

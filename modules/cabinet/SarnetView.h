@@ -64,6 +64,8 @@ class CSarnetView : public QWidget, public CHostEventSink, public ICabinetHost {
   void OnQueryClose() override;
   void OnUIChangeState(int32_t state) override;
   void OnRefresh() override;
+  // F5: the cabinet list and every shelf read again; a read that fails is said (785).
+  void Refresh();
 
  private:
   // The name dialog of mode; false on Cancel.

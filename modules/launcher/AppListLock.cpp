@@ -37,12 +37,17 @@ void AppSaveSeamAt(EAppSaveStep step) {
 void SetAppListLockWait(std::chrono::milliseconds bound) { g_waitMs = bound.count(); }
 
 CAppListLock::CAppListLock(const std::string& lockPath) {
-  m_fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-  // No lock file (a folder that takes no new name): the save goes on, and
-  // its own writing says what the folder refuses.
+  m_fd = OpenOwnLockFile(lockPath, &m_why);
   if (m_fd < 0) return;
   bool unsupported = false;
-  if (TryLock(m_fd, &unsupported) || unsupported) return;
+  if (TryLock(m_fd, &unsupported)) {
+    m_held = true;
+    return;
+  }
+  if (unsupported) {
+    m_why = EOwnCheck::kUnreadable;
+    return;
+  }
   AppSaveSeamAt(EAppSaveStep::kLockBusy);
   // flock has no time-out of its own: the turn is asked for again at
   // growing intervals until the bound.
@@ -50,7 +55,14 @@ CAppListLock::CAppListLock(const std::string& lockPath) {
   const Clock::time_point until = Clock::now() + std::chrono::milliseconds(g_waitMs.load());
   std::chrono::milliseconds pause(1);
   for (;;) {
-    if (TryLock(m_fd, &unsupported) || unsupported) return;
+    if (TryLock(m_fd, &unsupported)) {
+      m_held = true;
+      return;
+    }
+    if (unsupported) {
+      m_why = EOwnCheck::kUnreadable;
+      return;
+    }
     const Clock::time_point now = Clock::now();
     if (now >= until) break;
     std::this_thread::sleep_for(std::min<Clock::duration>(pause, until - now));

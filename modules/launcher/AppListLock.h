@@ -7,15 +7,21 @@
 // it when the process ends, however it ends.
 //
 // A save takes milliseconds, so a turn held far longer belongs to a suite
-// that stopped in the middle of one (Ctrl+Z, a debugger): the wait has a
-// bound (kAppListLockWait), past which the save fails and says so rather
-// than freeze the window. A file system without flock gives no turns; the
-// save then goes on as it did before there were any.
+// that stopped in the middle of one (Ctrl+Z, a debugger): the wait, on the
+// window's thread, has a bound of half a second (kAppListLockWait), past
+// which the save fails and says so rather than freeze the window.
+//
+// A lock file that cannot give a turn gives none: a link, a folder, another
+// account's file, the user's read-only file, one that cannot be made, a file
+// system without flock. A save that went on without its turn could lose
+// another suite's entries, so it is refused and said (Unusable).
+#include "OwnFiles.h"
+
 #include <chrono>
 #include <functional>
 #include <string>
 
-inline constexpr std::chrono::milliseconds kAppListLockWait{5000};
+inline constexpr std::chrono::milliseconds kAppListLockWait{500};
 
 // Test seam: the points of a save where another suite's save meets it.
 enum class EAppSaveStep {
@@ -36,10 +42,18 @@ class CAppListLock {
   CAppListLock(const CAppListLock&) = delete;
   CAppListLock& operator=(const CAppListLock&) = delete;
 
-  // False when another save held the turn past the bound: nothing may be written.
-  bool Held() const { return !m_busy; }
+  // False when there is no turn: nothing may be written.
+  bool Held() const { return m_held; }
+  // Another save held the turn past the bound.
+  bool Busy() const { return m_busy; }
+  // The lock file gives no turn at all; Why says what it is instead
+  // (kUnreadable: it cannot be made, or its file system has no locks).
+  bool Unusable() const { return !m_held && !m_busy; }
+  EOwnCheck Why() const { return m_why; }
 
  private:
   int m_fd = -1;
+  bool m_held = false;
   bool m_busy = false;
+  EOwnCheck m_why = EOwnCheck::kOwn;
 };

@@ -144,7 +144,11 @@ bool CAppListStore::Load(CAppList& list) {
 
 CAppListStore::SaveResult CAppListStore::SaveChanges(const CAppList& mine, CAppList* now, CAppList* refused) {
   if (m_dataFolder.empty()) return SaveResult::kFailed;
-  const CAppListLock turn(FilePath("APPDATA.DAT.lock"));
+  const CAppListLock turn(LockFilePath());
+  if (turn.Unusable()) {
+    m_turnRefusal = turn.Why();
+    return SaveResult::kNoTurn;
+  }
   if (!turn.Held()) return SaveResult::kBusy;
   CShortNames names(*m_lister);
   const auto expand = [&names](const std::string& path) -> const std::string& { return names.Expanded(path); };

@@ -25,6 +25,7 @@
 #include "AppDesktopScan.h"
 #include "AppEntry.h"
 #include "AppShortNames.h"
+#include "OwnFiles.h"
 
 #include <cstdint>
 #include <functional>
@@ -63,20 +64,25 @@ class CAppListStore {
   // list becomes the file's entries completed by the scan, true. Nothing
   // is written.
   bool Load(CAppList& list);
+  // Whether the last Load read APPDATA.DAT whole: false when the file could
+  // not be read, or held what was not read (the list then holds what was;
+  // the next save keeps the file as it was beside the new one).
+  bool ListReadWhole() const { return !m_keepOldList; }
   // Writes APPDATA.DAT from list, in list order; false when it was not
   // written (no room, no permission, the old file could not be kept): the
   // previous file is then unchanged.
   bool Save(const CAppList& list);
 
-  enum class SaveResult { kSaved, kBusy, kFailed };
+  enum class SaveResult { kSaved, kBusy, kNoTurn, kFailed };
   // Writes the changes mine makes to the list as this store last loaded
   // (the desktop's programs included) or wrote it onto the list as the
   // file holds it now, completed by the same scan, in one turn of the file
   // (AppListLock.h), in the file's order (InFileOrder); *now gets the list
   // written and *refused mine's entries whose change was not written
   // because another suite had changed them first (AppListMerge.h) (kSaved).
-  // kBusy: another suite's save held the turn past the bound; kFailed as
-  // Save. Nothing is written but on kSaved.
+  // kBusy: another suite's save held the turn past the bound; kNoTurn: the
+  // lock file gives no turn (LockFilePath, TurnRefusal say which and why);
+  // kFailed as Save. Nothing is written but on kSaved.
   SaveResult SaveChanges(const CAppList& mine, CAppList* now, CAppList* refused = nullptr);
 
   std::string ExpandShortNames(const std::string& path);
@@ -96,6 +102,10 @@ class CAppListStore {
   // Icons of the application entries met by the last Load, by program (local path).
   const std::unordered_map<std::string, std::string>& DesktopIcons() const { return m_scan.iconOf; }
   const std::string& DataFolder() const { return m_dataFolder; }
+  // The lock file of the saves' turns (a local path), and what it was
+  // instead of a lock file at the last kNoTurn.
+  std::string LockFilePath() const { return FilePath("APPDATA.DAT.lock"); }
+  EOwnCheck TurnRefusal() const { return m_turnRefusal; }
 
  private:
   std::string FilePath(const char* name) const;  // local path
@@ -115,4 +125,5 @@ class CAppListStore {
   CFileHooks m_hooks;
   bool m_keepOldList = false;  // the file held what the last load did not read
   CAppList m_stored;           // the list as last loaded (scan included) or written here
+  EOwnCheck m_turnRefusal = EOwnCheck::kOwn;
 };

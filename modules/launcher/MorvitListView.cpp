@@ -15,6 +15,7 @@
 #include "MorvitRules.h"
 #include "MsgId.h"
 #include "NestedLoopScope.h"
+#include "OwnFileWords.h"
 #include "Ostra.h"
 #include "QuenbyApp.h"
 #include "SettingChange.h"
@@ -82,6 +83,14 @@ bool CMorvitListView::Init() {
     return false;
   }
   TakeLists(std::move(loaded));
+  if (!m_store->ListReadWhole()) {
+    // The list shows what could be read, and the user hears that it is not all.
+    CModalBracket bracket(*m_ostra);
+    VAVARaraze(nullptr).TmpWarnMessageBox(
+        Utf8ToCp932("アプリケーションリスト（APPDATA.DAT）を全部は読めませんでした。読めた項目だけを表示します。"
+                    "読めなかった内容は、次に保存するときに APPDATA.DAT.bak として残します。"),
+        MB_OK | MB_ICONEXCLAMATION);
+  }
 
   m_model = new CMorvitListModel(m_lists.registered, this);
   m_model->Icons().SetDesktopIcons(m_store->DesktopIcons());
@@ -456,10 +465,18 @@ bool CMorvitListView::SaveLists() {
     return true;
   }
   CModalBracket bracket(*m_ostra, this);
-  VAVARaraze(this).TmpErrorMessageBox(Utf8ToCp932(
-      saved == CAppListStore::SaveResult::kBusy
-          ? "アプリケーションリストを保存できませんでした。ほかのランチャーが保存を終えていません。しばらくしてからやり直してください。"
-          : "アプリケーションリストを保存できませんでした。空き容量と書き込み権限を確認してください。"));
+  std::string said;
+  if (saved == CAppListStore::SaveResult::kBusy)
+    said = "アプリケーションリストを保存できませんでした。ほかのランチャーが保存を終えていません。しばらくしてからやり直してください。";
+  else if (saved == CAppListStore::SaveResult::kNoTurn)
+    // Saved without its turn, the list could lose what another suite saves
+    // at the same moment.
+    said = "アプリケーションリストを保存できませんでした。保存の順番を決めるロックファイル「" + m_store->LockFilePath() +
+           "」は" + OwnCheckWords(m_store->TurnRefusal(), EOwnKind::kFile) +
+           "。このファイルを削除してから、もう一度保存してください。";
+  else
+    said = "アプリケーションリストを保存できませんでした。空き容量と書き込み権限を確認してください。";
+  VAVARaraze(this).TmpErrorMessageBox(Utf8ToCp932(said));
   return false;
 }
 

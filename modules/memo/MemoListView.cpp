@@ -526,7 +526,10 @@ int CMemoListView::ContextMenu(const QPoint& at) {
   {
     CWaitCursorScope wait;
     const CSelectTips ids = SelectedIds();
-    if (WriteRecordsToTempFile(this, m_obj.get(), m_db, ids, m_secretMode, path, kMemoFileTarget) != 0) return 0;
+    if (const int rc = WriteRecordsToTempFile(this, m_obj.get(), m_db, ids, m_secretMode, path, kMemoFileTarget); rc != 0) {
+      const std::string failure = RecordFileFailureWords(rc);
+      return AnswerRecordMenu(!failure.empty(), 0, failure);
+    }
     // The file stays for whatever the menu hands it to, until the module goes.
     MemoHandedOutFiles().Add(path);
   }

@@ -129,9 +129,10 @@ bool CMemoView::Init() {
   m_ostra->SetRecordId(id);
   StartOnDatabase(db);
   if (!OpenMemo(id)) {
-    // A memo another program removed opens nothing: a new memo in its
-    // place would be stored as one the person never asked for.
-    if (RecordGone(FUKURO_MEMO, id)) return false;
+    // A memo another program removed, or one that cannot be read, opens
+    // nothing: a new memo in its place would be stored as one the person
+    // never asked for.
+    if (OpensNothing(FUKURO_MEMO, id)) return false;
     OpenMemo(0);
   }
   m_body->setFocus();

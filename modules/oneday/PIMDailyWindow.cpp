@@ -80,7 +80,8 @@ void CPIMDailyWindow::ApplyChanges(int kind, const CTipIDList* list) {
   if (!EntryListMatters(list)) return;
   // A batch too large to list names a folder as a whole: the view hears
   // the one it registered (all schedules), which holds the day's entries.
-  if (NamesWholeFukuro(list, m_db, FUKURO_DAYSCHEDULE)) {
+  // A day a change's read failed to keep whole is read whole again by the next notice too.
+  if (NamesWholeFukuro(list, m_db, FUKURO_DAYSCHEDULE) || !m_dayData->HoldsDay()) {
     Reload(true);
     return;
   }
@@ -93,6 +94,9 @@ void CPIMDailyWindow::ApplyChanges(int kind, const CTipIDList* list) {
   m_firstEntry = 0;
   Arrange(true);
   update();
+  // A changed schedule that could not be read stays as it was shown, and the day is read whole at the next
+  // move, F5 or notice: the user hears why.
+  if (m_dayData->TakeReadFailure()) PaneErrorBox(m_ostra, this, 785);
 }
 
 void CPIMDailyWindow::Rearrange() {

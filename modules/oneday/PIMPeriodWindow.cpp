@@ -3,6 +3,7 @@
 #include "Fukuro.h"
 #include "PIMPeriodScheduleData.h"
 #include "PIMPeriodSpec.h"
+#include "TolvenPaneBox.h"
 #include "TolvenPaneDay.h"
 
 #include <QElapsedTimer>
@@ -40,16 +41,27 @@ CPIMPeriodWindow::~CPIMPeriodWindow() {
 
 void CPIMPeriodWindow::LoadEntries(bool) {
   ++m_generation;
+  m_failureTold = false;
   if (m_held) {
     m_readDue = true;
     return;
   }
   if (!m_data->ExBeginLoad(m_db, m_day)) {
     m_data->ExDataInit(m_db, m_day);
+    SayReadFailure();
     return;
   }
   ReadScreen();
   if (m_data->Loading()) NextTurn();
+  else SayReadFailure();
+}
+
+void CPIMPeriodWindow::SayReadFailure() {
+  // The strip shows what the read brought, which may be nothing, and the user hears why, once for the read;
+  // the next move, F5 or notice reads the day again.
+  if (m_failureTold || m_data->Loading() || !m_data->ReadFailed()) return;
+  m_failureTold = true;
+  PaneErrorBox(m_ostra, this, 785);
 }
 
 void CPIMPeriodWindow::ReadScreen() {
@@ -78,7 +90,12 @@ void CPIMPeriodWindow::NextTurn() {
 }
 
 void CPIMPeriodWindow::ReadOn(int generation) {
-  if (generation != m_generation || !m_data->Loading()) return;
+  if (generation != m_generation) return;
+  if (!m_data->Loading()) {
+    // The read ended on a turn of its own (a strip grown meanwhile read the rest).
+    SayReadFailure();
+    return;
+  }
   if (ReadGate() && !ReadGate()()) {
     NextTurn();
     return;
@@ -91,6 +108,7 @@ void CPIMPeriodWindow::ReadOn(int generation) {
     update();
   }
   if (more) NextTurn();
+  else SayReadFailure();
 }
 
 void CPIMPeriodWindow::HoldReads() {

@@ -61,9 +61,12 @@ class CPIMPeriodWindow : public CTolvenRowList {
   // this one's turns.
   void ReadOn(int generation);
   void NextTurn();
+  // Once the day's read is over: a read that failed is said (785), once for the read.
+  void SayReadFailure();
 
   std::unique_ptr<CPIMPeriodScheduleExData> m_data;
   int m_generation = 0;
   bool m_held = false;     // a command reads through the database object
   bool m_readDue = false;  // the day is to be read again when it is over
+  bool m_failureTold = false;  // the read under way, or last over, was said to have failed
 };

@@ -76,7 +76,7 @@ int CPIMDayScheduleMonth::Reload(int secretMode, const CPIMTime& currentDate, in
   m_loaded = true;
   DestroyPanels();
   Rebuild();
-  if (!done) ShowFolderReadFailure(m_host, this);
+  if (m_cache->TakeReadFailure()) ShowFolderReadFailure(m_host, this);
   return done;
 }
 
@@ -97,7 +97,7 @@ int CPIMDayScheduleMonth::SetDateRange(int dateScale, int baseWidth, int startOf
   // A schedule held while the axis runs on: its balloon names the day it
   // would now land on, which has moved under the pointer.
   if (m_picked) ShowPressBalloon(mapFromGlobal(QCursor::pos()));
-  if (!done) ShowFolderReadFailure(m_host, this);
+  if (m_cache->TakeReadFailure()) ShowFolderReadFailure(m_host, this);
   return done;
 }
 
@@ -222,6 +222,8 @@ void CPIMDayScheduleMonth::OnRedated(int32_t folder, const CSelectTips* ids) {
     m_cache->UpDate(changes.List());
   }
   Refill();
+  // A day's re-read that failed keeps what the day held; the next move reads the months whole again.
+  if (m_cache->TakeReadFailure()) ShowFolderReadFailure(m_host, this);
 }
 
 void CPIMDayScheduleMonth::OnRecordsChanged(int kind, const CTipIDList* list) {
@@ -231,6 +233,7 @@ void CPIMDayScheduleMonth::OnRecordsChanged(int kind, const CTipIDList* list) {
   if (kind == 3) m_cache->Delete(list);
   DestroyPanels();
   Rebuild();
+  if (m_cache->TakeReadFailure()) ShowFolderReadFailure(m_host, this);
 }
 
 void CPIMDayScheduleMonth::SetSecretMode(int mode) {

@@ -166,6 +166,7 @@ void CPIMPeriodSchedulePage::RecordsMoved(int32_t folder, const CSelectTips* ids
     for (uint32_t id : *ids) changes.Add(CChkItem(m_db, folder, static_cast<int32_t>(id)));
     m_cache->UpDate(changes.List());
     LayoutRows(true);
+    if (m_cache->TakeChangeReadFailure()) ShowFolderReadFailure(m_host, this);
     return;
   }
   // Everything may have moved: the months the rows keep are read again between events (a crowded month takes
@@ -183,6 +184,8 @@ void CPIMPeriodSchedulePage::ApplyChanges(int kind, const CTipIDList* list) {
   if (kind == 3) m_cache->Delete(list);
   m_layoutAllowed = true;
   LayoutRows(true);
+  // A changed period that could not be read keeps what the rows held of it; the next move reads it whole.
+  if (m_cache->TakeChangeReadFailure()) ShowFolderReadFailure(m_host, this);
 }
 
 void CPIMPeriodSchedulePage::SetSecretMode(int mode) {

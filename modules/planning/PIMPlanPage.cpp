@@ -311,6 +311,9 @@ int CPIMPlanPage::LayoutRows(bool reload, bool betweenEvents) {
     m_fill.rows.clear();
     reload = true;
   }
+  // Detail plans a read failed to hold whole, once told, are read again by the next move, F5 or notice.
+  if (reload && m_planView == 2 && !m_details->Whole() && !m_details->FailureUntold())
+    m_details->DataInit(m_planFolder);
   const int n = height() / m_rowHeight;
   TrimRows(n);
   m_rowsCount = std::min(m_rowsCount, static_cast<size_t>(std::max(n, 0)));
@@ -449,7 +452,8 @@ void CPIMPlanPage::FillEnded() {
   // A read of the plans or their milestones that failed: the rows show what it read, which may be nothing, and
   // the user hears why, once for the read (the rows are laid out first, so that the box's own turns find them
   // whole).
-  if (m_plans->TakeReadFailure()) ShowFolderReadFailure(m_host, this);
+  const bool detailsFailed = m_details->TakeReadFailure();
+  if (m_plans->TakeReadFailure() || detailsFailed) ShowFolderReadFailure(m_host, this);
 }
 
 bool CPIMPlanPage::FillRow(CPIMPlanner* row, int pageRow, int display) {

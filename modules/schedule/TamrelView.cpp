@@ -5,6 +5,7 @@
 #include "CodePage.h"
 #include "CommandFrame.h"
 #include "EditCommandTable.h"
+#include "EngineStatus.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "HostIds.h"
@@ -167,9 +168,10 @@ bool CTamrelView::Init() {
       m_entry = loaded;
       Apply();
       m_changed = true;
-    } else if (RecordGone(FUKURO_SCHEDULE, recordId)) {
-      // An entry another program removed opens nothing: a new entry in its
-      // place would be stored as one the person never asked for.
+    } else if (OpensNothing(FUKURO_SCHEDULE, recordId)) {
+      // An entry another program removed, or one that cannot be read, opens
+      // nothing: a new entry in its place would be stored as one the person
+      // never asked for.
       return false;
     }
   }
@@ -717,7 +719,9 @@ void CTamrelView::ReadLinks(std::vector<int32_t>& shown) {
     CFukuroScope open(*m_obj, m_db, FUKURO_BOARD);
     for (int i = 0; i < m_entry.links.GetSize(); ++i) {
       const auto id = static_cast<int32_t>(m_entry.links.GetAt(i));
-      if (m_obj->GetTip(m_db, 0, id) != KIT_OK) continue;
+      // Only a record gone leaves the links: one that cannot be read now is kept (its next store keeps it) and
+      // handed to the list, which reads it again and tells a failure there.
+      if (m_obj->GetTip(m_db, 0, id) == ENGERR_NOTIP) continue;
       kept.Add(static_cast<uint32_t>(id));
       shown.push_back(id);
     }

@@ -104,6 +104,12 @@ int32_t CCatalogue::Open(const std::string& folder) {
   // before it is known to be ours.
   struct stat info {};
   const bool missing = ::stat(path.c_str(), &info) != 0;
+  if (missing && ::lstat(path.c_str(), &info) == 0) {
+    // A link to nothing: a catalogue made where it points would be no file
+    // of this folder's.
+    qCWarning(lcEngine) << "the catalogue" << path.c_str() << "is a link to nothing; left as it is";
+    return ENGERR_CORRUPT;
+  }
   if (!m_sql.Open(path, missing)) return m_sql.FailureStatus();
   // Look before touching: which tables are there, and whose file it is. A
   // file that is no SQLite database fails here (SQLITE_NOTADB).
@@ -132,6 +138,16 @@ int32_t CCatalogue::Open(const std::string& folder) {
     qCWarning(lcEngine) << "the catalogue" << path.c_str() << "belongs to another program; left as it is";
     m_sql.Close();
     return ENGERR_CORRUPT;
+  }
+  // A catalogue of ours with every table is read as it is: another program
+  // writing in it (its write lock held) keeps no start waiting here.
+  bool complete = applicationId == kCatalogueId;
+  for (const char* table : {"dbs", "defaults", "creating"}) complete = complete && tables.count(table) > 0;
+  if (complete) {
+    if (m_sql.MakeDurable()) return ENG_OK;
+    const int32_t status = m_sql.FailureStatus();
+    m_sql.Close();
+    return status;
   }
   if (!m_sql.MakeDurable() || !m_sql.Exec("BEGIN IMMEDIATE")) {
     const int32_t status = m_sql.FailureStatus();

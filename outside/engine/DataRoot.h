@@ -6,4 +6,6 @@
 
 #include <string>
 
-ULDAENGINE_EXPORT std::string EngineFolder();  // SuiteDataFolder() + "/ulda"
+ULDAENGINE_EXPORT std::string EngineFolder();  // SuiteDataFolder() + "/ulda"; empty without one
+// The catalogue of the databases in it (Catalogue.h).
+ULDAENGINE_EXPORT std::string CatalogueFile();

@@ -3,6 +3,7 @@
 #include "DateKey.h"
 #include "EngineAssert.h"
 #include "EngineLog.h"
+#include "EngineSeams.h"
 #include "EngineStatus.h"
 #include "RecordCodec.h"
 
@@ -200,6 +201,7 @@ bool CDatabaseFile::BeginBatch() {
   ENGINE_ASSERT(Held());
   if (m_batchDepth == 0) {
     if (!m_sql.Run("BEGIN IMMEDIATE")) return false;
+    EngineSeams::Reach(EngineSeams::CPoint::kBatchBegun);
     NoteOthers();
     m_keys.PushFrame();
     m_nextId = 0;

@@ -122,7 +122,10 @@ int32_t CULDAEngine::GetFukuroName(int32_t db, int32_t folder, std::string& out)
   int32_t status = ENG_OK;
   auto call = d->Db(db, &status);
   if (!call) return status;
+  // A step that failed is said as it is: only a folder with no row is "no such folder".
+  call->Sql().NoteSuccess();
   auto name = call->FolderName(folder);
+  if (call->Sql().LastError() != 0) return call->Sql().FailureStatus();
   if (!name) return ENGERR_NOFOLDER;
   out = std::move(*name);
   return ENG_OK;
@@ -150,7 +153,11 @@ int32_t CULDAEngine::GetFukuroSortCnd(int32_t db, int32_t folder, uint8_t* sortC
   int32_t status = ENG_OK;
   auto call = d->Call(db, folder, Impl::kFolderExists, &status);
   if (!call) return status;
-  const std::string cnd = call->SortCnd(folder).value_or(std::string(kSortCndSize, '\0'));
+  // A read that failed is no empty condition: a caller would store it back over the folder's own.
+  call->Sql().NoteSuccess();
+  const std::optional<std::string> stored = call->SortCnd(folder);
+  if (call->Sql().LastError() != 0) return call->Sql().FailureStatus();
+  const std::string cnd = stored.value_or(std::string(kSortCndSize, '\0'));
   std::memcpy(sortCnd29, cnd.data(), std::min(cnd.size(), kSortCndSize));
   return ENG_OK;
 }
@@ -239,6 +246,17 @@ int32_t CULDAEngine::EmptyFukuro(int32_t db, int32_t folder) {
   for (int32_t id : removed) d->Gather(ADVISE_REMOVED, db, folder, id);
   return ENG_OK;
 }
+
+int32_t CULDAEngine::HoldFolder(int32_t db, int32_t folder) {
+  int32_t status = ENG_OK;
+  {
+    auto call = d->FreshDb(db, &status);
+    if (!call) return status;
+  }
+  return d->holds.Take(db, folder, d->store->HoldPath(db));
+}
+
+int32_t CULDAEngine::ReleaseFolder(int32_t db, int32_t folder) { return d->holds.Release(db, folder); }
 
 int32_t CULDAEngine::FukuroSeek(int32_t db, int32_t folder, int32_t position, int32_t origin, int32_t* result) {
   int32_t status = ENG_OK;

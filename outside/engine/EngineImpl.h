@@ -3,6 +3,7 @@
 #include "EngineStatus.h"
 #include "EngineStore.h"
 #include "FolderCursor.h"
+#include "FolderHolds.h"
 #include "Notices.h"
 #include "RecordCodec.h"
 #include "ULDAEngine.h"
@@ -33,6 +34,7 @@ struct ULDAENGINE_HIDDEN CULDAEngine::Impl {
   std::map<std::pair<int32_t, int32_t>, COpenFolder> openFolders;
   std::map<int32_t, int> batchDepth;  // lock-opens per database
   std::map<int32_t, uint64_t> batchSerial;  // the open batch's serial per database
+  CFolderHolds holds;  // HoldFolder's
   std::unordered_map<TIPRECORD, CHandedRecord> handed;
   // Released records kept for the next ones handed out (map node and memory
   // together), so that reading a folder does not allocate for every record.

@@ -31,6 +31,9 @@ enum class CPoint : int {
   // (WalCheckpointer.h), and has done so.
   kCheckpointStarts,
   kCheckpointEnds,
+  // A connection's batch has begun: it holds the database for writing until
+  // the batch ends, and every other connection's batch waits.
+  kBatchBegun,
 };
 
 using Hook = void (*)(CPoint point);

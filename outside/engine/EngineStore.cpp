@@ -3,6 +3,7 @@
 #include "DataRoot.h"
 #include "EngineAssert.h"
 #include "EngineStatus.h"
+#include "OwnFiles.h"
 #include "WalCheckpointer.h"
 
 #include <sys/stat.h>
@@ -23,7 +24,10 @@ std::shared_ptr<CEngineStore> CEngineStore::Acquire(int32_t* status) {
   const std::string folder = EngineFolder();
   std::lock_guard lock(g_storesMutex);
   if (auto existing = Stores()[folder].lock()) return existing;
-  if (!MakeFolders(folder)) {
+  // A folder another account could put another in place of is none of
+  // the suite's to keep databases in.
+  if (CheckKeptFolder(folder) != EOwnCheck::kOwn || !MakeFolders(folder) ||
+      CheckKeptFolder(folder) != EOwnCheck::kOwn) {
     *status = ENGERR_IO;
     return nullptr;
   }
@@ -38,6 +42,7 @@ std::shared_ptr<CEngineStore> CEngineStore::Acquire(int32_t* status) {
 std::string CEngineStore::DatabasePath(int32_t db) const { return m_folder + "/" + DatabaseFileStem(db) + ".udb"; }
 std::string CEngineStore::DocumentFolder(int32_t db) const { return m_folder + "/" + DatabaseFileStem(db) + ".doc"; }
 std::string CEngineStore::BackupPath(int32_t db) const { return m_folder + "/" + DatabaseFileStem(db) + ".bak"; }
+std::string CEngineStore::HoldPath(int32_t db) const { return m_folder + "/" + DatabaseFileStem(db) + ".hold"; }
 
 int32_t CEngineStore::Database(int32_t db, std::shared_ptr<CDatabaseShared>* out) {
   ENGINE_ASSERT(m_mutex.HeldByMe());
@@ -79,7 +84,7 @@ void CEngineStore::RemoveFiles(int32_t db) const {
   const std::string path = DatabasePath(db);
   // No checkpoint of the file may make its log again once it is gone.
   walcheckpoint::Forget(path);
-  for (const std::string& p : {path, path + "-wal", path + "-shm", path + "-journal", BackupPath(db)})
+  for (const std::string& p : {path, path + "-wal", path + "-shm", path + "-journal", BackupPath(db), HoldPath(db)})
     ::unlink(p.c_str());
   ::rmdir(DocumentFolder(db).c_str());
 }

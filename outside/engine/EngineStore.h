@@ -45,6 +45,7 @@ class CEngineStore {
   std::string DatabasePath(int32_t db) const;
   std::string DocumentFolder(int32_t db) const;
   std::string BackupPath(int32_t db) const;
+  std::string HoldPath(int32_t db) const;  // FolderHolds.h
 
   // What the connections to a database share, for an id in the catalogue
   // whose file is there. ENGERR_NODB for an id not in the catalogue,
@@ -57,7 +58,7 @@ class CEngineStore {
   // at its next call. Caller holds Mutex().
   void Forget(int32_t db);
   // Removes a database's files: the file with its journal files, the backup,
-  // and the document folder when it is empty (the user's documents are never
+  // its hold file, and the document folder when it is empty (the user's documents are never
   // deleted here).
   void RemoveFiles(int32_t db) const;
 

@@ -27,6 +27,20 @@ std::atomic<int64_t> g_statements{0}, g_commits{0}, g_failStatementAt{0}, g_fail
 std::atomic<int> g_busyTimeout{5000};
 std::atomic<int> g_longestWaitAllowed{0};  // since the last Clear
 
+// The program's window thread (SetWindowThread), in the process that named
+// it: a child forked from that process is another program, whose thread
+// of the same id shows no window.
+std::atomic<std::thread::id> g_windowThread{};
+std::atomic<pid_t> g_windowProcess{0};
+
+bool OnWindowThread() {
+  return g_windowProcess.load() == ::getpid() && g_windowThread.load() == std::this_thread::get_id();
+}
+
+// The longest wait for another connection's lock on this thread: the
+// window's thread waits a moment at most, whatever the time-out.
+int WaitLimitHere(int limit) { return OnWindowThread() ? std::min(limit, CSqlConnection::kWindowLockWaitMs) : limit; }
+
 // True when this run of a statement is the one armed to fail.
 bool InjectedFailure(bool isCommit) {
   if (!g_armed.load(std::memory_order_relaxed)) return false;
@@ -168,7 +182,9 @@ std::string CSqlStatement::Text(int column) const { return std::string(Blob(colu
 CSqlConnection::~CSqlConnection() { Close(); }
 
 bool EnsurePrivateFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  // Never through a link: a file made where a link points is no file of the
+  // folder's.
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   ::fchmod(fd, 0600);
   ::close(fd);
@@ -176,6 +192,11 @@ bool EnsurePrivateFile(const std::string& path) {
 }
 
 void CSqlConnection::SetBusyTimeout(int milliseconds) { g_busyTimeout = milliseconds; }
+
+void CSqlConnection::SetWindowThread() {
+  g_windowThread = std::this_thread::get_id();
+  g_windowProcess = ::getpid();
+}
 int CSqlConnection::BusyTimeout() { return g_busyTimeout.load(); }
 
 bool CSqlConnection::Open(const std::string& path, bool create, bool readOnly) {
@@ -204,7 +225,12 @@ int CSqlConnection::OnBusy(void* self, int count) {
   if (connection->m_giveUp && connection->m_giveUp()) return 0;
   const int step = count < 10 ? 1 + 2 * count : 20;
   const int waited = count < 10 ? count * count : 100 + (count - 10) * 20;
-  const int limit = std::min(g_busyTimeout.load(), connection->m_busyLimit.value_or(g_busyTimeout.load()));
+  // The window's thread waits a moment at most: a wait past it would keep
+  // the window from answering with no box to say why, while another suite's
+  // batch (a copy of many records) may stand for minutes. The write answers
+  // busy instead, which its window says in words.
+  const int limit =
+      WaitLimitHere(std::min(g_busyTimeout.load(), connection->m_busyLimit.value_or(g_busyTimeout.load())));
   for (int longest = g_longestWaitAllowed.load(); limit > longest;)
     if (g_longestWaitAllowed.compare_exchange_weak(longest, limit)) break;
   if (waited + step > limit) return 0;
@@ -238,7 +264,7 @@ bool CSqlConnection::MakeDurable() {
     const std::string mode = stepped ? st->Text(0) : std::string();
     st->Run();
     if (mode == "wal") break;
-    if (stepped || FailureStatus() != ENGERR_BUSY || waited >= g_busyTimeout.load()) return false;
+    if (stepped || FailureStatus() != ENGERR_BUSY || waited >= WaitLimitHere(g_busyTimeout.load())) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   // Savepoint journals in memory, and a small page cache: every engine

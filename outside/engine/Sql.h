@@ -120,6 +120,11 @@ class CSqlConnection {
   // opened from now (5 s unless set; tests shorten it).
   static ULDAENGINE_EXPORT void SetBusyTimeout(int milliseconds);
   static int BusyTimeout();
+  // The calling thread is the program's window thread: from now on a wait
+  // of any connection on it for another's lock lasts kWindowLockWaitMs at
+  // most, whatever the time-out, and then answers busy.
+  static void SetWindowThread();
+  static constexpr int kWindowLockWaitMs = 400;
   // Waits of this connection for another's lock last up to milliseconds
   // (when shorter than the time-out) until set back with nullopt.
   void LimitBusyWait(std::optional<int> milliseconds) { m_busyLimit = milliseconds; }

@@ -124,6 +124,7 @@
 // Who calls what. Only the database kit's engine wrapper calls these
 // methods; nothing here calls back into the kit. Statuses: EngineStatus.h.
 #include "EngineImpl.h"
+#include "Sql.h"
 
 #include "DataRoot.h"
 #include "DatabaseUpgrade.h"
@@ -142,6 +143,8 @@ uint64_t NextBatchSerial() {
 }
 
 }  // namespace
+
+void CULDAEngine::SetWindowThread() { CSqlConnection::SetWindowThread(); }
 
 CULDAEngine::CULDAEngine() : d(std::make_unique<Impl>()) {
   int32_t status = ENG_OK;

@@ -110,6 +110,16 @@ class ULDAENGINE_EXPORT CULDAEngine {
   // RemoveTipFromFukuro of every reference the folder holds, in one write
   // however many there are (its stored and derived records stay).
   int32_t EmptyFukuro(int32_t db, int32_t folder);
+  // The hold of a folder for a run that empties it and fills it again over
+  // many writes (FolderHolds.h): one holder at a time among every instance
+  // of every process on the data folder, let go by ReleaseFolder, by the
+  // instance's end or by its process's end. It keeps other runs that ask
+  // for it out; it refuses no write. ENG_OK; ENGERR_BUSY while another
+  // holds it (or this instance does already); ENGERR_NODB; ENGERR_IO when
+  // the hold cannot be taken.
+  int32_t HoldFolder(int32_t db, int32_t folder);
+  // ENG_OK, or ENGERR_BADARG when this instance does not hold it.
+  int32_t ReleaseFolder(int32_t db, int32_t folder);
   int32_t FukuroSeek(int32_t db, int32_t folder, int32_t position, int32_t origin, int32_t* result);  // 42
   int32_t PutKFl(int32_t db, int32_t* newFolder, const char* name);            // 43
   int32_t TipSearch(int32_t db, int32_t folder, const char* filter, int32_t mode);  // 44
@@ -165,6 +175,14 @@ class ULDAENGINE_EXPORT CULDAEngine {
   // those handed out. A walk whose filter refuses most of a folder does
   // its work here, out of sight of the records it takes.
   static uint64_t MembersLooked();
+  // The calling thread is the program's window thread (the program calls it
+  // once, from there, before its windows work): a wait of the engine on it
+  // for another program's or thread's lock lasts a moment at most (well
+  // under half a second) and then answers ENGERR_BUSY, so that no window
+  // stands frozen behind another suite's long batch; the window says the
+  // refusal in words. Other threads, and children forked from the program,
+  // wait up to the busy time-out as before.
+  static void SetWindowThread();
   // Read scopes: the reads of this instance on db between BeginRead and the
   // matching EndRead share one read transaction (one snapshot of the file,
   // its read lock taken once), for reads that belong together: a folder

@@ -1,6 +1,7 @@
 #include "DesktopEntry.h"
 
 #include "InputFile.h"
+#include "OwnFiles.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -309,6 +310,7 @@ bool ReadDesktopEntryFile(const std::string& path, CDesktopEntry* out, std::stri
 
 std::vector<CDesktopEntry> ListDesktopEntries(const std::string& folder) {
   namespace fs = std::filesystem;
+  if (CheckKeptFolder(folder) != EOwnCheck::kOwn) return {};
   std::vector<fs::path> files;
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
@@ -319,7 +321,7 @@ std::vector<CDesktopEntry> ListDesktopEntries(const std::string& folder) {
   std::vector<CDesktopEntry> entries;
   for (const fs::path& file : files) {
     CDesktopEntry entry;
-    if (ReadDesktopEntryFile(file.string(), &entry)) entries.push_back(std::move(entry));
+    if (IsTrustedFile(file.string()) && ReadDesktopEntryFile(file.string(), &entry)) entries.push_back(std::move(entry));
   }
   return entries;
 }

@@ -83,5 +83,9 @@ std::string FileUrlOf(const std::string& path);
 
 // The usable entries of the "*.desktop" files of folder (regular files,
 // not those in subfolders), in the order of their file names. Entries that
-// cannot be read or used are left out. An absent folder has none.
+// cannot be read or used are left out. An absent folder has none, and so
+// has one that is not the user's own (OwnFiles.h CheckKeptFolder): its
+// entries name the programs the suite runs as the user. An entry file that
+// another account may write, or that is neither the user's nor the
+// system's, is left out too.
 std::vector<CDesktopEntry> ListDesktopEntries(const std::string& folder);

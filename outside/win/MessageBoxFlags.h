@@ -31,7 +31,10 @@ inline constexpr UINT MB_DEFMASK = 0xF00;
 // Modality, ours: a box is modal to the whole program unless it asks to
 // keep its owner window alone from input. Then the program's other windows
 // go on (a box of work running elsewhere keeps its stop), and a box without
-// an owner keeps no window. Never stored.
+// an owner keeps no window. Such a box only informs (MB_OK): it is shown
+// and the call answers IDOK at once, without waiting for the box, so that
+// whatever runs around the call (work that lets events through, in whose
+// turn a refusal is said) goes on while the box stands. Never stored.
 inline constexpr UINT MB_OWNERMODAL = 0x01000000;
 
 // Answers.

@@ -8,6 +8,7 @@
 #include "TempFiles.h"
 
 #include "FileIdentity.h"
+#include "OwnFiles.h"
 #include "WholeWrite.h"
 #include "WorkFiles.h"
 
@@ -51,16 +52,31 @@ std::unordered_map<std::string, int>& Held() {
 
 }  // namespace
 
-std::optional<std::string> Folder() {
+EOwnCheck FolderCheck(std::string* folder) {
   const std::string path = BaseFolder() + "/korvastel-" + std::to_string(getuid());
-  if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return std::nullopt;
+  if (folder) *folder = path;
+  if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return EOwnCheck::kUnreadable;
   const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;  // a link or not a folder
+  if (fd < 0) {
+    const EOwnCheck check = CheckOwnPath(path, EOwnKind::kFolder);
+    return check == EOwnCheck::kOwn ? EOwnCheck::kUnreadable : check;
+  }
   struct stat st {};
-  bool good = fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid();
-  if (good && (st.st_mode & 07777) != 0700) good = fchmod(fd, 0700) == 0;
+  EOwnCheck check = EOwnCheck::kUnreadable;
+  if (fstat(fd, &st) == 0) {
+    check = S_ISDIR(st.st_mode) && st.st_uid != geteuid() ? EOwnCheck::kOtherAccount
+                                                            : S_ISDIR(st.st_mode) ? EOwnCheck::kOwn : EOwnCheck::kWrongKind;
+    // The user's own folder is made private again: only the user's files go there.
+    if (check == EOwnCheck::kOwn && (st.st_mode & 07777) != 0700 && fchmod(fd, 0700) != 0)
+      check = EOwnCheck::kOpenToOthers;
+  }
   close(fd);
-  if (!good) return std::nullopt;
+  return check;
+}
+
+std::optional<std::string> Folder() {
+  std::string path;
+  if (FolderCheck(&path) != EOwnCheck::kOwn) return std::nullopt;
   return path;
 }
 

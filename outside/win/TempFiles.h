@@ -14,11 +14,18 @@
 #include <string_view>
 
 struct CFileIdentity;
+enum class EOwnCheck;
 
 namespace TempFiles {
 
-// The private folder, created on first use: $TMPDIR/korvastel-<uid>.
+// The private folder, created on first use: $TMPDIR/korvastel-<uid>;
+// nullopt when it is refused (FolderCheck says why).
 std::optional<std::string> Folder();
+// Whether the private folder (its path in *folder) can be used: kOwn, or
+// what it is instead (another account's, a link, no folder; kUnreadable: it
+// cannot be made or looked at). A folder of the user's that others may
+// enter is made 0700 again first.
+EOwnCheck FolderCheck(std::string* folder = nullptr);
 // Creates a new empty file "<prefix>XXXXXX.<extension>" (mode 0600) in the
 // folder and returns its full path.
 std::optional<std::string> Create(const std::string& prefix, const std::string& extension);

@@ -1,6 +1,7 @@
 #include "WorkFileRecords.h"
 
 #include "FileIdentity.h"
+#include "OwnFiles.h"
 #include "SuiteFolder.h"
 #include "WholeWrite.h"
 #include "WorkFiles.h"
@@ -11,6 +12,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -24,7 +26,19 @@ constexpr char kRecordPrefix[] = "work";
 // Far more than a record with the longest path holds.
 constexpr size_t kLargestRecord = 2 * PATH_MAX;
 
-std::string RecordFolder() { return SuiteDataFolder() + "/work-files"; }
+// The names the record folder may have, in the order they are tried.
+constexpr int kFolderNames = 9;
+
+std::string FolderName(const std::string& base, int n) {
+  return base + (n == 1 ? "/work-files" : "/work-files-" + std::to_string(n));
+}
+
+// The suite's own record folder: this user's, exactly 0700, not a link.
+bool IsRecordFolder(const std::string& folder) {
+  struct stat st {};
+  return CheckOwnPath(folder, EOwnKind::kFolder) == EOwnCheck::kOwn && ::lstat(folder.c_str(), &st) == 0 &&
+         (st.st_mode & 07777) == 0700;
+}
 
 std::string NameOf(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -115,6 +129,91 @@ Fate RemoveRecorded(const CRecord& record) {
   return fate;
 }
 
+// Whether text is what a maker writes, cut short: the record of a maker
+// that died while it wrote it.
+bool IsStartOfRecord(std::string_view text) {
+  const std::string_view first = kFirstLine;
+  if (text.size() <= first.size()) return first.substr(0, text.size()) == text;
+  if (text.substr(0, first.size()) != first || text[first.size()] != '\n') return false;
+  text.remove_prefix(first.size() + 1);
+  const size_t numbersEnd = text.find('\n');
+  for (const char c : text.substr(0, numbersEnd))
+    if (c != ' ' && (c < '0' || c > '9')) return false;
+  if (numbersEnd == std::string_view::npos) return true;
+  text.remove_prefix(numbersEnd + 1);
+  // The path, up to its last line break.
+  return text.empty() || (text.front() == '/' && text.find('\n') == std::string_view::npos);
+}
+
+// Whether the folder a record names its file in is gone.
+bool FolderGone(const std::string& path) {
+  struct stat st {};
+  return ::stat(WorkFiles::FolderOf(path).c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
+// A record of the suite's: this user's regular file, 0600, not a link.
+bool IsOwnRecord(int fd) {
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 && CheckOwnState(st, EOwnKind::kFile) == EOwnCheck::kOwn &&
+         (st.st_mode & 07777) == 0600;
+}
+
+// Sweeps the records of one record folder: with folder (a real name), the
+// stale work files there that ours accepts by name; without, every stale
+// work file recorded, wherever it is (the record is the proof: the very
+// file made, by its inode and birth). A record naming a file whose folder is
+// gone goes too.
+int SweepFolder(const std::string& records, const std::string* folder,
+                const std::function<bool(std::string_view name)>& ours) {
+  DIR* dir = ::opendir(records.c_str());
+  if (!dir) return 0;
+  int removed = 0;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (!WorkFiles::IsWorkFileName(entry->d_name, kRecordPrefix, "")) continue;
+    const std::string path = records + "/" + entry->d_name;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) continue;
+    // Held: its maker lives. Won: the record is this sweep's until closed.
+    // A file the suite would not have made (another's, another mode) is
+    // no record, whatever it says.
+    if (!IsOwnRecord(fd) || ::flock(fd, LOCK_EX | LOCK_NB) != 0 || !WorkFiles::NameHolds(path, fd)) {
+      ::close(fd);
+      continue;
+    }
+    const std::optional<std::string> text = ReadSmall(fd);
+    const std::optional<CRecord> record = text ? Parse(*text) : std::nullopt;
+    bool dropRecord = false;
+    if (!record) {
+      // A maker died before its record said everything: it names nothing.
+      // Anything else stays as it is.
+      dropRecord = text && IsStartOfRecord(*text);
+    } else if (!folder || (WorkFiles::FolderOf(record->path) == *folder && ours(NameOf(record->path)))) {
+      const Fate fate = RemoveRecorded(*record);
+      if (fate == Fate::Removed) ++removed;
+      // The record goes once it names nothing of ours any more.
+      dropRecord = fate != Fate::Left;
+    } else {
+      dropRecord = FolderGone(record->path);
+    }
+    if (dropRecord) ::unlink(path.c_str());
+    ::close(fd);
+  }
+  ::closedir(dir);
+  return removed;
+}
+
+int Sweep(const std::string* folder, const std::function<bool(std::string_view name)>& ours) {
+  const std::string base = SuiteDataFolder();
+  if (base.empty()) return 0;
+  int removed = 0;
+  // Every record folder of the suite's: records made while an earlier one
+  // was refused stay found.
+  for (int n = 1; n <= kFolderNames; ++n)
+    if (const std::string records = FolderName(base, n); IsRecordFolder(records))
+      removed += SweepFolder(records, folder, ours);
+  return removed;
+}
+
 }  // namespace
 
 CHeld Add(const std::string& path, int fd) {
@@ -125,9 +224,9 @@ CHeld Add(const std::string& path, int fd) {
   const std::optional<std::string> workFolder = RealFolder(WorkFiles::FolderOf(path));
   if (!workFolder) return held;
   const std::string absolute = Join(*workFolder, NameOf(path));
-  const std::string folder = RecordFolder();
-  if (!MakeFolders(folder)) return held;
-  std::string record = folder + "/" + kRecordPrefix + "XXXXXX";
+  const std::optional<std::string> folder = Folder();
+  if (!folder) return held;
+  std::string record = *folder + "/" + kRecordPrefix + "XXXXXX";
   const int recordFd = WorkFiles::MakeLocked(record, 0);
   if (recordFd < 0) return held;
   const std::string text = std::string(kFirstLine) + "\n" + std::to_string(made->device) + " " +
@@ -151,40 +250,25 @@ void Drop(CHeld& held) {
   held = CHeld();
 }
 
+std::optional<std::string> Folder(std::vector<std::string>* refused) {
+  const std::string base = SuiteDataFolder();
+  if (base.empty()) return std::nullopt;
+  for (int n = 1; n <= kFolderNames; ++n) {
+    const std::string folder = FolderName(base, n);
+    // Made now when missing, as only the suite makes it (0700).
+    if (CheckOwnPath(folder, EOwnKind::kFolder) == EOwnCheck::kMissing) MakeFolders(folder);
+    if (IsRecordFolder(folder)) return folder;
+    if (refused && CheckOwnPath(folder, EOwnKind::kFolder) != EOwnCheck::kMissing) refused->push_back(folder);
+  }
+  return std::nullopt;
+}
+
 int RemoveStale(const std::string& folder, const std::function<bool(std::string_view name)>& ours) {
   const std::optional<std::string> real = RealFolder(folder);
   if (!real) return 0;
-  const std::string records = RecordFolder();
-  DIR* dir = ::opendir(records.c_str());
-  if (!dir) return 0;
-  int removed = 0;
-  while (const dirent* entry = ::readdir(dir)) {
-    if (!WorkFiles::IsWorkFileName(entry->d_name, kRecordPrefix, "")) continue;
-    const std::string path = records + "/" + entry->d_name;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) continue;
-    // Held: its maker lives. Won: the record is this sweep's until closed.
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !WorkFiles::NameHolds(path, fd)) {
-      ::close(fd);
-      continue;
-    }
-    const std::optional<std::string> text = ReadSmall(fd);
-    const std::optional<CRecord> record = text ? Parse(*text) : std::nullopt;
-    bool dropRecord = false;
-    if (!record) {
-      // A maker died before its record said anything: it names nothing.
-      dropRecord = text.has_value();
-    } else if (WorkFiles::FolderOf(record->path) == *real && ours(NameOf(record->path))) {
-      const Fate fate = RemoveRecorded(*record);
-      if (fate == Fate::Removed) ++removed;
-      // The record goes once it names nothing of ours any more.
-      dropRecord = fate != Fate::Left;
-    }
-    if (dropRecord) ::unlink(path.c_str());
-    ::close(fd);
-  }
-  ::closedir(dir);
-  return removed;
+  return Sweep(&*real, ours);
 }
+
+int RemoveAllStale() { return Sweep(nullptr, {}); }
 
 }  // namespace WorkFileRecords

@@ -541,6 +541,59 @@ TEST_F(Plans, AChangeListOfManyCostsInProportionToIt) {
   EXPECT_LT(twice, 3 * single) << "doubling the list more than doubled the work: " << single << " then " << twice;
 }
 
+// A plan's detail plans read with each statement failing in turn: the five are held, or the read answers failed,
+// is told once and leaves the rows not whole, so that the next read (the window's next move, F5 or notice) reads
+// them; a change whose record cannot be read keeps what is held of it and is told the same way. (The read's
+// answer was dropped: two of five shown as the plan's all.)
+TEST_F(Plans, DetailPlansThatCannotBeReadAreToldAndNotTakenForWhole) {
+  const int32_t own = NewPlanFolder();
+  std::vector<int32_t> ids;
+  for (int row = 0; row < 5; ++row) ids.push_back(PutDetail("d", T(2026, 3, 1), T(2026, 3, 10), row, own));
+  const auto held = [](const CPIMDetailPlanData& d) {
+    size_t n = 0;
+    for (int r = 0; r < CPIMDetailPlanData::kRows; ++r) n += d.Row(r).size();
+    return n;
+  };
+  bool told = false;
+  for (int64_t n = 1;; ++n) {
+    SCOPED_TRACE(n);
+    ASSERT_LT(n, 200) << "no end to the statements";
+    CPIMDetailPlanData details;
+    ASSERT_EQ(details.Create(m_db, &m_obj), 1);
+    SqlFaults::Clear();
+    SqlFaults::FailStatement(n);
+    const int done = details.DataInit(own);
+    const int64_t ran = SqlFaults::Statements();
+    SqlFaults::Clear();
+    if (done == 1) {
+      EXPECT_EQ(held(details), 5u);
+      EXPECT_TRUE(details.Whole());
+      EXPECT_FALSE(details.TakeReadFailure());
+    } else {
+      told = true;
+      EXPECT_FALSE(details.Whole());
+      EXPECT_TRUE(details.TakeReadFailure());
+      EXPECT_FALSE(details.TakeReadFailure()) << "told once";
+      ASSERT_EQ(details.DataInit(own), 1);
+      EXPECT_EQ(held(details), 5u);
+    }
+    if (ran < n) break;
+  }
+  EXPECT_TRUE(told);
+
+  CPIMDetailPlanData details;
+  ASSERT_EQ(details.Create(m_db, &m_obj), 1);
+  ASSERT_EQ(details.DataInit(own), 1);
+  std::vector<CChkItem> changed{{m_db, FUKURO_DETAILPLAN, ids[2]}};
+  CTipIDList list = ListOf(changed);
+  SqlFaults::FailStatement(1);
+  details.UpDate(&list);
+  SqlFaults::Clear();
+  EXPECT_EQ(held(details), 5u) << "kept as held";
+  EXPECT_FALSE(details.Whole());
+  EXPECT_TRUE(details.TakeReadFailure());
+}
+
 TEST_F(Plans, DetailPlansOfOnePlanInTheirRows) {
   const int32_t own = NewPlanFolder(), other = NewPlanFolder(), empty = NewPlanFolder();
   const int32_t a = PutDetail("A", T(2026, 3, 1), T(2026, 3, 10), 1, own);

@@ -115,6 +115,47 @@ class WindowedFaults : public RecordsDb {
       EXPECT_TRUE(failedAny);
     }
   }
+
+  // A change notice naming one record of a day that holds two, read again with each of its statements failing
+  // in turn: the days held stay what a fresh load holds (a day is never dropped for a re-read that failed), a
+  // failure is told once, and a window so told is read whole by the next move, even within the months it holds.
+  template <class Cache, class Dump>
+  void CheckNotice(int32_t changed, Dump dump) {
+    const CPIMTime anchor = T(2026, 1, 15);
+    Cache fresh;
+    ASSERT_EQ(fresh.Create(&m_obj), 1);
+    ASSERT_EQ(fresh.DataInit(m_db, anchor), 1);
+    const std::vector<std::string> whole = dump(fresh);
+    CChkItem item(m_db, 0, changed);
+    CTipIDList list;
+    list.Add(&item);
+    bool failedAny = false;
+    for (int64_t n = 1;; ++n) {
+      SCOPED_TRACE(n);
+      ASSERT_LT(n, 200) << "no end to the statements";
+      Cache cache;
+      cache.Create(&m_obj);
+      ASSERT_EQ(cache.DataInit(m_db, anchor), 1);
+      ASSERT_FALSE(cache.TakeReadFailure());
+      SqlFaults::Clear();
+      SqlFaults::FailStatement(n);
+      cache.UpDate(&list);
+      const int64_t ran = SqlFaults::Statements();
+      SqlFaults::Clear();
+      const bool told = cache.TakeReadFailure();
+      EXPECT_FALSE(cache.TakeReadFailure()) << "told once";
+      failedAny = failedAny || told;
+      EXPECT_EQ(dump(cache), whole);
+      if (told) {
+        EXPECT_EQ(cache.DataAdd(T(2026, 1, 1), T(2026, 1, 31)), 1);
+        EXPECT_GT(SqlFaults::Statements(), 0) << "the next move reads the window again";
+        SqlFaults::Clear();
+        EXPECT_EQ(dump(cache), whole);
+      }
+      if (ran < n) break;
+    }
+    EXPECT_TRUE(failedAny);
+  }
 };
 
 // (A read that failed half-way answered done, and a move that failed left the window claiming the months it
@@ -135,6 +176,36 @@ TEST_F(WindowedFaults, AFailedReadIsNotTakenForAWholeWindow) {
   {
     SCOPED_TRACE("one-day schedules by month");
     Check<CPIMDayScheduleMonthData>(DumpMonthDays);
+  }
+}
+
+// (A day's re-read after a change notice that failed was taken for a day without records: the day, with the
+// records of it the change did not touch, left the window, and the window went on as whole.)
+TEST_F(WindowedFaults, AChangesReReadThatFailsKeepsTheDayAndIsReadAgain) {
+  const CPIMTime day = T(2026, 1, 20, 9), later = T(2026, 1, 20, 10);
+  const int32_t memo = PutMemo("changed", day);
+  PutMemo("untouched", later);
+  const int32_t action = PutAction("changed", windowrange::DayStart(day));
+  PutAction("untouched", windowrange::DayStart(day));
+  const int32_t address = PutAddress("changed", "changed", day);
+  PutAddress("untouched", "untouched", later);
+  const int32_t schedule = PutDay("changed", day, 2, later, 2);
+  PutDay("untouched", later, 2, later + CPIMTimeSpan(0, 1, 0, 0), 2);
+  {
+    SCOPED_TRACE("memos");
+    CheckNotice<CPIMMemoData>(memo, [](CPIMMemoData& c) { return DumpDays(c); });
+  }
+  {
+    SCOPED_TRACE("actions");
+    CheckNotice<CPIMActData>(action, [](CPIMActData& c) { return DumpDays(c); });
+  }
+  {
+    SCOPED_TRACE("addresses");
+    CheckNotice<CPIMAddrData>(address, [](CPIMAddrData& c) { return DumpDays(c); });
+  }
+  {
+    SCOPED_TRACE("one-day schedules by month");
+    CheckNotice<CPIMDayScheduleMonthData>(schedule, DumpMonthDays);
   }
 }
 

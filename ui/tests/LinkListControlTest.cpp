@@ -11,6 +11,7 @@
 #include "PIMDropData.h"
 #include "PIMList.h"
 #include "QuenbyTestDb.h"
+#include "Sql.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
 #include "WindowMessages.h"
@@ -445,6 +446,51 @@ TEST_F(LinkListControl, RebuildingShowsTheLinksAsANoticeLeftThemInTheSecretModeO
   own.links = CSelectTips{open, later};
   own.Control()->Rebuild();
   EXPECT_EQ(own.List()->ShownTips(), std::vector<int32_t>{static_cast<int32_t>(open)});
+}
+
+// A rebuild of five links, each of its statements failing in turn, in both secret modes: the list shows the
+// five, or the window is told once and the ids stay the window's; either way the next rebuild shows the five.
+// (A link that could not be read was hidden as if it were secret or gone, with no word.)
+TEST_F(LinkListControl, ALinkThatCannotBeReadIsToldAndReadAgainNeverHidden) {
+  CSelectTips links;
+  std::vector<int32_t> all;
+  for (const char* text : {"a", "b", "c", "d", "e"}) {
+    const int32_t id = Memo(text);
+    links.Add(static_cast<uint32_t>(id));
+    all.push_back(id);
+  }
+  for (const int mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    bool told = false;
+    for (int64_t n = 1;; ++n) {
+      SCOPED_TRACE(n);
+      ASSERT_LT(n, 200) << "no end to the statements";
+      CLinkWindow w(m_obj, m_db);
+      w.links = links;
+      w.secretMode = mode;
+      SqlFaults::Clear();
+      SqlFaults::FailStatement(n);
+      w.Control()->Rebuild();
+      const int64_t ran = SqlFaults::Statements();
+      SqlFaults::Clear();
+      CSelectTips kept;
+      w.List()->GetSelectTips(&kept);
+      EXPECT_EQ(kept.GetSize(), 5) << "the window's ids";
+      if (w.failures.empty()) {
+        EXPECT_EQ(w.List()->ShownTips(), all);
+      } else {
+        EXPECT_EQ(w.failures.size(), 1u);
+        EXPECT_NE(w.failures[0], KIT_OK);
+        told = true;
+      }
+      w.failures.clear();
+      w.Control()->Rebuild();
+      EXPECT_EQ(w.List()->ShownTips(), all);
+      EXPECT_TRUE(w.failures.empty());
+      if (ran < n) break;
+    }
+    EXPECT_TRUE(told);
+  }
 }
 
 // The links a notice naming a folder as a whole may have taken: those no

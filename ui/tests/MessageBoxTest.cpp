@@ -110,7 +110,9 @@ TEST_F(AnsweringBoxes, TheOverwriteQuestionWarnsAndOnlyYesOverwrites) {
   ASSERT_EQ(asked.size(), 2u);
   EXPECT_EQ(asked[0].number, kBoxOverwriteChanged);
   EXPECT_EQ(asked[0].kind, BoxKind::Warn);
-  EXPECT_EQ(asked[0].text, Sj("このデータは他のウィンドウで変更されています。\n変更を上書きしますか？"));
+  // The suite cannot tell which wrote the record meanwhile (a window of its
+  // own or another program on the same data folder): the words are true of both.
+  EXPECT_EQ(asked[0].text, Sj("このデータは、ほかのウィンドウかプログラムで変更されています。\n変更を上書きしますか？"));
   EXPECT_EQ(asked[0].buttons, (std::vector<int>{IDYES, IDNO}));
   EXPECT_EQ(asked[0].defaultButton, IDNO);  // Enter keeps the window's edits
 }
@@ -120,7 +122,7 @@ TEST_F(AnsweringBoxes, DatabaseFailureNamesTheStatusInWordsWithItsNumbers) {
   ASSERT_EQ(asked.size(), 1u);
   const std::string text = Cp932ToUtf8(asked[0].text);
   EXPECT_EQ(text.rfind(Cp932ToUtf8(*CMessageTable::LibraryText(758)), 0), 0u) << text;
-  EXPECT_NE(text.find("他のウィンドウで変更されています"), std::string::npos) << text;
+  EXPECT_NE(text.find("ほかのウィンドウかプログラムで変更されています"), std::string::npos) << text;
   EXPECT_NE(text.find("407"), std::string::npos);
   EXPECT_NE(text.find("1010"), std::string::npos);
 }

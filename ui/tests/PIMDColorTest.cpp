@@ -5,6 +5,7 @@
 #include "PIMDColor.h"
 #include "PIMTime.h"
 #include "QuenbyApp.h"
+#include "Sql.h"
 
 namespace {
 
@@ -77,6 +78,40 @@ TEST_F(DateColors, DateColorsAndWeeklyHolidays) {
   EXPECT_EQ(colors.GetDateColor(m_db, &other, CPIMTime(2024, 1, 20, 0, 0, 0)), holiday);
   EXPECT_EQ(colors.GetDateColor(m_db, &other, CPIMTime(2024, 1, 22, 0, 0, 0)), 0u);
   other.End();
+}
+
+// One object asked for the colours of January 2024 (as a print asks day by day), its month's read failing at
+// each statement in turn: a day answered from a read that failed is told, and the next ask reads the month
+// again, so that every day after it has its colour. (The month read with a failure was kept as the month's: a
+// printed month without its holidays, and no word.)
+TEST_F(DateColors, AMonthReadWithAFailureIsToldAndReadAgain) {
+  const COLORREF holiday = GetPartsApp()->GetHolidayColor();
+  const COLORREF anniversary = CPIMDColor::GetAnniversaryColor();
+  const struct {
+    int day;
+    COLORREF colour;
+  } days[] = {{1, holiday}, {8, holiday}, {20, anniversary}, {25, holiday}};
+  bool told = false;
+  for (int64_t n = 1;; ++n) {
+    SCOPED_TRACE(n);
+    ASSERT_LT(n, 200) << "no end to the statements";
+    CPIMDColor colours;
+    SqlFaults::Clear();
+    SqlFaults::FailStatement(n);
+    const COLORREF first = colours.GetDateColor(m_db, &m_obj, CPIMTime(2024, 1, 1, 0, 0, 0));
+    const int64_t ran = SqlFaults::Statements();
+    SqlFaults::Clear();
+    if (colours.TakeReadFailure()) {
+      told = true;
+    } else {
+      EXPECT_EQ(first, holiday);
+    }
+    for (const auto& d : days)
+      EXPECT_EQ(colours.GetDateColor(m_db, &m_obj, CPIMTime(2024, 1, d.day, 0, 0, 0)), d.colour) << d.day;
+    EXPECT_FALSE(colours.TakeReadFailure());
+    if (ran < n) break;
+  }
+  EXPECT_TRUE(told);
 }
 
 TEST(DateBuffer, FreshIsEmptyAndAssignmentCopiesEveryEntry) {

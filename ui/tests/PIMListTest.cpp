@@ -262,7 +262,9 @@ TEST_F(PIMList, ADropsIdsAreLookedUpOnceEachAndOneOverTheLimitStopsThere) {
     const uint64_t before = CPIMList::DropLooks();
     EXPECT_EQ(view.m_list.DropDataCopy(held.GetSize(), kLimit, &buffer, &drop), c.answer);
     EXPECT_LE(CPIMList::DropLooks() - before, c.mostLooks);
-    if (c.answer != CPIMList::kDropRefused) EXPECT_EQ(buffer.m_Tips.GetSize(), c.distinct - c.held);
+    if (c.answer != CPIMList::kDropRefused) {
+      EXPECT_EQ(buffer.m_Tips.GetSize(), c.distinct - c.held);
+    }
   }
 }
 

@@ -281,6 +281,16 @@ TEST_F(DovrelWindow, AnItemAnotherProgramDeletedOpensNoWindow) {
   EXPECT_EQ(Folder(FUKURO_ACTION), (std::vector<uint32_t>{static_cast<uint32_t>(kept)}));
 }
 
+// An item whose read fails, at each statement of the opening in turn, opens no window (785), as one another
+// program deleted, and nothing is stored; once the fault is gone it opens on its memo.
+TEST_F(DovrelWindow, AnItemThatCannotBeReadOpensNoWindow) {
+  const int32_t id = PutItem("読む");
+  const auto onRecord = [id](CDovrelView* v) { return v->Item().id == id; };
+  EXPECT_TRUE(OpensWholeOrNothing(id, NewActionFrame, ItemViewOf, FUKURO_ACTION, onRecord, [](CDovrelView* v) {
+    return v->Memo()->toPlainText() == QStringLiteral("読む");
+  }));
+}
+
 TEST_F(DovrelWindow, SavingAnItemDeletedElsewhereKeepsTheWindowAndItsEdits) {
   const int32_t id = PutItem("元");
   CDovrelView* item = OpenItem(id);

@@ -123,6 +123,16 @@ TEST_F(AddressCardWindow, EditsSavedWithCtrlSReachTheDatabase) {
 // the card or at its removal's commit, chosen from the menu: the failure is
 // said, the card stays stored, and the window stays open on it as it was,
 // instead of closing on a card that is still there.
+// A card whose read fails, at each statement of the opening in turn, opens no window (785), as one another
+// program deleted, and nothing is stored; once the fault is gone it opens on its name.
+TEST_F(AddressCardWindow, ACardThatCannotBeReadOpensNoWindow) {
+  const int32_t id = Put("読む");
+  const auto onRecord = [id](CAddressView* v) { return v->Ostra()->GetRecordId() == id; };
+  EXPECT_TRUE(OpensWholeOrNothing(id, NewAddressFrame, AddressViewOf, FUKURO_ADDRESS, onRecord, [](CAddressView* v) {
+    return v->NameField()->GetWindowText() == Utf8ToCp932("読む");
+  }));
+}
+
 TEST_F(AddressCardWindow, ADeleteThatFailsKeepsTheWindowOnTheStoredCard) {
   for (const korvtest::SDeleteFault& fault : korvtest::kDeleteFaults) {
     SCOPED_TRACE(fault.name);

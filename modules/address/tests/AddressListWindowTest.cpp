@@ -38,6 +38,7 @@
 #include "PictureFixtures.h"
 #include "JpegMeter.h"
 #include "PictureWork.h"
+#include "PostedDrain.h"
 #include "SendToTargets.h"
 #include "QuenbyApp.h"
 #include "ThumbnailMaker.h"
@@ -570,6 +571,51 @@ TEST_F(AddressListWindow, ACheckSetAndAChangeElsewhereReachTheList) {
   EXPECT_EQ(Folder(FUKURO_ADDRESSBOOK).size(), 3u);
   ASSERT_TRUE(WaitFor([&] { return Names(v) == std::vector<std::string>{"阿部", "伊東", "上田"}; }, 5000))
       << ::testing::PrintToString(Names(v));
+}
+
+// Another program renames a card of the row shown, and the notice is handled with each of its statements failing
+// in turn: the row shows the three cards, the renamed one as renamed, or the list says so (785); 更新 then shows
+// them. (A changed card that could not be read was taken for one that belongs on another page: it left the row
+// without a word.)
+TEST_F(AddressListWindow, AChangedCardThatCannotBeReadIsNeverTakenForAnotherPage) {
+  const std::vector<int32_t> ids = Put({{"阿部", "あべ"}, {"伊藤0", "いとう"}, {"上田", "うえだ"}});
+  CAddressListView* v = OpenList();
+  ASSERT_NE(v, nullptr);
+  ASSERT_EQ(Names(v), (std::vector<std::string>{"阿部", "伊藤0", "上田"}));
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  bool failedAny = false;
+  for (int64_t n = 1;; ++n) {
+    SCOPED_TRACE(n);
+    ASSERT_LT(n, 200) << "no end to the statements";
+    const std::vector<std::string> whole{"阿部", "伊藤" + std::to_string(n), "上田"};
+    {
+      CFukuroScope lock(other, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
+      ASSERT_EQ(other.GetTip(m_db, FUKURO_ADDRESS, ids[1]), KIT_OK);
+      other.SetName(Sj(whole[1].c_str()));
+      other.SetNameYomi(Sj("いとう"));
+      int32_t id = ids[1];
+      ASSERT_EQ(other.PutTip(m_db, FUKURO_ADDRESS, &id), KIT_OK);
+      ASSERT_EQ(lock.Close(), KIT_OK);
+    }
+    other.BeginAdviseData();
+    m_boxes.clear();
+    SqlFaults::Clear();
+    SqlFaults::FailStatement(n);
+    ASSERT_TRUE(korvtest::DrainPosted());
+    const std::vector<std::string> shown = Names(v);
+    const int64_t ran = SqlFaults::Statements();
+    SqlFaults::Clear();
+    failedAny = failedAny || ran >= n;
+    for (const std::string& box : m_boxes) EXPECT_EQ(box, "785");
+    if (shown != whole) EXPECT_FALSE(m_boxes.empty()) << ::testing::PrintToString(shown) << ": a part shown as whole";
+    m_boxes.clear();
+    ASSERT_TRUE(userway::PressKeys(FrameOf(v), QKeySequence(Qt::Key_F5)));
+    EXPECT_EQ(Names(v), whole);
+    EXPECT_TRUE(m_boxes.empty());
+    if (ran < n || HasFailure()) break;
+  }
+  EXPECT_TRUE(failedAny);
 }
 
 TEST_F(AddressListWindow, ManyRecordsAddedElsewhereAtOnceAreAllListed) {

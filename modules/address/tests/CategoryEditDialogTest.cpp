@@ -6,12 +6,17 @@
 #include "FukuroScope.h"
 #include "KitStatus.h"
 #include "MessageBoxFlags.h"
+#include "PIMListWaitBox.h"
 #include "QuenbyApp.h"
+#include "RecordFill.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
 #include "UserHands.h"
 #include "VAVARaraze.h"
+#include "WorkBoxStops.h"
+#include "WorkSteps.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -160,8 +165,8 @@ TEST_F(TwoCategoryBoxes, TheSecondOfTwoChangesToOneCategoryIsToldAndNotMade) {
   Ok(*m_b);
   ASSERT_EQ(m_texts.size(), 1u);
   EXPECT_EQ(m_texts[0], "次の変更は保存しませんでした。\n"
-                        "「友人」から「Pals」への変更（ほかのウィンドウで変更または削除されています）\n"
-                        "「親類」から「Kin」への変更（ほかのウィンドウで変更または削除されています）");
+                        "「友人」から「Pals」への変更（ほかのウィンドウかプログラムで変更または削除されています）\n"
+                        "「親類」から「Kin」への変更（ほかのウィンドウかプログラムで変更または削除されています）");
   const std::vector<std::string> names = Stored();
   EXPECT_EQ(names[2], "Friends");
   EXPECT_EQ(names[3], "Golf");  // the index suite A freed (its records swept then)
@@ -224,6 +229,63 @@ TEST_F(CategoryEditDialogTest, AFailedSaveKeepsTheDialogAndItsEdits) {
   EXPECT_EQ(dlg.List()->count(), 4);
   QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);  // now it lands
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
+}
+
+// OK with a deleted category over many cards: the save runs behind the
+// wait box, which says what it does, and each way out of the box (中止,
+// Esc, its close) ends the save there with nothing saved: every card keeps
+// the category, the names stay as stored, and the dialog stays with its
+// edits. OK again, left alone, lands whole. (It ran in one piece before,
+// the window frozen with no box.)
+TEST_F(CategoryEditDialogTest, ADeleteOverManyCardsRunsBehindTheWaitBoxWhoseStopSavesNothing) {
+  constexpr int kCards = 300;
+  std::vector<int32_t> cards;
+  ASSERT_EQ(korvfill::FillAddresses(m_obj, m_db, kCards, [](int i) {
+              korvfill::CAddressFields f;
+              f.name = f.reading = "n" + std::to_string(i);
+              f.category = 2;
+              return f;
+            }, &cards),
+            KIT_OK);
+  cards.push_back(m_id);
+  const auto filed = [&] {
+    int n = 0;
+    for (int32_t id : cards) {
+      int category = -1;
+      if (m_other.GetTip(m_db, FUKURO_ADDRESS, id) == KIT_OK && m_other.GetCategory1(&category) && category == 2) ++n;
+    }
+    return n;
+  };
+  const std::vector<std::string> names = Stored();
+  CCategoryEditDialog dlg(nullptr, 0, m_db, &m_obj, GetPartsApp(), nullptr);
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  dlg.List()->setCurrentRow(1);  // 友人, index 2
+  QTest::mouseClick(dlg.DeleteButton(), Qt::LeftButton);
+  ASSERT_EQ(dlg.List()->count(), 2);
+  SetWorkBoxMoment(0);
+  for (const userway::EBoxLeave way : userway::kBoxLeaves) {
+    SCOPED_TRACE(userway::NameOf(way));
+    QString shown;
+    SetWorkStepHook([&](CPIMListWaitBox* box) {
+      if (!shown.isEmpty()) return;
+      shown = box->Text()->text();
+      EXPECT_TRUE(userway::LeaveBox(way, box, box->StopButton()));
+    });
+    QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+    SetWorkStepHook(nullptr);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("削除した分類をカードから外しています。")))
+        << "no wait box came: " << shown.toStdString();
+    EXPECT_EQ(filed(), kCards + 1) << "a card lost the category of a save stopped";
+    EXPECT_EQ(Stored(), names);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.List()->count(), 2);
+  }
+  SetWorkBoxMoment(-1);
+  QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(filed(), 0);
+  EXPECT_EQ(m_boxes, std::vector<int>{853});
 }
 
 }  // namespace

@@ -141,7 +141,7 @@ TEST_F(NameDialogsTest, TwoSuitesFreeNameDialogsKeepEachOthersNames) {
   ASSERT_TRUE(addresstest::ClickOn(b.OkButton()));
   EXPECT_EQ(b.result(), QDialog::Accepted);
   ASSERT_EQ(m_texts.size(), 1u);
-  EXPECT_EQ(m_texts[0], "次のフリー項目名は、ほかのウィンドウで変更されていたため保存しませんでした。\n"
+  EXPECT_EQ(m_texts[0], "次のフリー項目名は、ほかのウィンドウかプログラムで変更されていたため保存しませんでした。\n"
                         "フリー４：「Family」のままです");
   CAddressAppInfo back(&m_other, m_db, GetPartsApp());
   back.LoadFreeNames();

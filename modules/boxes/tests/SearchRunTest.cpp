@@ -3,6 +3,7 @@
 #include "ClockScope.h"
 #include "SearchRun.h"
 #include "SearchTestDb.h"
+#include "SecondSuite.h"
 #include "Sql.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@ class CRecordingOwner : public CSearchRunOwner {
     events.push_back("info " + std::to_string(number) + " " + Cp932ToUtf8(line));
   }
   void ShowWarning(int number) override { events.push_back("warn " + std::to_string(number)); }
+  void ShowText(const std::string& text) override { events.push_back("text " + Cp932ToUtf8(text)); }
   int32_t OpenResultList() override {
     events.push_back("open");
     return 1;
@@ -288,6 +290,87 @@ TEST_F(SearchRunTest, ThePreviousResultsLeaveWholeInOneWrite) {
   EXPECT_TRUE(Folder(FUKURO_SEARCHRESULT).empty());
   EXPECT_EQ(owner.events, (std::vector<std::string>{"notify 101", "info 870"}));
   for (int32_t id : previous) EXPECT_TRUE(Exists(id));
+}
+
+// Two suites search one database at once. The second suite's run (a
+// search or a refine, in a process of its own) is let go between two parts
+// of this suite's hits (a search or a refine): it is refused in words and
+// touches nothing, and this suite's count and result box are its own hits
+// alone, its work box the previous results. Once this run has ended, the
+// other suite's search goes through and counts its own hits. (Before, the
+// second run emptied the first's stored part, filled in its own, and each
+// counted the other's hits with its own.)
+TEST_F(SearchRunTest, ASecondSuitesRunMeanwhileIsRefusedAndEachCountIsItsOwn) {
+  const int apples = kSearchStorePart * 2 + 10, bananas = kSearchStorePart + 5;
+  std::vector<int32_t> appleIds, bananaIds;
+  const auto memo = [](const char* what) {
+    return [what](CULDAObj& o, int i) {
+      return o.SetTipFlag(TIPFLAG_MEMO) && o.SetMemo(Utf8ToCp932(what + std::to_string(i)));
+    };
+  };
+  ASSERT_EQ(korvfill::FillRecords(m_obj, m_db, FUKURO_MEMO, apples, memo("りんご "), &appleIds), KIT_OK);
+  ASSERT_EQ(korvfill::FillRecords(m_obj, m_db, FUKURO_MEMO, bananas, memo("バナナ "), &bananaIds), KIT_OK);
+  std::vector<int32_t> every = appleIds;
+  every.insert(every.end(), bananaIds.begin(), bananaIds.end());
+  const auto settings = [](const char* keyword, bool refine) {
+    CSearchSettings s = KeywordIn(kSearchKindMemo, keyword);
+    if (refine) s.box = FUKURO_SEARCHRESULT;
+    return s;
+  };
+  // The other suite's run; it tells 'r' refused in words with nothing
+  // done, 'c' counted its own bananas, 'x' anything else.
+  const int32_t db = m_db;
+  const auto otherRun = [&](bool refine) {
+    return [db, refine, settings, bananas](CULDAObj& obj, korvtest::CChildProcess& self) {
+      CRecordingOwner told;
+      CSearchRun run(obj, db, told);
+      const CSearchOutcome outcome = run.Search(settings("バナナ", refine), {});
+      const int32_t count = run.End(outcome);
+      const bool refused = outcome.refused && told.events == std::vector<std::string>{std::string("text ") + kSearchBusyText};
+      self.Tell(refused ? 'r' : count == bananas ? 'c' : 'x');
+      return true;
+    };
+  };
+  const struct {
+    const char* what;
+    bool refine, otherRefines;
+  } cases[] = {{"search against search", false, false},
+               {"search against refine", false, true},
+               {"refine against search", true, false},
+               {"refine against refine", true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CSearchSettings all;
+    all.kinds = kSearchKindMemo;
+    Run(all);  // every memo: what a refine refines
+    ASSERT_EQ(Sorted(FUKURO_SEARCHRESULT), Ids(every));
+    owner.events.clear();
+    korvtest::CSecondSuite other(otherRun(c.otherRefines));
+    ASSERT_TRUE(other.Started());
+    char told = 0;
+    int turns = 0;
+    CSearchRun run(m_obj, m_db, owner);
+    const CSearchOutcome outcome = run.Search(settings("りんご", c.refine), [] { return true; }, [&] {
+      // The turn before the second part is stored: the first is in the box.
+      if (++turns == 3) {
+        for (told = other.Start(); told == 'w';) told = other.Next();
+        EXPECT_TRUE(other.Done());
+      }
+    });
+    const int32_t count = run.End(outcome);
+    EXPECT_EQ(told, 'r') << "the other suite's run went on in this one's result box";
+    EXPECT_EQ(count, apples);
+    EXPECT_EQ(Sorted(FUKURO_SEARCHRESULT), Ids(appleIds));
+    if (c.refine) EXPECT_EQ(Sorted(FUKURO_SEARCHWORK), Ids(every));
+    EXPECT_EQ(owner.events, (std::vector<std::string>{"open", "notify 102"}));
+  }
+
+  korvtest::CSecondSuite after(otherRun(false));
+  char told = 0;
+  for (told = after.Start(); told == 'w';) told = after.Next();
+  EXPECT_TRUE(after.Done());
+  EXPECT_EQ(told, 'c') << "the other suite's search was refused after this run had ended";
+  EXPECT_EQ(Sorted(FUKURO_SEARCHRESULT), Ids(bananaIds));
 }
 
 TEST_F(SearchRunTest, RefineFindsOnlyAmongThePreviousResultsAndKeepsThem) {

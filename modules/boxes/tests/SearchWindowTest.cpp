@@ -10,9 +10,11 @@
 #include "SearchCommands.h"
 #include "SearchFrames.h"
 #include "SearchProgressDlg.h"
+#include "FukuroHold.h"
 #include "SearchRun.h"
 #include "SearchTestDb.h"
 #include "SearchView.h"
+#include "SecondSuite.h"
 #include "UserWay.h"
 #include "MsgId.h"
 #include "EachPass.h"
@@ -161,6 +163,47 @@ TEST_F(SearchWindow, RefusedSettingsSayWhyAndGiveTheFocusBack) {
   EXPECT_EQ(m_boxes, std::vector<std::string>{"743"});
   EXPECT_TRUE(Lists().empty());
   EXPECT_TRUE(Folder(FUKURO_SEARCHRESULT).empty());
+}
+
+// 検索開始 while another suite's search fills the result box of the
+// database (held here at the other suite's run, in a process of its own):
+// the window says so at once, in words, shows no progress and touches
+// nothing: the results shown stay, and the open result lists are told
+// nothing. Once the other suite's run has ended, the search runs.
+TEST_F(SearchWindow, AStartWhileAnotherSuiteSearchesIsRefusedInWordsAndTouchesNothing) {
+  const int32_t earlier = PutMemo("前回の結果");
+  const int32_t hit = PutMemo("一致");
+  PutInto(FUKURO_SEARCHRESULT, {earlier});
+  const int32_t db = m_db;
+  korvtest::CSecondSuite other([db](CULDAObj& obj, korvtest::CChildProcess& self) {
+    CFukuroHold running(obj, db, FUKURO_SEARCHRESULT);
+    if (!running.IsHeld()) return false;
+    self.Tell('s');
+    self.AwaitGo();
+    return true;
+  });
+  ASSERT_EQ(other.Start(), 's');
+  CSearchView* v = Open();
+  ASSERT_NE(v, nullptr);
+  Type(v->KeywordEdit(1), QStringLiteral("一致"));
+  bool progressShown = false;
+  CEachPass watch([&](int) { progressShown = progressShown || v->Progress() != nullptr; });
+  Click(v, SearchCtl_Start);
+  watch.Stop();
+  EXPECT_EQ(m_boxes, std::vector<std::string>{std::string(kSearchBusyText)});
+  EXPECT_FALSE(progressShown) << "a refused search showed its progress";
+  EXPECT_EQ(Count(HostMethod_NotifyBox), 0);
+  EXPECT_TRUE(Lists().empty());
+  EXPECT_EQ(Sorted(FUKURO_SEARCHRESULT), Ids({earlier}));
+  EXPECT_TRUE(v->Control(SearchCtl_Start)->isEnabled());
+
+  other.Go();
+  ASSERT_TRUE(other.Done());
+  m_boxes.clear();
+  Click(v, SearchCtl_Start);
+  EXPECT_TRUE(m_boxes.empty());
+  EXPECT_EQ(Sorted(FUKURO_SEARCHRESULT), Ids({hit}));
+  EXPECT_EQ(Lists().size(), 1u);
 }
 
 TEST_F(SearchWindow, NothingFoundSays870AndClosesTheResultLists) {

@@ -1,5 +1,6 @@
 // The cabinet model against a real database: what it writes is read back
 // through another database object, what it announces is recorded in order.
+#include "CabinetFailure.h"
 #include "CabinetTestDb.h"
 #include "SecondSuite.h"
 
@@ -430,18 +431,23 @@ TEST_F(CabinetModelTest, AScrollHeldBetweenItsReadAndItsWriteLosesNothingASecond
 }
 
 // Another program moves the shelves after this window read them: an
-// operation on a shelf or box the window shows is refused, rather than done
-// on whatever now stands at its old place, and the window shows what is
-// stored.
-TEST_F(CabinetModelTest, AnOperationOnAShelfAnotherProgramMovedMeanwhileIsRefused) {
+// operation on a shelf or box the window shows is done on that shelf or box
+// where it stands now, never on whatever stands at its old place, and the
+// window shows the list as stored.
+TEST_F(CabinetModelTest, AnOperationOnAShelfAnotherProgramMovedMeanwhileIsDoneWhereItStandsNow) {
   struct Case {
     const char* name;
     std::function<bool(CCabinetModel&, int32_t db)> run;
+    Shelves expected;
   } cases[] = {
-      {"moving the shelf", [](CCabinetModel& m, int32_t db) { return m.MoveShelf(2, db, m.GetShelfId(0)); }},
-      {"copying a box onto it", [](CCabinetModel& m, int32_t db) { return m.CopyBox(0, -1, db, m.GetBoxId(1, 0)); }},
-      {"moving a box onto another", [](CCabinetModel& m, int32_t db) { return m.MoveBox(2, -1, db, m.GetBoxId(0, 0)); }},
-      {"merging a shelf into it", [](CCabinetModel& m, int32_t db) { return m.MergeShelf(0, db, m.GetShelfId(1), 1); }},
+      {"moving the shelf before 三", [](CCabinetModel& m, int32_t db) { return m.MoveShelf(2, db, m.GetShelfId(0)); },
+       {{"二", {"b"}}, {"一", {"a"}}, {"三", {}}}},
+      {"copying a box onto it", [](CCabinetModel& m, int32_t db) { return m.CopyBox(0, -1, db, m.GetBoxId(1, 0)); },
+       {{"二", {"b"}}, {"三", {}}, {"一", {"a", "b"}}}},
+      {"moving its box onto another", [](CCabinetModel& m, int32_t db) { return m.MoveBox(2, -1, db, m.GetBoxId(0, 0)); },
+       {{"二", {"b"}}, {"三", {"a"}}, {"一", {}}}},
+      {"merging a shelf into it", [](CCabinetModel& m, int32_t db) { return m.MergeShelf(0, db, m.GetShelfId(1), 1); },
+       {{"二", {"b"}}, {"三", {}}, {"一", {"a", "b"}}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -452,12 +458,28 @@ TEST_F(CabinetModelTest, AnOperationOnAShelfAnotherProgramMovedMeanwhileIsRefuse
     CULDAObj other;
     ASSERT_TRUE(other.Init(nullptr));
     ASSERT_EQ(other.MoveCab(db, 1, -1), KIT_OK);
-    const Shelves moved = {{"二", {"b"}}, {"三", {}}, {"一", {"a"}}};
-    ASSERT_EQ(Stored(db), moved);
-    EXPECT_FALSE(c.run(model, db));
-    EXPECT_EQ(Stored(db), moved);
-    EXPECT_EQ(Shown(model), moved);
+    ASSERT_EQ(Stored(db), (Shelves{{"二", {"b"}}, {"三", {}}, {"一", {"a"}}}));
+    EXPECT_TRUE(c.run(model, db));
+    EXPECT_EQ(Stored(db), c.expected);
+    EXPECT_EQ(Shown(model), c.expected);
   }
+}
+
+// Records dropped on a box, one of which another program deleted after
+// the drag began: nothing is filed, and the failure says why. It said
+// nothing more than that the filing failed.
+TEST_F(CabinetModelTest, RecordsDroppedOfWhichOneWasDeletedMeanwhileAreRefusedInWords) {
+  Seed(m_db, {{"棚", {"請求書"}}});
+  const auto a = static_cast<uint32_t>(PutRecord(m_db, FUKURO_MEMO, TIPFLAG_MEMO, "一"));
+  const auto b = static_cast<uint32_t>(PutRecord(m_db, FUKURO_MEMO, TIPFLAG_MEMO, "二"));
+  CCabinetModel& model = Model();
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  ASSERT_EQ(other.RemoveTip(m_db, FUKURO_MEMO, CSelectTips{b}), KIT_OK);
+  EXPECT_FALSE(model.DropRecords(0, 0, m_db, CSelectTips{a, b}));
+  EXPECT_EQ(Cp932ToUtf8(CabinetFailureCause(model.Failed())),
+            "ドロップしたデータの中に、ほかのウィンドウかプログラムで削除されたデータがあります。何も登録していません。");
+  EXPECT_TRUE(FolderOf(m_db, model.GetBoxId(0, 0)).empty());
 }
 
 // A shelf copied in lands where it was dropped, counted among the shelves

@@ -719,6 +719,40 @@ TEST_F(CabinetWindow, ScrollingWhileAnotherProgramsBatchAddsShelvesWaitsForNothi
   EXPECT_EQ(Shown(*view->Model()), Stored());
 }
 
+// F5 with each of its statements failing in turn: the window shows every shelf with its name and boxes, or says
+// so (785) once; the next F5 shows them all with no other word. (A name that could not be read was taken for a
+// folder without one: a shelf or box painted without its name, and F5 said nothing.)
+TEST_F(CabinetWindow, AnF5ThatCannotReadTheShelvesSaysSo) {
+  Seed(m_db, {{"一", {"請求書", "領収書"}}, {"二", {"名簿"}}});
+  CSarnetView* view = Open();
+  ASSERT_NE(view, nullptr);
+  const std::vector<StoredShelf> whole = Stored();
+  ASSERT_EQ(Shown(*view->Model()), whole);
+  bool said = false;
+  for (int64_t n = 1;; ++n) {
+    SCOPED_TRACE(n);
+    ASSERT_LT(n, 200) << "no end to the statements";
+    m_boxes.clear();
+    SqlFaults::Clear();
+    SqlFaults::FailStatement(n);
+    Press(view, QKeySequence(Qt::Key_F5));
+    const int64_t ran = SqlFaults::Statements();
+    SqlFaults::Clear();
+    if (m_boxes.empty()) {
+      EXPECT_EQ(Shown(*view->Model()), whole);
+    } else {
+      EXPECT_EQ(m_boxes, std::vector<std::string>{"785"});
+      said = true;
+    }
+    m_boxes.clear();
+    Press(view, QKeySequence(Qt::Key_F5));
+    EXPECT_EQ(Shown(*view->Model()), whole);
+    EXPECT_TRUE(m_boxes.empty());
+    if (ran < n || HasFailure()) break;
+  }
+  EXPECT_TRUE(said);
+}
+
 // Records dragged out of a list onto a box's spine: the drag comes into the
 // shelf row at its edge and goes on to the spine, where they are filed.
 TEST_F(CabinetWindow, RecordsDraggedFromAListOntoABoxSpineAreFiledInThatBox) {
@@ -1051,6 +1085,98 @@ TEST_F(CabinetWindow, WorkOnAShelfOrBoxFindsItWhereAnotherSuiteMovedIt) {
   }
 }
 
+// A box dragged onto the free slot after the last box of its own shelf
+// goes to the end of that shelf. It was refused as a place past the list
+// (3004), said only as a failed move.
+TEST_F(CabinetWindow, ABoxDroppedOnTheFreeSlotOfItsOwnShelfGoesToItsEnd) {
+  Seed(m_db, {{"一", {"a", "b", "c"}}, {"二", {"d"}}});
+  CSarnetView* view = Open();
+  ASSERT_NE(view, nullptr);
+  CBoxShelfWnd* row = view->ShelfList()->RowOf(0);
+  Drag(row, row->BoxPoint(0), row, row->BoxPoint(3));
+  const Shelves moved = {{"一", {"b", "c", "a"}}, {"二", {"d"}}};
+  EXPECT_EQ(Stored(), moved);
+  EXPECT_EQ(Shown(*view->Model()), moved);
+  EXPECT_TRUE(m_boxes.empty()) << m_boxes.front();
+}
+
+// A drop on a box another suite deleted, and a copy of a shelf another
+// suite deleted in its database: the failure says why, nothing lands, and
+// the window shows the cabinet as stored, the deleted box no longer among it.
+// Both were said only as failures, and the window went on showing the box.
+TEST_F(CabinetWindow, ADropOnOrFromWhatAnotherSuiteDeletedSaysSoAndShowsTheCabinetAsStored) {
+  const std::string gone =
+      "\n選んだ棚またはﾌｧｲﾙﾎﾞｯｸｽ、またはドロップした先は、ほかのウィンドウかプログラムで削除されています。"
+      "\nウィンドウには、いま保存されている内容を表示しています。";
+  // Another suite deletes the shelf or box listed at (cab, box) of db: box -1 the shelf.
+  const auto deleteIn = [](int32_t db, int cab, int box, int32_t id) {
+    korvtest::CSecondSuite second([=](CULDAObj& obj, korvtest::CChildProcess&) {
+      CFukuroScope batch(obj, db, FUKURO_CABINETLIST, CFukuroScope::kLock);
+      if (obj.LoadCabCData(db) != KIT_OK) return false;
+      if ((box < 0 ? obj.DelCab(db, cab) : obj.DelKFl(db, cab, box)) != KIT_OK) return false;
+      return obj.FukuroDelete(db, id) == KIT_OK && batch.Close() == KIT_OK;
+    });
+    second.Start();
+    EXPECT_TRUE(second.Done());
+  };
+  {
+    SCOPED_TRACE("records dropped on a box another suite deleted");
+    Seed(m_db, {{"棚", {"請求書", "領収書"}}});
+    const auto a = static_cast<uint32_t>(PutRecord(m_db, FUKURO_MEMO, TIPFLAG_MEMO, "一"));
+    CSarnetView* view = Open();
+    ASSERT_NE(view, nullptr);
+    deleteIn(m_db, 1, 1, view->Model()->GetBoxId(0, 1));
+    CBoxShelfWnd* row = view->ShelfList()->RowOf(0);
+    CRecordList* list = ListOf(m_db, CSelectTips{a});
+    Drag(list, QPoint(20, 20), row, row->BoxPoint(1));
+    list->hide();
+    EXPECT_EQ(m_boxes, std::vector<std::string>{"ﾌｧｲﾙﾎﾞｯｸｽへの登録に失敗しました。" + gone});
+    EXPECT_EQ(Stored(), (Shelves{{"棚", {"請求書"}}}));
+    EXPECT_EQ(Shown(*view->Model()), Stored());
+    EXPECT_TRUE(FolderOf(m_db, view->Model()->GetBoxId(0, 0)).empty());
+    m_boxes.clear();
+  }
+  {
+    SCOPED_TRACE("a shelf of another database copied in after another suite deleted it there");
+    m_db = NewDatabase("target");
+    Seed(m_db, {{"一", {}}});
+    const int32_t other = NewDatabase("source");
+    Seed(other, {{"外", {"x"}}, {"残", {}}});
+    CSarnetView* target = Open();
+    ASSERT_NE(target, nullptr);
+    CSarnetView* source = Open(other);
+    ASSERT_NE(source, nullptr);
+    FrameOf(source)->move(FrameOf(target)->frameGeometry().topRight() + QPoint(20, 0));
+    QApplication::processEvents();
+    const int32_t shelf = source->Model()->GetShelfId(0);
+    const int folders = FolderCount();
+    deleteIn(other, 1, -1, shelf);
+    CBoxShelfWnd* from = source->ShelfList()->RowOf(0);
+    CBoxShelfWnd* to = target->ShelfList()->RowOf(0);
+    Drag(from, from->PlatePoint(), to, to->PlatePoint());
+    EXPECT_EQ(m_boxes, std::vector<std::string>{"棚のｺﾋﾟｰに失敗しました。" + gone});
+    EXPECT_EQ(Stored(), (Shelves{{"一", {}}}));
+    EXPECT_EQ(FolderCount(), folders);
+    EXPECT_EQ(Shown(*target->Model()), Stored());
+  }
+}
+
+// Another suite moves the shelves after the window showed its first rows;
+// scrolling on shows every shelf once, in the order stored. It showed the
+// shelf at each position of the list as stored now: one shelf twice, and
+// another not at all.
+TEST_F(CabinetWindow, ScrollingAfterAnotherSuiteMovedShelvesShowsEachShelfOnceAsStored) {
+  Seed(m_db, {{"一", {"a"}}, {"二", {"b"}}, {"三", {"c"}}, {"四", {"d"}}, {"五", {"e"}}, {"六", {"f"}}});
+  CSarnetView* view = Open();
+  ASSERT_NE(view, nullptr);
+  ASSERT_LT(view->ShelfList()->RowCount(), 6);
+  OtherSuite([](CULDAObj& obj, int32_t db) { return obj.LoadCabCData(db) == KIT_OK && obj.MoveCab(db, 1, -1) == KIT_OK; });
+  for (int i = 0; i < 5; ++i) Press(view, QKeySequence(Qt::Key_Down));
+  const Shelves moved = {{"二", {"b"}}, {"三", {"c"}}, {"四", {"d"}}, {"五", {"e"}}, {"六", {"f"}}, {"一", {"a"}}};
+  EXPECT_EQ(Stored(), moved);
+  EXPECT_EQ(Shown(*view->Model()), moved);
+}
+
 // A failure box says why, when the reason is one a person can act on, and
 // nothing of the failed work stays.
 TEST_F(CabinetWindow, AFailureSaysWhyWhenTheDatabaseIsHeldOrTheCabinetChangedOrTheShelfIsGone) {
@@ -1090,28 +1216,30 @@ TEST_F(CabinetWindow, AFailureSaysWhyWhenTheDatabaseIsHeldOrTheCabinetChangedOrT
     m_boxes.clear();
   }
   {
-    SCOPED_TRACE("changed by another suite between the read and the write");
+    SCOPED_TRACE("changed by another suite after the person was asked");
     m_db = NewDatabase("changed");
     Seed(m_db, {{"一", {"a"}}, {"二", {}}, {"三", {}}});
     CSarnetView* view = Open();
     ASSERT_NE(view, nullptr);
     CBoxShelfWnd* row = view->ShelfList()->RowOf(1);
     Click(row, row->PlatePoint());
+    // Asked about an empty shelf, the person says yes while another suite
+    // files a box on it: the box is not deleted unasked.
     m_answer = [this](const CBoxRequest& r) {
       if (r.number == 836)
         OtherSuite([](CULDAObj& obj, int32_t db) {
-          return obj.LoadCabCData(db) == KIT_OK && obj.MoveCab(db, 1, -1) == KIT_OK;
+          return obj.LoadCabCData(db) == KIT_OK && obj.PutKFl(db, 2, "b", nullptr) == KIT_OK;
         });
       return r.type & MB_YESNO ? IDYES : IDOK;
     };
     Choose(view, SarnetCmd_DeleteShelf);
     m_answer = nullptr;
-    const Shelves moved = {{"二", {}}, {"三", {}}, {"一", {"a"}}};
+    const Shelves filed = {{"一", {"a"}}, {"二", {"b"}}, {"三", {}}};
     EXPECT_EQ(m_boxes, (std::vector<std::string>{
                            "836", "棚の削除に失敗しました。\n一覧を読み込んだ後に他の処理が変更した可能性があるため、保存して"
                                   "いません。やり直してください。" + asStored}));
-    EXPECT_EQ(Stored(), moved);
-    EXPECT_EQ(Shown(*view->Model()), moved);
+    EXPECT_EQ(Stored(), filed);
+    EXPECT_EQ(Shown(*view->Model()), filed);
     m_boxes.clear();
   }
   {
@@ -1124,7 +1252,8 @@ TEST_F(CabinetWindow, AFailureSaysWhyWhenTheDatabaseIsHeldOrTheCabinetChangedOrT
     AnswerName(QStringLiteral("箱"), [this] { OtherSuite(DeleteFirstShelf); });
     DoubleClick(row, row->BoxPoint(0));
     EXPECT_EQ(m_boxes, (std::vector<std::string>{
-                           "ﾌｧｲﾙﾎﾞｯｸｽの作成に失敗しました。\n選んだ棚またはﾌｧｲﾙﾎﾞｯｸｽは、ほかのプログラムで削除されています。" +
+                           "ﾌｧｲﾙﾎﾞｯｸｽの作成に失敗しました。\n選んだ棚またはﾌｧｲﾙﾎﾞｯｸｽ、またはドロップした先は、"
+                           "ほかのウィンドウかプログラムで削除されています。" +
                            asStored}));
     EXPECT_EQ(Stored(), (Shelves{{"二", {}}}));
     EXPECT_EQ(Shown(*view->Model()), Stored());

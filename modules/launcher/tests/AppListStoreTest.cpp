@@ -19,7 +19,9 @@
 
 #include <algorithm>
 #include <map>
+#include <functional>
 #include <random>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace morvittest {
@@ -306,6 +308,61 @@ TEST_F(AppStore, ASaveWaitsForAnotherSuitesSaveBetweenItsReadAndWrite) {
   EXPECT_EQ(ReadBytes(DataFile("APPDATA.DAT")), before);
   stopped.Continue();
   EXPECT_EQ(stopped.Wait(), 0);
+}
+
+// A lock file that gives no turn (a link, a folder, another account's or
+// the user's read-only file, a FIFO) refuses the save: two suites saving at
+// once without turns lost each other's entries, every save told saved. The
+// list stays as it was, and nothing is made where a link points.
+TEST_F(AppStore, ALockFileThatGivesNoTurnRefusesTheSave) {
+  const std::string lock = DataFile("APPDATA.DAT.lock");
+  const std::string target = korvtest::TestDir() + "/elsewhere.lock";
+  const struct Case {
+    const char* what;
+    bool needsRoot;
+    std::function<void()> make;
+  } cases[] = {
+      {"a link to a file", false, [&] { WriteFile(target, ""); ASSERT_EQ(::symlink(target.c_str(), lock.c_str()), 0); }},
+      {"a link to nothing", false, [&] { ASSERT_EQ(::symlink(target.c_str(), lock.c_str()), 0); }},
+      {"a folder", false, [&] { std::filesystem::create_directory(lock); }},
+      {"a FIFO", false, [&] { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); }},
+      {"the user's read-only file", false, [&] { WriteFile(lock, ""); ::chmod(lock.c_str(), 0400); }},
+      {"another account's file", true,
+       [&] {
+         WriteFile(lock, "");
+         ::chmod(lock.c_str(), 0666);
+         ASSERT_EQ(::chown(lock.c_str(), 65534, 65534), 0);
+       }},
+  };
+  ASSERT_TRUE(Store()->Save({CAppEntry{0, 0, "alpha", "", MakeProgram(Under("bin/alpha")), ""}}));
+  const std::string before = ReadBytes(DataFile("APPDATA.DAT"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.needsRoot && ::geteuid() != 0) continue;  // no other account to give it to
+    std::filesystem::remove_all(lock);
+    std::filesystem::remove_all(target);
+    c.make();
+    auto store = Store();
+    CAppList list;
+    ASSERT_TRUE(store->Load(list));
+    list.push_back(CAppEntry{0, 0, "mine", "", MakeProgram(Under("bin/mine")), ""});
+    CAppList now;
+    EXPECT_EQ(store->SaveChanges(list, &now), CAppListStore::SaveResult::kNoTurn);
+    EXPECT_NE(store->TurnRefusal(), EOwnCheck::kOwn);
+    EXPECT_EQ(store->LockFilePath(), lock);
+    EXPECT_EQ(ReadBytes(DataFile("APPDATA.DAT")), before);
+    if (std::string(c.what) == "a link to nothing") {
+      EXPECT_FALSE(std::filesystem::exists(target));
+    }
+  }
+  // A lock file of the user's own gives its turn again.
+  std::filesystem::remove_all(lock);
+  auto store = Store();
+  CAppList list;
+  ASSERT_TRUE(store->Load(list));
+  CAppList now;
+  list.push_back(CAppEntry{0, 0, "mine", "", MakeProgram(Under("bin/mine")), ""});
+  EXPECT_EQ(store->SaveChanges(list, &now), CAppListStore::SaveResult::kSaved);
 }
 
 TEST_F(AppStore, APathWithANulInsideIsMissingAndNeverStarts) {

@@ -98,6 +98,41 @@ TEST_F(MorvitWindow, AFirstStartShowsTheDetailsAscendingAtTheDefaultPlace) {
   EXPECT_EQ(m_log.mask, 0x2100);
 }
 
+// A list file that cannot be read whole (a line cut short between two good ones, or a line no list holds) opens
+// the window on what could be read, and the window says that it is not all, once; a file read whole says nothing.
+// (The window showed the entries before the cut, or none, as the whole list.)
+TEST_F(MorvitWindow, AListFileThatCannotBeReadWholeIsSaid) {
+  const CAppEntry alpha = Program("alpha"), zed = Program("zed");
+  const std::string good = EncodeAppList({alpha, zed});
+  const size_t secondLine = good.find("\r\n\"", good.find("\r\n") + 2);
+  ASSERT_NE(secondLine, std::string::npos);
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> rows;
+    bool said;
+  } cases[] = {
+      {"read whole", good, {"alpha", "zed"}, false},
+      {"a line of five fields after the first", good.substr(0, secondLine) + "\r\n\"b\",\"/bin/b\",\"\",\"\",\"0\"" +
+                                                      good.substr(secondLine),
+       {"alpha", "zed"}, true},
+      {"one line longer than any list holds", std::string(40 * 1024, 'x'), {}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testbytes::WriteBytes(AppData(), c.bytes);
+    m_boxes.clear();
+    CMorvitListView* v = Open();
+    ASSERT_TRUE(v);
+    EXPECT_EQ(Rows(v), c.rows);
+    ASSERT_EQ(m_boxes.size(), c.said ? 1u : 0u);
+    if (c.said) EXPECT_NE(m_boxes[0].text.find("全部は読めませんでした"), std::string::npos) << m_boxes[0].text;
+    delete m_frames.back().data();
+    m_frames.pop_back();
+    QApplication::processEvents();
+  }
+}
+
 TEST_F(MorvitWindow, TheFrameOpensWhereItWasOrBackOnTheScreen) {
   struct Case {
     QRect stored, placed;
@@ -444,6 +479,28 @@ TEST_F(MorvitWindow, AListThatCannotBeWrittenIsToldAndThePreviousFileStays) {
 }
 
 
+
+// A lock file that gives no turn refuses the close's save in words that
+// name it; the window keeps the list it shows, the file stays as it was.
+// The save used to go on without a turn.
+TEST_F(MorvitWindow, ASaveWithoutATurnIsRefusedInWordsAndTheWindowKeepsItsList) {
+  Seed({Program("alpha")});
+  const std::string before = testbytes::ReadBytes(AppData());
+  CMorvitListView* v = Open();
+  ASSERT_TRUE(v);
+  const std::string lock = AppData() + ".lock";
+  std::filesystem::create_directory(lock);
+  DropFiles(v, {MakeProgram(Under("tools/Painter"))});
+  ASSERT_TRUE(WaitFor([&] { return Rows(v).size() == 2; }));
+  WithSettingsDialog([&](CAppSettingsDlg* d) { QTest::mouseClick(Button(d, QStringLiteral("OK")), Qt::LeftButton); });
+  QString why;
+  ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(v), kCmdSettings, &why)) << why.toStdString();
+  ASSERT_EQ(m_boxes.size(), 1u);
+  EXPECT_EQ(m_boxes[0].text, "アプリケーションリストを保存できませんでした。保存の順番を決めるロックファイル「" + lock +
+                                 "」はファイルではなくフォルダなどです。このファイルを削除してから、もう一度保存してください。");
+  EXPECT_EQ(Rows(v), (Names{"alpha", "Painter"}));
+  EXPECT_EQ(testbytes::ReadBytes(AppData()), before);
+}
 
 // Types text (ASCII) into whatever has the focus in the frame, key by key.
 void TypeKeys(CMorvitListView* v, const char* text) {

@@ -60,9 +60,11 @@
 #include <QTreeView>
 #include <QWizard>
 
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 namespace memotest {
 namespace {
@@ -370,6 +372,16 @@ TEST_F(MemoWindow, AMemoAnotherProgramDeletedOpensNoWindow) {
   EXPECT_EQ(OpenMemo(gone), nullptr);
   EXPECT_EQ(m_boxes, (std::vector<std::string>{"785"}));
   EXPECT_EQ(Folder(FUKURO_MEMO), (std::vector<uint32_t>{static_cast<uint32_t>(kept)}));
+}
+
+// A memo whose read fails, at each statement of the opening in turn, opens no window (785), as one another
+// program deleted, and nothing is stored; once the fault is gone it opens on its text.
+TEST_F(MemoWindow, AMemoThatCannotBeReadOpensNoWindow) {
+  const int32_t id = PutText("読む");
+  const auto onRecord = [id](CMemoView* v) { return v->Ostra()->GetRecordId() == id; };
+  EXPECT_TRUE(OpensWholeOrNothing(id, NewMemoFrame, MemoViewOf, FUKURO_MEMO, onRecord, [](CMemoView* v) {
+    return v->Body()->GetWindowText() == Utf8ToCp932("読む");
+  }));
 }
 
 TEST_F(MemoWindow, ALongTextIsNeverCut) {
@@ -786,6 +798,32 @@ TEST_F(MemoWindow, TheListKeepsItsFilterAndRepairsAStrangeOne) {
   Run(list, MemoListCmd_Close);
   m_obj.EstFileReadStr(m_db, "MemoList", "DispStatus", "", stored);
   EXPECT_EQ(Cp932ToUtf8(stored), "未チェック");
+}
+
+// The private temporary folder refused (a link put in its place): the
+// right-click says why no menu opens, naming the folder; it used to open
+// nothing and say nothing.
+TEST_F(MemoWindow, ARightClickWithTheTemporaryFolderRefusedSaysWhy) {
+  PutText("a");
+  const std::string tmp = korvtest::TestDir() + "/tmp";
+  const std::string folder = tmp + "/korvastel-" + std::to_string(::getuid());
+  std::filesystem::create_directories(tmp + "/elsewhere");
+  std::filesystem::create_directory_symlink(tmp + "/elsewhere", folder);
+  const char* saved = std::getenv("TMPDIR");
+  const std::string before = saved ? saved : "";
+  ::setenv("TMPDIR", tmp.c_str(), 1);
+  CMemoListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  QAbstractItemView* view = list->List()->GetView();
+  const QPoint row = view->visualRect(view->model()->index(0, 2)).center();
+  QString why;
+  EXPECT_TRUE(userway::Click(view->viewport(), row, Qt::LeftButton, {}, &why)) << why.toStdString();
+  EXPECT_TRUE(userway::Click(view->viewport(), row, Qt::RightButton, {}, &why)) << why.toStdString();
+  if (saved) ::setenv("TMPDIR", before.c_str(), 1);
+  else ::unsetenv("TMPDIR");
+  ASSERT_EQ(m_boxes.size(), 1u);
+  EXPECT_EQ(m_boxes[0].rfind("一時ファイルのフォルダ「" + folder + "」はシンボリックリンクです。", 0), 0u) << m_boxes[0];
+  EXPECT_TRUE(std::filesystem::is_empty(tmp + "/elsewhere"));
 }
 
 TEST_F(MemoWindow, ACheckClickWritesTheMarkAndItsDate) {

@@ -5,6 +5,7 @@
 #include "CommandFrame.h"
 #include "DBSelect.h"
 #include "DBSelectModel.h"
+#include "FukuroScope.h"
 #include "HostControl.h"
 #include "ModuleWindows.h"
 #include "MsgId.h"
@@ -19,6 +20,7 @@
 #include "PIMBalloon.h"
 #include "PIMButton.h"
 #include "PIMTimeBarWindow.h"
+#include "PostedDrain.h"
 #include "PrintServices.h"
 #include "PrintTestSupport.h"
 #include "QuenbyApp.h"
@@ -489,6 +491,106 @@ TEST_F(TolvenWindow, ADayWhoseSchedulesCannotBeReadSaysSoAndIsReadAgain) {
   EXPECT_TRUE(userway::ChooseMenuCommand(FrameOf(view), DayCmd_NextDay, &why)) << why.toStdString();
   EXPECT_EQ(Entries(view), std::vector<std::string>{"会議"});
   EXPECT_EQ(m_boxes, (std::vector<std::string>{"785"}));
+}
+
+// 表示 → 翌日 onto a holiday with a period schedule, each statement of the move failing in turn: the period
+// strip shows the day's period and holiday, or the window says so (785); 更新 then shows both with no other word.
+// (The strip took a read that failed for the end of the day's periods and showed it empty, or without its
+// holiday, and said nothing.)
+TEST_F(TolvenWindow, APeriodStripThatCannotBeReadIsSaidAndReadAgain) {
+  const CPIMTime holiday(2027, 2, 23, 0, 0, 0);
+  PutPeriod(CPIMTime(2027, 2, 22, 0, 0, 0), CPIMTime(2027, 2, 24, 0, 0, 0), "出張");
+  GetPartsApp()->SetCurrentDate(CPIMTime(2027, 2, 22, 0, 0, 0));
+  CTolvenView* view = Open();
+  ASSERT_NE(view, nullptr);
+  const auto settled = [view] { return WaitFor([view] { return !view->PeriodStrip()->Loading(); }, 60000); };
+  QString why;
+  ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(view), DayCmd_NextDay, &why)) << why.toStdString();
+  ASSERT_TRUE(settled());
+  std::vector<std::string> whole = Periods(view);
+  std::sort(whole.begin(), whole.end());
+  ASSERT_EQ(whole, (std::vector<std::string>{"出張", "天皇誕生日"}));
+  const auto shown = [&] {
+    std::vector<std::string> out = Periods(view);
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  bool said = false;
+  for (int64_t n = 1;; ++n) {
+    SCOPED_TRACE(n);
+    ASSERT_LT(n, 300) << "no end to the statements";
+    ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(view), DayCmd_PreviousDay, &why)) << why.toStdString();
+    ASSERT_TRUE(settled());
+    m_boxes.clear();
+    SqlFaults::Clear();
+    SqlFaults::FailStatement(n);
+    ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(view), DayCmd_NextDay, &why)) << why.toStdString();
+    ASSERT_TRUE(settled());
+    const int64_t ran = SqlFaults::Statements();
+    SqlFaults::Clear();
+    ASSERT_EQ(view->ShownDate(), holiday);
+    for (const std::string& box : m_boxes) EXPECT_EQ(box, "785");
+    if (shown() != whole) {
+      EXPECT_FALSE(m_boxes.empty()) << "a part shown as whole";
+      said = true;
+    }
+    m_boxes.clear();
+    ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(view), DayCmd_Refresh, &why)) << why.toStdString();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(shown(), whole);
+    EXPECT_TRUE(m_boxes.empty());
+    if (ran < n || HasFailure()) break;
+  }
+  EXPECT_TRUE(said);
+}
+
+// Another program changes one of the day's two schedules, and the change's notice is handled with each of its
+// statements failing in turn: the day keeps both schedules, the changed one as changed or, said (785), as it
+// was; 更新 then shows the change. (A changed schedule whose read failed left the day, without a word.)
+TEST_F(TolvenWindow, AChangedScheduleWhoseReadFailsStaysInTheDayAndIsSaid) {
+  const int32_t changed = PutDay(CPIMTime(2025, 6, 15, 9, 0, 0), CPIMTime(2025, 6, 15, 10, 0, 0), "会議0");
+  PutDay(CPIMTime(2025, 6, 15, 13, 0, 0), CPIMTime(2025, 6, 15, 14, 0, 0), "来客");
+  CTolvenView* view = Open();
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(Entries(view), (std::vector<std::string>{"会議0", "来客"}));
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  bool said = false;
+  for (int64_t n = 1;; ++n) {
+    SCOPED_TRACE(n);
+    ASSERT_LT(n, 300) << "no end to the statements";
+    const std::string before = "会議" + std::to_string(n - 1), after = "会議" + std::to_string(n);
+    {
+      CFukuroScope lock(other, m_db, FUKURO_DAYSCHEDULE, CFukuroScope::kLock);
+      ASSERT_EQ(other.GetTip(m_db, FUKURO_DAYSCHEDULE, changed), KIT_OK);
+      ASSERT_TRUE(other.SetMemo(Utf8ToCp932(after)));
+      int32_t id = changed;
+      ASSERT_EQ(other.PutTip(m_db, FUKURO_DAYSCHEDULE, &id), KIT_OK);
+      ASSERT_EQ(lock.Close(), KIT_OK);
+    }
+    other.BeginAdviseData();
+    m_boxes.clear();
+    SqlFaults::Clear();
+    SqlFaults::FailStatement(n);
+    ASSERT_TRUE(korvtest::DrainPosted());
+    ASSERT_TRUE(WaitFor([view] { return !view->PeriodStrip()->Loading(); }, 60000));
+    const int64_t ran = SqlFaults::Statements();
+    SqlFaults::Clear();
+    for (const std::string& box : m_boxes) EXPECT_EQ(box, "785");
+    const std::vector<std::string> shown = Entries(view);
+    if (shown != std::vector<std::string>{after, "来客"}) {
+      EXPECT_EQ(shown, (std::vector<std::string>{before, "来客"})) << "the day keeps what it showed";
+      EXPECT_FALSE(m_boxes.empty()) << "a part shown as whole";
+      said = true;
+    }
+    m_boxes.clear();
+    QString why;
+    ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(view), DayCmd_Refresh, &why)) << why.toStdString();
+    EXPECT_EQ(Entries(view), (std::vector<std::string>{after, "来客"}));
+    EXPECT_TRUE(m_boxes.empty());
+    if (ran < n || HasFailure()) break;
+  }
+  EXPECT_TRUE(said);
 }
 
 TEST_F(TolvenWindow, OpenRequestsGoToTheWindowOfEachKindGroup) {

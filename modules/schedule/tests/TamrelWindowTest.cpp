@@ -518,6 +518,33 @@ TEST_F(TamrelWindow, AnEntryAnotherProgramDeletedOpensNoWindow) {
   EXPECT_EQ(Folder(FUKURO_DAYSCHEDULE), (std::vector<uint32_t>{static_cast<uint32_t>(kept)}));
 }
 
+// An entry with a link whose read fails, at each statement of the opening in turn, opens no window (785), as
+// one another program deleted, and nothing is stored; or it opens on its memo and its link (a link that cannot
+// be read is told, never taken for one gone nor left out of the list without a word); once the fault is gone it
+// opens whole.
+TEST_F(TamrelWindow, AnEntryThatCannotBeReadOpensNoWindow) {
+  int32_t memo = 0;
+  {
+    CFukuroScope lock(m_obj, m_db, FUKURO_MEMO, CFukuroScope::kLock);
+    ASSERT_TRUE(m_obj.SetTipFlag(TIPFLAG_MEMO));
+    ASSERT_TRUE(m_obj.SetMemo(Utf8ToCp932("議事録")));
+    ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_MEMO, &memo), KIT_OK);
+  }
+  const int32_t id = PutDay(CPIMTime(2030, 5, 1, 9, 0, 0), "読む");
+  {
+    CFukuroScope lock(m_obj, m_db, FUKURO_DAYSCHEDULE, CFukuroScope::kLock);
+    ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_DAYSCHEDULE, id), KIT_OK);
+    ASSERT_TRUE(m_obj.SetLinkData(CSelectTips{static_cast<uint32_t>(memo)}));
+    int32_t same = 0;
+    ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_DAYSCHEDULE, &same), KIT_OK);
+  }
+  const auto onRecord = [id](CTamrelView* v) { return v->Entry().id == id; };
+  EXPECT_TRUE(OpensWholeOrNothing(id, NewTamrelFrame, EntryViewOf, FUKURO_DAYSCHEDULE, onRecord, [&](CTamrelView* v) {
+    return v->Entry().id == id && v->Entry().memo == Utf8ToCp932("読む") && v->Entry().links.GetSize() == 1 &&
+           v->Links()->ShownTips() == std::vector<int32_t>{memo};
+  }));
+}
+
 TEST_F(TamrelWindow, StoreOfAnEntryDeletedElsewhereKeepsTheEdits) {
   const int32_t id = PutDay(CPIMTime(2030, 5, 1, 9, 0, 0), "x");
   CTamrelView* entry = OpenEntry(id);

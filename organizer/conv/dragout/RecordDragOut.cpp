@@ -2,12 +2,15 @@
 
 #include "DropTake.h"
 
+#include "CodePage.h"
 #include "DocTipTreat.h"
 #include "DragTempFiles.h"
 #include "PIMDataObject.h"
 #include "PIMDropData.h"
 #include "PIMDropSource.h"
+#include "OwnFileWords.h"
 #include "PelmarConv.h"
+#include "TempFiles.h"
 #include "TruvelProp.h"
 #include "WorkSteps.h"
 
@@ -35,6 +38,8 @@ int WriteRecordsToTempFile(QWidget* owner, CULDAObj* database, int32_t databaseI
 
 int WriteRecordsToTempFile(CWorkSteps& steps, QWidget* owner, CULDAObj* database, int32_t databaseId,
                            const CSelectTips& ids, int hideSecret, std::string& path, int target) {
+  // No record is read for a file that has nowhere to go.
+  if (TempFiles::FolderCheck() != EOwnCheck::kOwn) return PELMAR_ERR_TEMPFILE;
   TRUVELPROP settings;
   GetCommProp(&settings);
   if (target != kStoredCommTarget) settings.Target = target;
@@ -55,6 +60,15 @@ int WriteRecordsToTempFile(CWorkSteps& steps, QWidget* owner, CULDAObj* database
     return rc;
   }
   return conv.WriteCSVBufferToTempFile(path);
+}
+
+std::string RecordFileFailureWords(int rc) {
+  if (rc != PELMAR_ERR_TEMPFILE) return {};
+  std::string folder;
+  const EOwnCheck check = TempFiles::FolderCheck(&folder);
+  return Utf8ToCp932(check == EOwnCheck::kOwn
+                         ? "一時ファイルのフォルダ「" + folder + "」にファイルを作れませんでした。空き容量を確かめてください。"
+                         : TempFolderRefusedWords(folder, check));
 }
 
 namespace {

@@ -40,6 +40,10 @@ inline constexpr int kStoredCommTarget = -1;
 // 中止), and then no file and path untouched.
 int WriteRecordsToTempFile(QWidget* owner, CULDAObj* database, int32_t databaseId, const CSelectTips& ids,
                            int hideSecret, std::string& path, int target = kStoredCommTarget);
+// What a window says when such a file was not made (rc its result): the
+// private temporary folder refused or full (CP932); empty for any other
+// result, which the conversion says itself or which is no failure.
+std::string RecordFileFailureWords(int rc);
 // The same, asking the caller's steps (its box) as it goes.
 int WriteRecordsToTempFile(CWorkSteps& steps, QWidget* owner, CULDAObj* database, int32_t databaseId,
                            const CSelectTips& ids, int hideSecret, std::string& path, int target = kStoredCommTarget);

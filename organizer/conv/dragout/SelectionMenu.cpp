@@ -10,7 +10,13 @@ CRecordMenuChoice ShowSelectionMenu(QWidget* owner, CULDAObj* database, int32_t 
   std::string path;
   {
     CWaitCursorScope wait;
-    if (WriteRecordsToTempFile(owner, database, databaseId, ids, hideSecret, path, target) != 0) return {};
+    if (const int rc = WriteRecordsToTempFile(owner, database, databaseId, ids, hideSecret, path, target); rc != 0) {
+      // A menu that cannot open for a reason the user can mend says it.
+      CRecordMenuChoice refused;
+      refused.failure = RecordFileFailureWords(rc);
+      refused.shown = !refused.failure.empty();
+      return refused;
+    }
     keeper.Add(path);
   }
   return ShowRecordMenu(owner, at, path, commands);

@@ -11,7 +11,9 @@
 class QPoint;
 
 // Not shown (shown false, nothing kept) when ids is empty or the file could
-// not be written; target is the output form as in WriteRecordsToTempFile.
+// not be written; when that was for a cause the user must hear of
+// (RecordFileFailureWords), shown true with its words as the failure, for
+// the window to say. target is the output form as in WriteRecordsToTempFile.
 CRecordMenuChoice ShowSelectionMenu(QWidget* owner, CULDAObj* database, int32_t databaseId, const CSelectTips& ids,
                                     int hideSecret, CDragTempFiles& keeper, const QPoint& at,
                                     const CRecordMenuCommands& commands, int target = kStoredCommTarget);

@@ -603,6 +603,8 @@ TEST_F(TruvelLink, ASendRefusedDuringAReceiveLeavesTheReceivesStopUsable) {
       EXPECT_TRUE(userway::Click(ok, ok->rect().center(), Qt::LeftButton, {}, &whyNot)) << whyNot.toStdString();
     });
     ASSERT_TRUE(userway::Click(send, send->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
+    // The refusal keeps nobody waiting: it is answered once it shows.
+    ASSERT_TRUE(WaitFor([&] { return !said.empty(); })) << "no refusal came";
     resume.Stop();
     if (m_engine->Paused()) m_engine->Resume();  // a receive that was not stopped goes on
 
@@ -623,6 +625,69 @@ TEST_F(TruvelLink, ASendRefusedDuringAReceiveLeavesTheReceivesStopUsable) {
     m_handle = nullptr;
     m_engine->Stop();
   }
+}
+
+// A send asked for while a received text is being registered (「受信登録」
+// lets events through between its lines) is refused in a box that keeps
+// nobody waiting: the registration goes on behind it to its end, every
+// line stored, while the refusal still stands; its OK closes it after.
+// (The refusal waited for its OK inside the registration's turn: the
+// registration stood still until the box was closed.)
+TEST_F(TruvelLink, ASendRefusedDuringARegistrationLeavesTheRegistrationRunning) {
+  SetTextBoxCaptionFunction(m_oldBox);  // the boxes as a person meets them
+  constexpr int kLines = 30;
+  StartEngine();
+  Connect();
+  QWidget asker;
+  auto* send = new QPushButton(QStringLiteral("送信"), &asker);
+  CSelectTips ids{uint32_t(Write(0x201, 0x3003, "sent"))};
+  int sent = -1;
+  QObject::connect(send, &QPushButton::clicked, [&] { sent = SendTruvel(&m_handle, m_db, &ids, 0); });
+  asker.show();
+  const QString refusal = QString::fromStdString(
+      "携帯端末とのほかの通信が終わっていないため、送信できません。\n通信が終わってから、もう一度送信してください。");
+  const auto refusalBox = [&]() -> QMessageBox* {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible() && box->text() == refusal) return box;
+    return nullptr;
+  };
+  // The refusal's box, when the registration ended.
+  bool boxUpAtEnd = false;
+  QObject::connect(GetPartsApp()->GetMessageWnd(), &CMessageWindow::exchangeEnded,
+                   [&] { boxUpAtEnd = refusalBox() != nullptr; });
+  // At the registration's first turn, the person asks for a send.
+  bool asked = false;
+  korvtest::CEachPass ask([&](int) {
+    if (asked || m_shared.reads < 1) return;
+    asked = true;
+    QString why;
+    EXPECT_TRUE(userway::Activate(&asker, &why)) << why.toStdString();
+    EXPECT_TRUE(userway::Click(send, send->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
+  });
+  // A refusal that keeps the registration waiting for its OK would hold
+  // the test for ever: it is closed after a while, and the test fails on it.
+  korvtest::CRescue rescue(10000, [&] {
+    if (QMessageBox* box = refusalBox()) box->close();
+  });
+  std::string text;
+  for (int i = 0; i < kLines; ++i) text += "S,line" + std::to_string(i) + "\r\n";
+  m_engine->Deliver(text);
+  ASSERT_TRUE(WaitFor([&] { return static_cast<int>(ReceiveBox().GetSize()) == kLines; }, 60000));
+  ASSERT_TRUE(WaitFor([&] { return !GetPartsApp()->GetMessageWnd()->IsExchangeOpen(); }));
+  ask.Stop();
+  rescue.Stop();
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(sent, 0);
+  EXPECT_FALSE(rescue.Fired()) << "the registration stood still under the refusal";
+  EXPECT_TRUE(boxUpAtEnd) << "the registration ended only once the refusal was gone";
+  QMessageBox* box = refusalBox();
+  ASSERT_NE(box, nullptr);
+  QAbstractButton* ok = box->buttons().value(0);
+  ASSERT_NE(ok, nullptr);
+  QString why;
+  EXPECT_TRUE(userway::Click(ok, ok->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
+  EXPECT_TRUE(WaitFor([&] { return refusalBox() == nullptr; }));
+  EXPECT_TRUE(m_engine->Received().empty()) << "the refused send went out";
 }
 
 TEST_F(TruvelLink, AReplyBlockLongerThanItsMappingIsRefused) {

@@ -1,6 +1,6 @@
 # Run by CTest: the engine library exports its interface and nothing of its
 # inside. Every symbol it defines for others must be the engine class (not
-# its Impl), the first-start lock, the data folders (and the one
+# its Impl), the first-start lock, the data folders and the catalogue file (and the one
 # conversion of ROOTDIR into one), or the test seams; instantiations of the
 # standard library's templates (which the standard library keeps visible)
 # are left aside. Usage: cmake -DLIB=<libuldaengine.so> -P CheckExports.cmake
@@ -25,7 +25,7 @@ foreach(line IN LISTS lines)
   endif()
   if(name MATCHES "^CULDAEngine::Impl")
     string(APPEND bad "  ${name}\n")
-  elseif(name MATCHES "^(CULDAEngine::|CEngineFolderLock::|SqlFaults::|EngineSeams::|CSqlConnection::SetBusyTimeout\\(|SuiteDataFolder\\[|EngineFolder\\[|RootDirPath\\()")
+  elseif(name MATCHES "^(CULDAEngine::|CEngineFolderLock::|SqlFaults::|EngineSeams::|CSqlConnection::SetBusyTimeout\\(|SuiteDataFolder\\[|EngineFolder\\[|CatalogueFile\\[|RootDirPath\\()")
     math(EXPR interface "${interface} + 1")
   elseif(name MATCHES "^korv_version|^_init$|^_fini$|^__bss_start$|^_edata$|^_end$")
     # the embedded version record and the linker's own

@@ -15,7 +15,9 @@
 #include <QCoreApplication>
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <sys/stat.h>
 
@@ -188,6 +190,11 @@ TEST_F(EngineFaults, FailedWriteInsideABatchUndoesItselfOnly) {
 // either answers what it answers unfailed (having run fewer statements than
 // the armed one) or answers the storage's failure.
 TEST_F(EngineFaults, FailedReadsAnswerTheFailure) {
+  // A sort condition of the folder's own (by start time, ascending).
+  uint8_t kTimeOrder[29] = {};
+  std::memcpy(kTimeOrder + 1, "TIME", 4);
+  kTimeOrder[6] = '7';
+  kTimeOrder[7] = 'A';
   const char* upcoming = "((TIME ACSPeriodBegin ((>= \"20260102\"))))";
   struct CRead {
     const char* name;
@@ -239,6 +246,24 @@ TEST_F(EngineFaults, FailedReadsAnswerTheFailure) {
       {"GetTip in its folder", [] {}, byId(0x3005, r3), [] {}},
       {"GetTip through a box that refers to it", [] {}, byId(box, r1), [] {}},
       {"GetFukuroSize", [] {}, [&](int32_t* n) { return engine.GetFukuroSize(db, 0x3003, n); }, [] {}},
+      // A folder's name or sort condition that cannot be read is neither "no such folder" nor an empty one (a
+      // window showed a box without its name; a read put an empty condition back over the folder's own).
+      {"GetFukuroName", [] {},
+       [&](int32_t* n) {
+         std::string name;
+         const int32_t status = engine.GetFukuroName(db, box, name);
+         *n = name == "box" ? 1 : 0;
+         return status;
+       },
+       [] {}},
+      {"GetFukuroSortCnd", [&] { ASSERT_EQ(engine.FukuroSort(db, 0x3005, kTimeOrder), ENG_OK); },
+       [&](int32_t* n) {
+         uint8_t cnd[29] = {};
+         const int32_t status = engine.GetFukuroSortCnd(db, 0x3005, cnd);
+         *n = std::equal(cnd, cnd + 29, kTimeOrder) ? 1 : 0;
+         return status;
+       },
+       [] {}},
 
       // A database list that cannot be read is no empty list.
       {"GetAllDBID", [] {}, [&](int32_t* n) { return engine.GetAllDBID(nullptr, n) ? ENG_OK : ENGERR_IO; }, [] {}},

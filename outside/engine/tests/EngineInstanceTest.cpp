@@ -302,4 +302,49 @@ TEST_F(EngineInstances, NoticesOfABatchGoOutWhenItCommits) {
   reader.DelAdviseData(&registration);
 }
 
+// A folder's hold for a run: one holder at a time, whether the other is an
+// instance of this process or another process; the holder's release, its
+// end or its process's end (however it ends) lets the next one in. Other
+// folders and other databases are held apart.
+TEST_F(EngineInstances, AFolderHoldHasOneHolderAmongInstancesAndProcesses) {
+  CULDAEngine a, b;
+  ASSERT_EQ(a.HoldFolder(m_db, 0x3010), ENG_OK);
+  EXPECT_EQ(b.HoldFolder(m_db, 0x3010), ENGERR_BUSY);
+  EXPECT_EQ(a.HoldFolder(m_db, 0x3010), ENGERR_BUSY) << "one holder held it twice";
+  EXPECT_EQ(b.HoldFolder(m_db, 0x300F), ENG_OK) << "another folder of the database was held too";
+  EXPECT_EQ(b.HoldFolder(m_db + 1000, 0x3010), ENGERR_NODB);
+  EXPECT_EQ(b.ReleaseFolder(m_db, 0x3010), ENGERR_BADARG) << "a hold let go by one that does not hold it";
+  ASSERT_EQ(a.ReleaseFolder(m_db, 0x3010), ENG_OK);
+  ASSERT_EQ(b.HoldFolder(m_db, 0x3010), ENG_OK);
+  ASSERT_EQ(b.ReleaseFolder(m_db, 0x3010), ENG_OK);
+  {
+    CULDAEngine ended;
+    ASSERT_EQ(ended.HoldFolder(m_db, 0x3010), ENG_OK);
+  }
+  ASSERT_EQ(b.HoldFolder(m_db, 0x3010), ENG_OK) << "an instance's end left its hold behind";
+  ASSERT_EQ(b.ReleaseFolder(m_db, 0x3010), ENG_OK);
+
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    CULDAEngine holder;
+    const char held = holder.HoldFolder(m_db, 0x3010) == ENG_OK ? 'h' : 'f';
+    if (::write(ready[1], &held, 1) != 1) _exit(3);
+    ::pause();  // until killed
+    _exit(0);
+  }
+  char held = 0;
+  ASSERT_EQ(::read(ready[0], &held, 1), 1);
+  EXPECT_EQ(held, 'h');
+  EXPECT_EQ(b.HoldFolder(m_db, 0x3010), ENGERR_BUSY) << "another process's hold was not seen";
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  EXPECT_EQ(b.HoldFolder(m_db, 0x3010), ENG_OK) << "a killed holder left its hold behind";
+}
+
 }  // namespace

@@ -9,6 +9,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -157,6 +161,35 @@ TEST(DesktopEntry, AFolderListsItsUsableEntriesByFileName) {
   EXPECT_EQ(entries[1].name, "B");
   EXPECT_EQ(entries[1].icon, "/icons/b.png");
   EXPECT_TRUE(ListDesktopEntries(dir + "/none").empty());
+}
+
+// The entries name programs the suite runs as the user: a folder another
+// account could fill, or an entry file another account may write, gives
+// none. Another account's entries used to be listed and run.
+TEST(DesktopEntry, AFolderOrAnEntryOthersMayWriteGivesNoEntry) {
+  namespace fs = std::filesystem;
+  const std::string entry = "[Desktop Entry]\nType=Application\nName=Mail\nExec=mail %f\n";
+  const std::string dir = korvtest::TestDir() + "/SendTo";
+  fs::create_directories(dir);
+  std::ofstream(dir + "/mail.desktop") << entry;
+  std::ofstream(dir + "/open.desktop") << entry;
+  ::chmod((dir + "/open.desktop").c_str(), 0666);
+  const auto names = [](const std::vector<CDesktopEntry>& entries) {
+    std::vector<std::string> files;
+    for (const CDesktopEntry& e : entries) files.push_back(e.fileName);
+    return files;
+  };
+  EXPECT_EQ(names(ListDesktopEntries(dir)), std::vector<std::string>{"mail.desktop"});
+  ::chmod(dir.c_str(), 0777);
+  EXPECT_TRUE(ListDesktopEntries(dir).empty());
+  ::chmod(dir.c_str(), 0755);
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(dir.c_str(), 65534, 65534), 0);
+    EXPECT_TRUE(ListDesktopEntries(dir).empty());
+    ASSERT_EQ(::chown(dir.c_str(), 0, 0), 0);
+    ASSERT_EQ(::chown((dir + "/mail.desktop").c_str(), 65534, 65534), 0);
+    EXPECT_TRUE(ListDesktopEntries(dir).empty());
+  }
 }
 
 }  // namespace
