@@ -129,12 +129,9 @@ bool CFolderCursor::ChooseMode(CDatabaseFile& db) {
       // for by walking the order.
       const std::string lo = (byBegin ? b.beginMin : b.endMin).value_or("");
       const std::string hi = (byBegin ? b.beginMax : b.endMax).value_or("~");
-      const auto all = m_view.Count(db);
-      if (!all) return false;
-      const int64_t few = std::clamp<int64_t>(*all / 16, kFewCandidates, kMostCandidates);
-      const auto n = db.CountTimeRange(m_folder, !byBegin, lo, hi, few);
+      const auto n = db.CountTimeRange(m_folder, !byBegin, lo, hi, kFewCandidates);
       if (!n) return false;
-      if (*n <= few) m_mode = Mode::Candidates;
+      if (*n <= kFewCandidates) m_mode = Mode::Candidates;
     }
   }
   m_modeChosen = true;

@@ -35,13 +35,9 @@
 // refused without being looked into. Where the filter bounds the TIME
 // start and the order leads with it, the walk keeps to that part of the
 // index; where it bounds the start or end otherwise and few records fall
-// inside (counted in the records' date indexes: at most kFewCandidates, or
-// a sixteenth of the folder up to kMostCandidates, which one statement
-// reads in some tens of milliseconds), just those are taken, keyed and
-// sorted into the order, and read as the walk reaches them; otherwise the
-// order is walked and the filter decides. A year of a million plans kept in
-// the order they were written holds some fifteen thousand: read from the
-// index, not found by passing the million.
+// inside (at most kFewCandidates, counted in the records' date indexes),
+// just those are taken, keyed and sorted into the order, and read as the
+// walk reaches them; otherwise the order is walked and the filter decides.
 //
 // Budgets. A step with a budget looks at no more than so many members, and
 // goes on for no longer than so many milliseconds, before it answers
@@ -64,7 +60,6 @@
 class CFolderCursor {
  public:
   static constexpr int64_t kFewCandidates = 4096;
-  static constexpr int64_t kMostCandidates = 65536;
   static constexpr size_t kMostRowsAtOnce = 256;
   static constexpr size_t kMostBytesAtOnce = 512 * 1024;  // of the records read ahead
   static constexpr std::chrono::milliseconds kRowsStand{20};

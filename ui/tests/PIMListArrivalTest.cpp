@@ -334,8 +334,13 @@ TEST_F(ListArrival, ARowsReadAgainTakeTheOldPlaceTopCurrentAndSelection) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(Start(std::make_shared<CSlowSource>(kRows)));
     ASSERT_TRUE(WaitDone());
-    View()->scrollTo(View()->model()->index(kTop, 2), QAbstractItemView::PositionAtTop);
-    ASSERT_EQ(m_list.GetTipID(m_list.GetTopIndex()), topId);
+    // The view's scroll range takes in the last rows a turn after they came in.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          View()->scrollTo(View()->model()->index(kTop, 2), QAbstractItemView::PositionAtTop);
+          return m_list.GetTipID(m_list.GetTopIndex()) == topId;
+        },
+        20000));
     QTest::mouseClick(View()->viewport(), Qt::LeftButton, {},
                       View()->visualRect(View()->model()->index(kTop + 10, 3)).center());
     ASSERT_EQ(CurrentId(), currentId);

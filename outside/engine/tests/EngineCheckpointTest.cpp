@@ -25,14 +25,17 @@ namespace {
 constexpr int kRecords = 2500;
 
 // Holds the checkpointer's thread where it is about to copy, until go;
-// ended tells when a copy is over.
+// ended tells when a copy is over. It lives as long as the process: the
+// checkpointer's thread may still be inside a gate's Open when the test's
+// wait on it returns.
 class CCheckpointHold {
  public:
   CCheckpointHold() {
     Current() = this;
     EngineSeams::SetHook(&AtPoint);
   }
-  ~CCheckpointHold() {
+  // The checkpointer goes on unheld from now.
+  void Release() {
     go.Open();
     EngineSeams::SetHook(nullptr);
     Current() = nullptr;
@@ -95,7 +98,10 @@ TEST(EngineCheckpoint, ALargeBatchIsCopiedIntoTheFileOffTheCommittingThreadAndSt
   ASSERT_TRUE(engine.GetDBLocation(db, 1, file));
   const auto fileSizeBefore = std::filesystem::file_size(file);
   {
-    CCheckpointHold hold;
+    static CCheckpointHold hold;
+    struct CRelease {
+      ~CRelease() { hold.Release(); }
+    } release;
     ASSERT_EQ(engine.FukuroLockOpen(db, 0x300B), ENG_OK);
     const std::string text(2000, 'm');
     for (int i = 0; i < kRecords; ++i) Store(engine, db, 0x300B, CTestRecord().Kind(0x501).Text("MEMO", text).Stamp());
