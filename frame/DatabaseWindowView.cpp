@@ -72,6 +72,14 @@ int CDatabaseWindowView::WarnBox(int number, UINT type, QWidget* focusBack) {
   return VAVARaraze(this).WarnMessageBox(number, type);
 }
 
+void CDatabaseWindowView::TellSelectionGone(ESelectionWork work, int gone, int done) {
+  if (m_ostra) {
+    ::TellSelectionGone(*m_ostra, this, work, gone, done);
+  } else if (const std::string text = SelectionGoneText(work, gone, done); !text.empty()) {
+    VAVARaraze(this).TmpWarnMessageBox(text, MB_OK | MB_ICONWARNING);
+  }
+}
+
 CSelectTips CDatabaseWindowView::RecordsToOpen(const CSelectTips& ids, int32_t folder, int message, int location) {
   const CRecordsToOpen found = FindRecordsToOpen(*m_obj, m_db, folder, ids);
   if (found.BoxStatus() != KIT_OK) ShowError(message, location, found.BoxStatus());

@@ -24,6 +24,7 @@
 // The notice registration and the close function stay the module's.
 #include "HostEventSink.h"
 #include "SelectTips.h"
+#include "SelectionGone.h"
 #include "WinTypes.h"
 
 #include <QWidget>
@@ -95,6 +96,10 @@ class CDatabaseWindowView : public QWidget, public CHostEventSink {
   // bracket (the window given back to focusBack's, the view's when null);
   // the button pressed.
   int WarnBox(int number, UINT type, QWidget* focusBack = nullptr);
+  // After a delete or copy of a selection (SelectionGone.h): how many of
+  // it another program had removed, beside how many were done, in the
+  // suite's box inside the modal bracket; nothing when none was gone.
+  void TellSelectionGone(ESelectionWork work, int gone, int done);
   // Of ids (records this window shows from folder; 0 when they are shown
   // from no one folder), those a record window may be opened on
   // (RecordsToOpen.h). Records found gone, removed by another program, are

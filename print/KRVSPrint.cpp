@@ -1,6 +1,7 @@
 #include "KRVSPrint.h"
 
 #include "CodePage.h"
+#include "EngineStatus.h"
 #include "FukuroScope.h"
 #include "PIMPrintCalendar.h"
 #include "PIMPrintActionList.h"
@@ -32,6 +33,13 @@ constexpr char kDocumentName[] = "Korvastel";
 // Modes handed to a layout's load.
 constexpr int kRecordPages = 1;
 constexpr int kListPages = 2;
+
+// A record of the job could not be read (status: why): nothing is printed,
+// so that no page goes out without a record, or with it blank.
+std::string ReadFailureText(int32_t status) {
+  return Utf8ToCp932("データの読み込みに失敗しました（エラー番号 " + std::to_string(status) +
+                     "）。\n印刷を中止しました。");
+}
 
 std::string PaperWarning() {
   return Utf8ToCp932("Ａ４・Ｂ５サイズのみ対応しています。\n再度選択し直してください。");
@@ -94,9 +102,12 @@ class CKRVSPrint::Job {
   Job(CKRVSPrint& print, CPrintJobDevice& device, CPrintDC& dc, CPrintProgress& progress)
       : m_print(print), m_device(device), m_dc(dc), m_progress(progress) {}
 
-  // The job ended early: the device failed, or the user stopped it.
+  // The job ended early: the device failed, a record could not be read, or
+  // the user stopped it.
   bool Failed() const { return m_failed; }
   bool Stopped() const { return m_progress.Stopped(); }
+  // The status of the read that ended the job, 0 when none did.
+  int32_t ReadFailure() const { return m_readFailure; }
 
   void Draw(int kind, int index, int count, int option, int32_t id, CPIMTime from, CPIMTime to) {
     if (m_failed) return;
@@ -107,6 +118,15 @@ class CKRVSPrint::Job {
     m_print.OnDraw(&m_dc, kind, index, count, option, id, from, to);
     // 中止 within the page: it stays short, and the job ends with it.
     if (m_progress.Stopped()) m_failed = true;
+    // A page that could not read a record of its own is not printed as if
+    // it had none.
+    if (const CPrintLayout* layout = m_print.LayoutOfKind(kind); layout) KeepReadFailure(layout->ReadFailure());
+  }
+  // A read of the job's that failed (status nonzero) ends it.
+  void KeepReadFailure(int32_t status) {
+    if (status == 0 || m_readFailure != 0) return;
+    m_readFailure = status;
+    m_failed = true;
   }
   void NewPage() {
     if (!m_failed && !m_device.NewPage()) m_failed = true;
@@ -177,6 +197,7 @@ class CKRVSPrint::Job {
   CPrintDC& m_dc;
   CPrintProgress& m_progress;
   bool m_failed = false;
+  int32_t m_readFailure = 0;
 };
 
 void CKRVSPrint::Job::Run(int kind, int option, CPIMTime from, CPIMTime to) {
@@ -184,10 +205,12 @@ void CKRVSPrint::Job::Run(int kind, int option, CPIMTime from, CPIMTime to) {
   const CSelectTips& ids = p.m_selection;
   const int n = ids.GetSize();
   CPrintLayout* layout = p.LayoutOfKind(kind);
-  // 中止 while the records are read: no page is drawn.
+  // 中止 while the records are read: no page is drawn; nor when a record
+  // could not be read.
   auto load = [&](int mode, int32_t folder = 0) {
     layout->LoadSelection(p.m_jobObj, p.m_db, ids, mode, folder);
-    return !m_progress.Stopped();
+    KeepReadFailure(layout->ReadFailure());
+    return !m_progress.Stopped() && m_readFailure == 0;
   };
   auto periodStep = [option](const CPIMTime& c) {
     return c.CalculateMonth(option == 2 ? 3 : option == 3 ? 6 : 12);
@@ -221,10 +244,18 @@ void CKRVSPrint::Job::Run(int kind, int option, CPIMTime from, CPIMTime to) {
         }
         {
           CFukuroScope folder(*p.m_jobObj, p.m_db, kPlanFolder);
-          if (!folder.IsOpen()) continue;
-          // A plan that cannot be read is skipped rather than drawn from
-          // whatever record the buffer held before.
-          if (p.m_jobObj->GetTip(p.m_db, kPlanFolder, static_cast<int32_t>(ids[i])) != 0) continue;
+          if (!folder.IsOpen()) {
+            KeepReadFailure(folder.Status());
+            break;
+          }
+          // A plan another program removed is skipped rather than drawn
+          // from whatever record the buffer held before; one that cannot be
+          // read ends the job.
+          if (const int32_t status = p.m_jobObj->GetTip(p.m_db, kPlanFolder, static_cast<int32_t>(ids[i]));
+              status != 0) {
+            if (status != ENGERR_NOTIP) KeepReadFailure(status);
+            continue;
+          }
           int mode = 0;
           if (!p.m_jobObj->GetStartTime(s, &mode) || !p.m_jobObj->GetEndTime(e, &mode)) continue;
         }
@@ -398,6 +429,10 @@ int CKRVSPrint::OnPrint(int kind, int option, CPIMTime from, CPIMTime to) {
     if (job.Stopped()) {
       device->AbortDocument();
       result = kCancelled;
+    } else if (job.ReadFailure() != 0) {
+      device->AbortDocument();
+      failure = ReadFailureText(job.ReadFailure());
+      result = kReadFailed;
     } else if (job.Failed()) {
       device->AbortDocument();
       failure = PrinterFailureText(*device);

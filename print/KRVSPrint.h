@@ -91,7 +91,7 @@ class CKRVSPrint {
   const CPrintRect& GetDesignRect() const { return m_design; }
   float GetPageScale() const { return m_scale; }
 
-  enum Result { kPrinted = 0, kCancelled = 1, kNoPrinter = 2, kPrinterFailed = 3 };
+  enum Result { kPrinted = 0, kCancelled = 1, kNoPrinter = 2, kPrinterFailed = 3, kReadFailed = 4 };
 
  protected:
   int OnPrint(int kind, int option, CPIMTime from, CPIMTime to);

@@ -50,15 +50,18 @@ bool CPIMPrintActionList::LoadRecords(CULDAObj* obj, int32_t db, const CSelectTi
   if (!obj) return false;
   CReadScope read(*obj, db);  // the records to print, from one snapshot
   CFukuroScope folder(*obj, db, FUKURO_ACTION);
-  if (!folder.IsOpen()) return false;
+  if (!folder.IsOpen()) return !ReadFailed(folder.Status());
   obj->SetTipID(0);
   for (uint32_t id : ids) {
     if (!GoOn()) return false;
-    const bool read = obj->GetTip(db, FUKURO_ACTION, static_cast<int32_t>(id)) == KIT_OK;
+    const int32_t status = obj->GetTip(db, FUKURO_ACTION, static_cast<int32_t>(id));
+    if (ReadFailed(status)) return false;
+    const bool read = status == KIT_OK;
     int secret = 0;
     if (read) obj->GetSecret(&secret);
-    // Entries stay aligned with the selection; an item that was not read
-    // (or is hidden) keeps empty ones rather than the buffer's last record.
+    // Entries stay aligned with the selection; an item another program
+    // removed (or one hidden) keeps empty ones rather than the buffer's last
+    // record.
     if (!read || (m_printFlag == 1 && secret == 1)) {
       m_starts.emplace_back();
       m_startFlags.push_back(0);

@@ -46,10 +46,13 @@ bool CPIMPrintAddress::LoadRecords(CULDAObj* obj, int32_t db, const CSelectTips&
   if (!obj) return false;
   CReadScope read(*obj, db);  // the records to print, from one snapshot
   CFukuroScope folder(*obj, db, FUKURO_ADDRESS);
-  if (!folder.IsOpen()) return false;
+  if (!folder.IsOpen()) return !ReadFailed(folder.Status());
   for (uint32_t id : ids) {
     if (!GoOn()) return false;
-    if (obj->GetTip(db, FUKURO_ADDRESS, static_cast<int32_t>(id)) != KIT_OK) continue;
+    if (const int32_t status = obj->GetTip(db, FUKURO_ADDRESS, static_cast<int32_t>(id)); status != KIT_OK) {
+      if (ReadFailed(status)) return false;
+      continue;
+    }
     int secret = 0;
     obj->GetSecret(&secret);
     if (m_printFlag == 1 && secret == 1) continue;
@@ -262,7 +265,14 @@ void CPIMPrintAddress::DrawFace(const CPageMm& pg, int32_t id, double x0, double
   COpelix face;
   {
     CFukuroScope folder(*m_obj, m_db, FUKURO_ADDRESS);
-    if (!folder.IsOpen() || m_obj->GetTip(m_db, FUKURO_ADDRESS, id) != KIT_OK) return;
+    if (!folder.IsOpen()) {
+      ReadFailed(folder.Status());
+      return;
+    }
+    if (const int32_t status = m_obj->GetTip(m_db, FUKURO_ADDRESS, id); status != KIT_OK) {
+      ReadFailed(status);
+      return;
+    }
     void* data = nullptr;
     uint16_t length = 0;
     if (!m_obj->GetPortrait(&data, &length) || !data || length == 0) return;

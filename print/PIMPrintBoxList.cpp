@@ -24,10 +24,13 @@ bool CPIMPrintBoxList::LoadRecords(CULDAObj* obj, int32_t db, int32_t box, const
   if (!obj) return false;
   CReadScope read(*obj, db);  // the records to print, from one snapshot
   CFukuroScope folder(*obj, db, box);
-  if (!folder.IsOpen()) return false;
+  if (!folder.IsOpen()) return !ReadFailed(folder.Status());
   for (uint32_t id : ids) {
     if (!GoOn()) return false;
-    if (obj->GetTip(db, box, static_cast<int32_t>(id)) != KIT_OK) continue;
+    if (const int32_t status = obj->GetTip(db, box, static_cast<int32_t>(id)); status != KIT_OK) {
+      if (ReadFailed(status)) return false;
+      continue;
+    }
     std::string text;
     obj->GetDisplayString(text);
     m_texts.push_back(text);

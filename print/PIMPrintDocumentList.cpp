@@ -2,6 +2,7 @@
 
 #include "CodePage.h"
 #include "DocumentPath.h"
+#include "EngineStatus.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "ReadScope.h"
@@ -47,19 +48,27 @@ bool CPIMPrintDocumentList::LoadRecords(CULDAObj* obj, int32_t db, const CSelect
   if (!obj) return false;
   CReadScope read(*obj, db);  // the records to print, from one snapshot
   CFukuroScope folder(*obj, db, FUKURO_DOCUMENT);
-  if (!folder.IsOpen()) return false;
+  if (!folder.IsOpen()) return !ReadFailed(folder.Status());
+  // Where the files lie, looked up once: a look-up that fails is a failure,
+  // never a folder without the files (which would print them without their
+  // type and date).
+  std::string documents;
+  if (!obj->GetDBLocation(db, 2, documents)) return !ReadFailed(ENGERR_IO);
   for (uint32_t id : ids) {
     if (!GoOn()) return false;
-    if (obj->GetTip(db, FUKURO_DOCUMENT, static_cast<int32_t>(id)) != KIT_OK) continue;
+    if (const int32_t status = obj->GetTip(db, FUKURO_DOCUMENT, static_cast<int32_t>(id)); status != KIT_OK) {
+      if (ReadFailed(status)) return false;
+      continue;
+    }
     int secret = 0;
     obj->GetSecret(&secret);
     if (m_printFlag == 1 && secret == 1) continue;
-    AddRecord(obj, db);
+    AddRecord(obj, documents);
   }
   return true;
 }
 
-void CPIMPrintDocumentList::AddRecord(CULDAObj* obj, int32_t db) {
+void CPIMPrintDocumentList::AddRecord(CULDAObj* obj, const std::string& documents) {
   std::string name;
   obj->GetFilename(name);
   std::string type;
@@ -67,7 +76,7 @@ void CPIMPrintDocumentList::AddRecord(CULDAObj* obj, int32_t db) {
   std::string path;
   // Only a file inside the database's document folder is looked at; a name
   // that leads elsewhere is described by its name alone.
-  if (DocumentFilePath(*obj, db, &path)) {
+  if (DocumentFilePathIn(*obj, documents, &path)) {
     GetFileTypeAndDate(path, &type, &date);
   } else {
     GetFileTypeAndDate(name, &type, nullptr);

@@ -38,7 +38,7 @@ class CPIMPrintDocumentList : public CPrintLayout {
   int GetLoadedCount() const { return static_cast<int>(m_names.size()); }
 
  private:
-  void AddRecord(CULDAObj* obj, int32_t db);
+  void AddRecord(CULDAObj* obj, const std::string& documents);
 
   std::vector<std::string> m_names;
   std::vector<std::string> m_types;

@@ -65,14 +65,16 @@ bool CPIMPrintMemo::LoadMemos(CULDAObj* obj, int32_t db, const CSelectTips& ids,
   if (!obj) return false;
   CReadScope read(*obj, db);  // the records to print, from one snapshot
   CFukuroScope folder(*obj, db, kMemoFolder);
-  if (!folder.IsOpen()) return false;
+  if (!folder.IsOpen()) return !ReadFailed(folder.Status());
   for (uint32_t id : ids) {
     if (!GoOn()) return false;
     m_ids.push_back(static_cast<int32_t>(id));
     uint16_t kind = 0;
-    if (obj->GetTip(db, kMemoFolder, static_cast<int32_t>(id)) != 0 || !obj->GetTipFlag(&kind)) {
-      // Kept in its place, empty, so that no page draws another record's
-      // content for it.
+    const int32_t status = obj->GetTip(db, kMemoFolder, static_cast<int32_t>(id));
+    if (ReadFailed(status)) return false;
+    if (status != 0 || !obj->GetTipFlag(&kind)) {
+      // A memo another program removed is kept in its place, empty, so
+      // that no page draws another record's content for it.
       m_kinds.push_back(0);
       m_checks.push_back(0);
       m_titles.emplace_back();
@@ -163,8 +165,14 @@ bool CPIMPrintMemo::ReadField(CULDAObj* obj, int32_t db, int index, std::vector<
   bytes.clear();
   if (!obj) return false;
   CFukuroScope folder(*obj, db, kMemoFolder);
-  if (!folder.IsOpen()) return false;
-  if (obj->GetTip(db, kMemoFolder, m_ids[index]) != 0) return false;
+  if (!folder.IsOpen()) {
+    ReadFailed(folder.Status());
+    return false;
+  }
+  if (const int32_t status = obj->GetTip(db, kMemoFolder, m_ids[index]); status != 0) {
+    ReadFailed(status);
+    return false;
+  }
   void* data = nullptr;
   uint16_t length = 0;
   bool ok = false;

@@ -311,10 +311,13 @@ bool CPIMPrintPlan::LoadPlanList(CULDAObj* obj, int32_t db, const CSelectTips& i
   if (!obj) return false;
   CReadScope read(*obj, db);  // the records to print, from one snapshot
   CFukuroScope folder(*obj, db, FUKURO_PLAN);
-  if (!folder.IsOpen()) return false;
+  if (!folder.IsOpen()) return !ReadFailed(folder.Status());
   for (uint32_t id : ids) {
     if (!GoOn()) return false;
-    if (obj->GetTip(db, FUKURO_PLAN, static_cast<int32_t>(id)) != KIT_OK) continue;
+    if (const int32_t status = obj->GetTip(db, FUKURO_PLAN, static_cast<int32_t>(id)); status != KIT_OK) {
+      if (ReadFailed(status)) return false;
+      continue;
+    }
     int secret = 0;
     obj->GetSecret(&secret);
     if (m_printFlag == 1 && secret == 1) continue;
@@ -395,7 +398,14 @@ int CPIMPrintPlan::DrawMonthFrame(CULDAObj* obj, int32_t db, const CPageMm& pg, 
 bool CPIMPrintPlan::IsHiddenRecord(CULDAObj* obj, int32_t db, int32_t folder, int32_t id) const {
   if (m_printFlag != 1) return false;
   CFukuroScope scope(*obj, db, folder);
-  if (!scope.IsOpen() || obj->GetTip(db, folder, id) != KIT_OK) return true;
+  if (!scope.IsOpen()) {
+    ReadFailed(scope.Status());
+    return true;
+  }
+  if (const int32_t status = obj->GetTip(db, folder, id); status != KIT_OK) {
+    ReadFailed(status);
+    return true;
+  }
   int secret = 0;
   obj->GetSecret(&secret);
   return secret == 1;
@@ -495,12 +505,19 @@ void CPIMPrintPlan::ForShownDetailPlans(CULDAObj* obj, int32_t db, const CPIMTim
 bool CPIMPrintPlan::ReadPlan(CULDAObj* obj, int32_t db, int32_t id) {
   if (!obj) return false;
   CFukuroScope folder(*obj, db, FUKURO_PLAN);
-  if (!folder.IsOpen()) return false;
-  // A plan that cannot be read, or is hidden, leaves an empty plan rather
-  // than whatever record the buffer held.
+  if (!folder.IsOpen()) {
+    ReadFailed(folder.Status());
+    return false;
+  }
+  // A plan another program removed, or one hidden, leaves an empty plan
+  // rather than whatever record the buffer held; one that cannot be read
+  // ends the job (ReadFailure).
   m_planRead = false;
   m_planFolder = 0;
-  if (obj->GetTip(db, FUKURO_PLAN, id) != KIT_OK) return false;
+  if (const int32_t status = obj->GetTip(db, FUKURO_PLAN, id); status != KIT_OK) {
+    ReadFailed(status);
+    return false;
+  }
   int secret = 0;
   obj->GetSecret(&secret);
   if (m_printFlag == 1 && secret == 1) return false;

@@ -565,13 +565,14 @@ bool CPIMPrintSchedule::LoadRecords(CULDAObj* obj, int32_t db, const CSelectTips
   if (!obj) return false;
   CReadScope read(*obj, db);  // the records to print, from one snapshot
   CFukuroScope folder(*obj, db, FUKURO_SCHEDULE);
-  if (!folder.IsOpen()) return false;
+  if (!folder.IsOpen()) return !ReadFailed(folder.Status());
   Reserve(static_cast<size_t>(ids.GetSize()));
   for (uint32_t id : ids) {
     if (!GoOn()) return false;
-    // A record that cannot be read keeps its place, empty, so that no page
-    // shows whatever record the buffer held before.
-    if (obj->GetTip(db, FUKURO_SCHEDULE, static_cast<int32_t>(id)) != KIT_OK) {
+    // A record another program removed keeps its place, empty, so that no
+    // page shows whatever record the buffer held before.
+    if (const int32_t status = obj->GetTip(db, FUKURO_SCHEDULE, static_cast<int32_t>(id)); status != KIT_OK) {
+      if (ReadFailed(status)) return false;
       AddEmptyRecord();
       continue;
     }
@@ -582,7 +583,10 @@ bool CPIMPrintSchedule::LoadRecords(CULDAObj* obj, int32_t db, const CSelectTips
     ScheduleLinkCell cell;
     const int n = std::min(links.GetSize(), ScheduleLinkCell::kMaxLinks);
     for (int i = 0; i < n; ++i) {
-      if (obj->GetTip(db, 0, static_cast<int32_t>(links[i])) != KIT_OK) continue;
+      if (const int32_t status = obj->GetTip(db, 0, static_cast<int32_t>(links[i])); status != KIT_OK) {
+        if (ReadFailed(status)) return false;
+        continue;
+      }
       int secret = 0;
       obj->GetSecret(&secret);
       if (IsHidden(static_cast<unsigned>(secret))) continue;

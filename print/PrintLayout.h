@@ -45,13 +45,17 @@ class CPrintLayout {
 
   // A job begins: its steps go to work (null: nowhere), and what a layout
   // kept of the job before (records read once a job) is read afresh.
-  virtual void BeginJob(CPrintWork* work) { m_work = work; }
+  virtual void BeginJob(CPrintWork* work) {
+    m_work = work;
+    m_readFailure = 0;
+  }
   // The job has ended, on every path: what the layout read for it is let go.
   virtual void EndJob() { m_work = nullptr; }
 
   // Reads the selected records (mode 1 record pages, 2 list pages; folder:
-  // the file box of a file-box list). False when they could not be read; the
-  // job still pages over the selection and the pages draw only what loaded.
+  // the file box of a file-box list). False when they could not be read
+  // (ReadFailure tells why) or the job was stopped. A record another program
+  // removed is no failure: the pages leave it out.
   virtual bool LoadSelection(CULDAObj* obj, int32_t db, const CSelectTips& ids, int mode, int32_t folder) {
     (void)obj, (void)db, (void)ids, (void)mode, (void)folder;
     return true;
@@ -86,11 +90,23 @@ class CPrintLayout {
     return 1;
   }
 
+  // The status of the job's first read of a record that failed (the load's
+  // or a page's), 0 while none has: the job ends there and says so, since a
+  // page printed without a record it could not read, or with the record
+  // blank, is not the page the person asked for.
+  int32_t ReadFailure() const { return m_readFailure; }
+
  protected:
   // One step of a long read or page: false once the job is to stop, and the
   // layout then leaves the work (a load answers false, a page stays short).
   bool GoOn() const { return !m_work || m_work->GoOn(); }
+  // For a read of the job's that did not answer a record (status nonzero):
+  // true when it failed, its status then kept for the job (ReadFailure);
+  // false for a record that is not there (removed by another program),
+  // which the pages leave out.
+  bool ReadFailed(int32_t status) const;
 
  private:
   CPrintWork* m_work = nullptr;
+  mutable int32_t m_readFailure = 0;
 };

@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "DocFileName.h"
 #include "DocumentName.h"
+#include "EngineStatus.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "KitStatus.h"
@@ -318,13 +319,17 @@ bool SetDocFields(CULDAObj& obj, const DocFields& f) {
 
 }  // namespace
 
-int32_t CDocTipTreat::DropCopyTips(int32_t srcDb, const CSelectTips& ids, CSelectTips* created, int /*mode*/) {
+int32_t CDocTipTreat::DropCopyTips(int32_t srcDb, const CSelectTips& ids, CSelectTips* created, int /*mode*/,
+                                   std::vector<std::string>* copiedFiles) {
   if (!m_pObj) return KITERR_BADARG;
   std::string srcFolder;
   if (!m_pObj->GetDBLocation(srcDb, kDocumentLocation, srcFolder)) return KITERR_MEMORY;
   for (const uint32_t tip : ids) {
     const auto id = static_cast<int32_t>(tip);
-    if (m_pObj->GetTip(srcDb, 0, id) != KIT_OK) continue;
+    if (const int32_t read = m_pObj->GetTip(srcDb, 0, id); read != KIT_OK) {
+      if (read == ENGERR_NOTIP) continue;
+      return read;
+    }
     uint16_t kind = 0;
     if (!m_pObj->GetTipFlag(&kind) || (kind & TIPFLAG_GROUPMASK) != TIPFLAG_DOCUMENT) continue;
     DocFields fields = ReadDocFields(*m_pObj);
@@ -354,6 +359,7 @@ int32_t CDocTipTreat::DropCopyTips(int32_t srcDb, const CSelectTips& ids, CSelec
       return status;
     }
     if (created) created->Add(static_cast<uint32_t>(newId));
+    if (copiedFiles) copiedFiles->push_back(copyPath);
   }
   return KIT_OK;
 }

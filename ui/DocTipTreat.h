@@ -78,8 +78,12 @@ class CDocTipTreat {
                          std::vector<CDocDropRefusal>* refused = nullptr);
 
   // Copies documents of srcDb, record and file, into this database and
-  // appends the new ids to created. Records of other kinds are left out.
-  int32_t DropCopyTips(int32_t srcDb, const CSelectTips& ids, CSelectTips* created, int mode);
+  // appends the new ids to created, and the copies' file paths (UTF-8) to
+  // copiedFiles when given: a caller whose batch throws the records away
+  // removes those files. Records of other kinds, and those no longer
+  // stored, are left out; a read that fails is a failure.
+  int32_t DropCopyTips(int32_t srcDb, const CSelectTips& ids, CSelectTips* created, int mode,
+                       std::vector<std::string>* copiedFiles = nullptr);
 
   // Dropped documents of another database are copied (never linked).
   bool IsDocTipDropCopy() const { return true; }

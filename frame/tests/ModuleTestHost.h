@@ -12,6 +12,7 @@
 // A module's test executable links the korvframe_testhost target.
 #include "BoxRequest.h"
 #include "CodePage.h"
+#include "Fukuro.h"
 #include "HostControl.h"
 #include "HostControlFactory.h"
 #include "HostIds.h"
@@ -23,6 +24,7 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -156,6 +158,57 @@ class ModuleTest : public ::testing::Test {
     std::vector<uint32_t> out;
     for (uint32_t id : ids) out.push_back(id);
     return out;
+  }
+
+  // What another database object finds stored in folders, as one text that
+  // names no id (so that two fixtures made alike, or copies, compare): per
+  // folder its records' display texts and check marks, in sorted order; for
+  // the information board, the texts of the records it links, in its order.
+  std::string StoredState(const std::vector<int32_t>& folders) {
+    CULDAObj other;
+    EXPECT_TRUE(other.Init(nullptr));
+    const auto shown = [&](uint32_t id) {
+      std::string text;
+      int check = 0;
+      if (other.GetTip(m_db, 0, static_cast<int32_t>(id)) != KIT_OK) return std::string("<unread>");
+      other.GetDisplayString(text);
+      other.GetCheck(&check);
+      return Cp932ToUtf8(text) + (check ? "/checked" : "");
+    };
+    std::string state;
+    for (const int32_t folder : folders) {
+      CSelectTips ids;
+      if (other.GetTipList(m_db, folder, ids) != KIT_OK) return "<unread folder>";
+      std::vector<std::string> texts;
+      for (const uint32_t id : ids) {
+        if (folder != FUKURO_BOARD) {
+          texts.push_back(shown(id));
+          continue;
+        }
+        CSelectTips links;
+        if (other.GetTip(m_db, FUKURO_BOARD, static_cast<int32_t>(id)) != KIT_OK || !other.GetLinkData(links))
+          return "<unread board>";
+        for (const uint32_t link : links) texts.push_back(shown(link));
+      }
+      if (folder != FUKURO_BOARD) std::sort(texts.begin(), texts.end());
+      state += std::to_string(folder) + ":";
+      for (const std::string& t : texts) state += " [" + t + "]";
+      state += "\n";
+    }
+    return state;
+  }
+  // Every record of the storage folders removed (the board's pins with
+  // them), as another database object does it: a fixture made again.
+  void RemoveAll(const std::vector<int32_t>& storageFolders) {
+    CULDAObj other;
+    ASSERT_TRUE(other.Init(nullptr));
+    for (const int32_t folder : storageFolders) {
+      CSelectTips ids;
+      ASSERT_EQ(other.GetTipList(m_db, folder, ids), KIT_OK);
+      if (!ids.IsEmpty()) {
+        ASSERT_EQ(other.RemoveTip(m_db, folder, ids), KIT_OK);
+      }
+    }
   }
 
   CULDAObj m_obj;

@@ -1,5 +1,6 @@
 #include "BoardPins.h"
 
+#include "EngineStatus.h"
 #include "Fukuro.h"
 #include "KitStatus.h"
 #include "StepsBatch.h"
@@ -18,9 +19,15 @@ CBoardPins PinRecordsToBoard(CULDAObj& obj, int32_t db, const CSelectTips& ids, 
   for (; put < count; ++put) {
     pins.stopped = !batch.Next(put);
     if (pins.stopped) return pins;
-    // A refused pin writes nothing: the pins before it land.
+    // A pin the board refuses (full, or a record gone) writes nothing: the
+    // pins before it land. A write that fails throws the command's pins
+    // away, so that a failure said is no pin made.
     if (const int32_t status = obj.NotePut(db, static_cast<int32_t>(ids.GetAt(put))); status != KIT_OK) {
       pins.status = status;
+      if (status != KITERR_BOARDFULL && status != ENGERR_NOTIP) {
+        batch.Abandon();
+        return pins;
+      }
       break;
     }
   }

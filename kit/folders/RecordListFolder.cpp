@@ -61,9 +61,10 @@ bool CRecordListFolder::NextRow(CULDAObj& walker, int32_t* id, bool* atEnd) {
 }
 
 bool CRecordListFolder::CheckRowsLocked(const std::vector<std::pair<int32_t, int>>& rows, int value,
-                                        CSelectTips& changed, const std::function<bool(int32_t id)>& write,
-                                        const RecordSteps& steps) {
+                                        CSelectTips& changed, const std::function<ECheckWrite(int32_t id)>& write,
+                                        const RecordSteps& steps, CSelectTips* gone) {
   changed.RemoveAll();
+  if (gone) gone->RemoveAll();
   const auto count = static_cast<int64_t>(rows.size());
   CStepsBatch lock(m_obj, m_db, m_folder, steps, count);
   if (!lock.IsOpen()) {
@@ -74,16 +75,28 @@ bool CRecordListFolder::CheckRowsLocked(const std::vector<std::pair<int32_t, int
     // 中止: the marks of this command land together or not at all.
     if (!lock.Next(i)) {
       changed.RemoveAll();
+      if (gone) gone->RemoveAll();
       return false;
     }
     const auto& [id, shown] = rows[static_cast<size_t>(i)];
-    if (shown != value && write(id)) changed.Add(static_cast<uint32_t>(id));
+    if (shown == value) continue;
+    const ECheckWrite wrote = write(id);
+    if (wrote == ECheckWrite::kFailed) {
+      // A mark said as failed is none that landed: the ones before it go too.
+      lock.Abandon();
+      changed.RemoveAll();
+      if (gone) gone->RemoveAll();
+      return false;
+    }
+    if (wrote == ECheckWrite::kWritten) changed.Add(static_cast<uint32_t>(id));
+    if (wrote == ECheckWrite::kGone && gone) gone->Add(static_cast<uint32_t>(id));
   }
   const int32_t closed = lock.Close();
   if (closed != KIT_OK) {
     // The batch did not land: nothing changed after all.
     Report(758, 3, closed);
     changed.RemoveAll();
+    if (gone) gone->RemoveAll();
     return false;
   }
   return true;

@@ -45,6 +45,11 @@ class CRecordListFolder {
   // (reported: 785, step 0).
   bool BeginRowWalk(CULDAObj& walker, std::unique_ptr<CFukuroScope>& open);
 
+  // What a row's check write did: wrote the record, had nothing to write
+  // (the record shows the value already), found the record removed by
+  // another program, or failed (reported by the write).
+  enum class ECheckWrite { kWritten, kUnchanged, kGone, kFailed };
+
  protected:
   // The reading's next record in the folder's stored order: its id, or
   // *atEnd at the folder's end. False on failure (reported: 785, step 1 for
@@ -56,14 +61,17 @@ class CRecordListFolder {
   // pinned then).
   int PinToBoard(const CSelectTips& ids, const RecordSteps& steps = {});
   // Turns the check of rows (record id, the check the row shows) to value
-  // under one lock of the list's folder: write is called for each row that
-  // shows another value and answers whether it changed the record; the ids
-  // changed go into changed. A lock that cannot be taken (758, step 0) or
-  // does not close (758, step 3) leaves changed empty: nothing landed.
+  // in one batch of the list's folder: write is called for each row that
+  // shows another value; the ids changed go into changed, those found gone
+  // into *gone (when given). The marks of one
+  // command land together or none does: a write that fails throws the
+  // batch away and answers false, as does a lock that cannot be taken
+  // (758, step 0) or does not close (758, step 3); changed is then empty.
   // steps is asked before each row: a stop throws the batch away (nothing
   // changed, not reported) and answers false.
   bool CheckRowsLocked(const std::vector<std::pair<int32_t, int>>& rows, int value, CSelectTips& changed,
-                       const std::function<bool(int32_t id)>& write, const RecordSteps& steps = {});
+                       const std::function<ECheckWrite(int32_t id)>& write, const RecordSteps& steps = {},
+                       CSelectTips* gone = nullptr);
   void Report(int message, int step, int32_t status);
 
   CULDAObj& m_obj;

@@ -1,14 +1,18 @@
 #include "DovrelListData.h"
 
 #include "DovrelRules.h"
+#include "EngineStatus.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "KitStatus.h"
 #include "PIMTime.h"
 #include "SortCnd.h"
 #include "StepsBatch.h"
+#include "StoredRemoval.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
+
+#include <algorithm>
 
 namespace {
 constexpr const char* kSection = "ActionList";
@@ -91,100 +95,101 @@ bool CDovrelListData::ReadRowsOn(CULDAObj& walker, size_t records, int filter, i
   return true;
 }
 
-bool CDovrelListData::SetRecordCheck(int value, int32_t id, bool* written) {
-  *written = false;
+CRecordListFolder::ECheckWrite CDovrelListData::SetRecordCheck(int value, int32_t id) {
   int32_t status = m_obj.GetTip(m_db, FUKURO_ACTION, id);
+  if (status == ENGERR_NOTIP) return ECheckWrite::kGone;
   if (status != KIT_OK) {
     Report(758, 2, status);
-    return false;
+    return ECheckWrite::kFailed;
   }
   int done = 0;
   if (!m_obj.GetCheck(&done)) {
     Report(758, 16, 0);
-    return false;
+    return ECheckWrite::kFailed;
   }
-  if ((done != 0 ? 1 : 0) == value) return true;
+  if ((done != 0 ? 1 : 0) == value) return ECheckWrite::kUnchanged;
   if (!m_obj.SetCheck(value)) {
     Report(758, 16, KITERR_BADARG);
-    return false;
+    return ECheckWrite::kFailed;
   }
   if (!m_obj.SetCheckDate(value == 1 ? CPIMTime::GetTickCount() : NotDoneDate())) {
     Report(758, 17, KITERR_BADARG);
-    return false;
+    return ECheckWrite::kFailed;
   }
   int32_t same = id;
   status = m_obj.PutTip(m_db, FUKURO_ACTION, &same);
   if (status != KIT_OK) {
     Report(758, 3, status);
-    return false;
+    return ECheckWrite::kFailed;
   }
-  *written = true;
-  return true;
+  return ECheckWrite::kWritten;
 }
 
 bool CDovrelListData::CheckRows(const std::vector<std::pair<int32_t, int>>& rows, int value,
-                                CSelectTips& changed, const RecordSteps& steps) {
+                                CSelectTips& changed, const RecordSteps& steps, CSelectTips* gone) {
   SetOperationBase(1910);
-  return CheckRowsLocked(rows, value, changed, [&](int32_t id) {
-    bool written = false;
-    return SetRecordCheck(value, id, &written) && written;
-  }, steps);
+  return CheckRowsLocked(rows, value, changed, [&](int32_t id) { return SetRecordCheck(value, id); }, steps, gone);
 }
 
-CSelectTips CDovrelListData::Duplicate(const CSelectTips& ids, const RecordSteps& steps) {
+CSelectTips CDovrelListData::Duplicate(const CSelectTips& ids, const RecordSteps& steps, int* gone) {
   SetOperationBase(1915);
+  if (gone) *gone = 0;
   CSelectTips copies;
+  // One batch: a failure throws the copies before it away, as a stop does,
+  // so that the command copies all or nothing. An item another program
+  // removed is passed over and counted.
   CStepsBatch lock(m_obj, m_db, FUKURO_ACTION, steps, ids.GetSize());
   if (!lock.IsOpen()) {
     Report(761, 0, lock.Status());
     return copies;
   }
+  const auto fail = [&](int step, int32_t status) {
+    lock.Abandon();
+    Report(761, step, status);
+    if (gone) *gone = 0;
+    return CSelectTips{};
+  };
+  int passed = 0;
   for (int i = 0; i < ids.GetSize(); ++i) {
     // 中止: none is copied.
     if (!lock.Next(i)) return {};
     int32_t copy = 0;
     int32_t status = m_obj.DupTip(m_db, FUKURO_ACTION, &copy, static_cast<int32_t>(ids.GetAt(i)));
-    if (status != KIT_OK) {
-      Report(761, 4, status);
+    if (status == ENGERR_NOTIP) {
+      ++passed;
       continue;
     }
+    if (status != KIT_OK) return fail(4, status);
     status = m_obj.GetTip(m_db, FUKURO_ACTION, copy);
-    if (status != KIT_OK) {
-      Report(761, 2, status);
-      continue;
-    }
+    if (status != KIT_OK) return fail(2, status);
     const std::pair<bool, int> writes[] = {{m_obj.SetEntryDay(CPIMTime::GetTickCount()), 18},
                                            {m_obj.SetCheck(0), 16},
                                            {m_obj.SetCheckDate(NotDoneDate()), 17}};
-    bool ok = true;
     for (const auto& [done, step] : writes)
-      if (ok && !done) {
-        Report(761, step, KITERR_BADARG);
-        ok = false;
-      }
-    if (!ok) continue;
+      if (!done) return fail(step, KITERR_BADARG);
     status = m_obj.PutTip(m_db, FUKURO_ACTION, &copy);
-    if (status != KIT_OK) {
-      Report(761, 3, status);
-      continue;
-    }
+    if (status != KIT_OK) return fail(3, status);
     copies.Add(static_cast<uint32_t>(copy));
   }
   const int32_t closed = lock.Close();
   if (closed != KIT_OK) {
     Report(761, 3, closed);
-    copies.RemoveAll();
+    return {};
   }
+  if (gone) *gone = passed;
   return copies;
 }
 
-bool CDovrelListData::Delete(const CSelectTips& ids, const Progress& progress) {
+bool CDovrelListData::Delete(const CSelectTips& ids, const Progress& progress, int* gone) {
   SetOperationBase(1920);
-  const int32_t status = m_obj.RemoveTip(m_db, FUKURO_ACTION, ids, progress);
-  if (status != KIT_OK) {
-    Report(784, 5, status);
+  if (gone) *gone = 0;
+  // What of the selection is still stored goes, in one batch.
+  const CStoredRemoval removal = RemoveStoredTips(m_obj, m_db, FUKURO_ACTION, ids, progress);
+  if (removal.status != KIT_OK) {
+    Report(784, 5, removal.status);
     return false;
   }
+  if (gone) *gone = removal.gone;
   return true;
 }
 
@@ -209,15 +214,22 @@ int CDovrelListData::PutOnBoard(const CSelectTips& ids, const RecordSteps& steps
 
 bool CDovrelListData::CollectAllIds(bool secretTest, int secretMode, CSelectTips& ids, const RecordSteps& steps) {
   ids.RemoveAll();
+  // The count is for the steps' bar alone: a count that cannot be taken is
+  // a failure, never an empty folder, and the walk goes to the folder's end
+  // as it stands now, however many records another program removed or
+  // added since.
   int32_t n = 0;
-  if (!RecordCount(&n, false)) n = 0;
+  if (const int32_t status = m_obj.GetFukuroSize(m_db, FUKURO_ACTION, &n); status != KIT_OK) {
+    Report(784, 22, status);
+    return false;
+  }
   CFukuroScope open(m_obj, m_db, FUKURO_ACTION);
   if (!open.IsOpen()) {
     Report(784, 0, open.Status());
     return false;
   }
-  for (int32_t i = 0; i < n; ++i) {
-    if (!GoOnAt(steps, i, n)) return false;
+  for (int64_t i = 0;; ++i) {
+    if (!GoOnAt(steps, i, std::max<int64_t>(n, i))) return false;
     const int32_t status = m_obj.ReadTip(m_db, FUKURO_ACTION, 1);
     if (status != KIT_OK) {
       Report(784, 1, status);
@@ -228,7 +240,7 @@ bool CDovrelListData::CollectAllIds(bool secretTest, int secretMode, CSelectTips
       Report(784, 2, 0);
       return false;
     }
-    if (id == 0) return false;
+    if (id == 0) return true;
     uint16_t kind = 0;
     if (!m_obj.GetTipFlag(&kind) || kind != TIPFLAG_ACTION) continue;
     if (secretTest && secretMode == 1) {
@@ -238,5 +250,4 @@ bool CDovrelListData::CollectAllIds(bool secretTest, int secretMode, CSelectTips
     }
     ids.Add(static_cast<uint32_t>(id));
   }
-  return true;
 }

@@ -56,23 +56,28 @@ class CDovrelListData : public CRecordListFolder {
                   bool* atEnd);
 
   // Marks one record of the lock-opened folder done (1) or not (0); nothing
-  // is written when it already is. *written tells whether it was.
-  bool SetRecordCheck(int value, int32_t id, bool* written);
-  // Marks the given rows (id, shown done flag); the ids written. False when
-  // the folder cannot be opened or the batch did not land, or when steps
-  // (asked before each row) said stop: nothing written then.
+  // is written when it already is; a failure is reported.
+  ECheckWrite SetRecordCheck(int value, int32_t id);
+  // Marks the given rows (id, shown done flag) in one batch; the ids
+  // written, those another program removed into *gone (when given). False
+  // when a mark failed (reported), the folder cannot be opened or the batch
+  // did not land, or when steps (asked before each row) said stop: nothing
+  // written then.
   bool CheckRows(const std::vector<std::pair<int32_t, int>>& rows, int value, CSelectTips& changed,
-                 const RecordSteps& steps = {});
+                 const RecordSteps& steps = {}, CSelectTips* gone = nullptr);
 
-  // Copies entered now and not done, in one batch; the copies made (failures
-  // reported, the other records still copied). steps is asked before each:
-  // a stop throws the batch away, and none is copied.
-  CSelectTips Duplicate(const CSelectTips& ids, const RecordSteps& steps = {});
-  // Removes the items. It leaves the current-record buffer alone, so that
-  // it may run on a thread of its own (RecordRemoval.h); progress (when
-  // given) hears how many are removed.
+  // Copies entered now and not done, in one batch: all of them, or none (a
+  // failure, reported, or a stop: steps is asked before each). An item
+  // another program removed is passed over and counted into *gone (when
+  // given). The copies made.
+  CSelectTips Duplicate(const CSelectTips& ids, const RecordSteps& steps = {}, int* gone = nullptr);
+  // Removes what of the items is still stored, in one batch (StoredRemoval.h);
+  // those another program removed are counted into *gone (when given). It
+  // leaves the current-record buffer alone, so that it may run on a thread
+  // of its own (RecordRemoval.h); progress (when given) hears how many are
+  // removed.
   using Progress = std::function<void(int64_t done, int64_t total)>;
-  bool Delete(const CSelectTips& ids, const Progress& progress = {});
+  bool Delete(const CSelectTips& ids, const Progress& progress = {}, int* gone = nullptr);
   // Removes every action item; with secret mode 1 only those the list may
   // show. removed gets the ids removed. False on failure (reported), and
   // then nothing was removed. Finding the items reads every record of the
@@ -83,8 +88,9 @@ class CDovrelListData : public CRecordListFolder {
   // count pasted (0 when steps said stop: none then).
   int PutOnBoard(const CSelectTips& ids, const RecordSteps& steps = {});
 
-  // Every action item of the folder; with secretTest and secret mode 1,
-  // without the secret ones, steps asked before each record read. False
-  // when the read failed (reported) or steps said stop.
+  // Every action item of the folder, to its end as it stands when read;
+  // with secretTest and secret mode 1, without the secret ones, steps asked
+  // before each record read. False when the count or a read failed
+  // (reported) or steps said stop.
   bool CollectAllIds(bool secretTest, int secretMode, CSelectTips& ids, const RecordSteps& steps = {});
 };

@@ -523,23 +523,28 @@ bool CDovrelListView::OnCheckClick(int value, int row) {
 void CDovrelListView::CheckSelected(int value) {
   const auto rows = SelectedCheckRows();
   if (rows.empty()) return;
-  CSelectTips changed;
+  CSelectTips changed, gone;
   if (!RunListWork(this, value == 1 ? EListWork::kCheckOn : EListWork::kCheckOff,
-                   [&](const RecordSteps& steps) { return m_data->CheckRows(rows, value, changed, steps); }))
+                   [&](const RecordSteps& steps) { return m_data->CheckRows(rows, value, changed, steps, &gone); }))
     return;
   m_obj->BeginAdviseData();
   if (!changed.IsEmpty()) OwnChange(changed, false);
+  // Items another program removed leave the list.
+  if (!gone.IsEmpty()) OwnChange(gone, true);
+  TellSelectionGone(ESelectionWork::kCheck, gone.GetSize(), static_cast<int>(rows.size()) - gone.GetSize());
 }
 
 void CDovrelListView::DuplicateSelected() {
   const CSelectTips ids = SelectedIds();
   if (ids.IsEmpty()) return;
   CSelectTips copies;
+  int gone = 0;
   RunListWork(this, EListWork::kCopy, [&](const RecordSteps& steps) {
-    copies = m_data->Duplicate(ids, steps);
+    copies = m_data->Duplicate(ids, steps, &gone);
     return !copies.IsEmpty();
   });
   m_obj->BeginAdviseData();
+  TellSelectionGone(ESelectionWork::kCopy, gone, copies.GetSize());
   if (copies.IsEmpty()) return;
   OwnChange(copies, false);
   m_ostra->AskOpenWindow(m_db, WindowKind_ActionItem, reinterpret_cast<intptr_t>(&copies));
@@ -556,17 +561,20 @@ void CDovrelListView::DeleteSelection() {
   const CSelectTips ids = SelectedIds();
   if (ids.IsEmpty()) return;
   m_data->SetOperationCode(1920);
-  const bool removed = Remove(ids);
+  int gone = 0;
+  const bool removed = Remove(ids, &gone);
   m_obj->BeginAdviseData();
+  // The rows of items another program removed go with the rest.
   if (removed) OwnChange(ids, true);
   PaintTitleBar();
+  if (removed) TellSelectionGone(ESelectionWork::kDelete, gone, ids.GetSize() - gone);
 }
 
-bool CDovrelListView::Remove(const CSelectTips& ids) {
-  return DeleteRecords(ids.GetSize(), [this, &ids](CULDAObj& obj, CRemovalRun& run) {
+bool CDovrelListView::Remove(const CSelectTips& ids, int* gone) {
+  return DeleteRecords(ids.GetSize(), [this, &ids, gone](CULDAObj& obj, CRemovalRun& run) {
     CDovrelListData data(obj, m_db);
     data.SetErrorSink(run.ErrorSink());
-    return data.Delete(ids, run.Progress());
+    return data.Delete(ids, run.Progress(), gone);
   }, 1925);
 }
 

@@ -81,7 +81,7 @@ class CDovrelListView : public CRecordListView {
   void DeleteAll();
   // Removes the items without holding the window still; false on failure
   // (shown).
-  bool Remove(const CSelectTips& ids);
+  bool Remove(const CSelectTips& ids, int* gone = nullptr);
   void DuplicateSelected();
   void PutOnBoard();
   void OpenSelection() override;

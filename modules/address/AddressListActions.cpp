@@ -2,6 +2,8 @@
 // messages, the drag, the right-click menu and the postal-code batch.
 #include "AddressListActions.h"
 
+#include "SelectionGone.h"
+
 #include "AddressApp.h"
 #include "AddressListCommandData.h"
 #include "AddressListCommands.h"
@@ -25,6 +27,7 @@
 #include "QuenbyApp.h"
 #include "RecordRemoval.h"
 #include "RecordsToOpen.h"
+#include "SelectionGone.h"
 #include "KitStatus.h"
 #include "ListWork.h"
 #include "RecordDragOut.h"
@@ -204,9 +207,16 @@ void CAddressListActions::Duplicate() {
   const CSelectTips ids = SelectedIds();
   if (ids.IsEmpty()) return;
   CSelectTips made;
-  RunListWork(m_window.Widget(), EListWork::kCopy,
-              [&](const RecordSteps& steps) { return m_commands->Duplicate(ids, made, steps); });
-  if (made.IsEmpty()) return;
+  int gone = 0;
+  const bool copied = RunListWork(m_window.Widget(), EListWork::kCopy, [&](const RecordSteps& steps) {
+    return m_commands->Duplicate(ids, made, steps, &gone);
+  });
+  if (copied) TellSelectionGone(m_ostra, m_window.Widget(), ESelectionWork::kCopy, gone, made.GetSize());
+  if (made.IsEmpty()) {
+    // Cards another program removed leave the list.
+    if (gone > 0) m_window.Refill(IAddressListWindow::ERefill::Shown, true);
+    return;
+  }
   m_ostra.ClearPlacement();
   m_ostra.AskOpenWindow(m_db, WindowKind_AddressCard, reinterpret_cast<intptr_t>(&made));
   m_window.Refill(IAddressListWindow::ERefill::Shown, true);
@@ -219,18 +229,21 @@ void CAddressListActions::DeleteSelection() {
   const int answer = Box(803, MB_YESNO | MB_DEFBUTTON2);
   m_window.Widget()->setFocus();
   if (answer == IDNO) return;
-  const bool removed = Remove(ids.GetSize(), [&ids](CAddressListCommandData& data, CRemovalRun& run) {
-    return data.Delete(ids, 1903, run.Progress());
+  int goneBefore = 0;
+  const bool removed = Remove(ids.GetSize(), [&ids, &goneBefore](CAddressListCommandData& data, CRemovalRun& run) {
+    return data.Delete(ids, 1903, run.Progress(), &goneBefore);
   });
   if (!removed) return;
   CAddressListCtrl& list = m_window.ListCtrl();
   list.SetRedraw(false);
   std::vector<uint32_t> gone(ids.begin(), ids.end());
   m_window.ListData().RemoveRecords(m_window.PersonalShown() ? m_window.ListSettings().row - 1 : -1, gone);
-  // The selected rows, by their ids: a long run goes in one step.
+  // The selected rows, by their ids: a long run goes in one step; those of
+  // cards another program removed go with them.
   list.DeleteItems(ids);
   list.SetRedraw(true);
   m_obj.BeginAdviseData();
+  TellSelectionGone(m_ostra, m_window.Widget(), ESelectionWork::kDelete, goneBefore, ids.GetSize() - goneBefore);
 }
 
 void CAddressListActions::DeleteAll() {
@@ -283,9 +296,10 @@ void CAddressListActions::SetChecks(int value) {
   const CSelectTips ids = SelectedIds();
   if (ids.IsEmpty()) return;
   bool stopped = false;
-  const bool ok = RunListWork(m_window.Widget(), value == 1 ? EListWork::kCheckOn : EListWork::kCheckOff,
-                              [&](const RecordSteps& steps) { return m_commands->SetChecks(ids, value, steps); },
-                              &stopped);
+  CSelectTips gone;
+  const bool ok = RunListWork(
+      m_window.Widget(), value == 1 ? EListWork::kCheckOn : EListWork::kCheckOff,
+      [&](const RecordSteps& steps) { return m_commands->SetChecks(ids, value, steps, &gone); }, &stopped);
   // 中止 changed no mark.
   if (stopped || (!ok && value == 0)) return;
   CWaitCursorScope wait;
@@ -293,6 +307,9 @@ void CAddressListActions::SetChecks(int value) {
   m_window.ListData().UpdateRecords(m_window.PersonalShown() ? m_window.ListSettings().row - 1 : -1, changed);
   m_window.Refill(IAddressListWindow::ERefill::Nothing, true);
   RestoreSelection(ids);
+  if (ok)
+    TellSelectionGone(m_ostra, m_window.Widget(), ESelectionWork::kCheck, gone.GetSize(),
+                      ids.GetSize() - gone.GetSize());
 }
 
 void CAddressListActions::ResetChecks() {

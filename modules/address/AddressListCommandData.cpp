@@ -8,6 +8,7 @@
 #include "KitStatus.h"
 #include "PIMTime.h"
 #include "StepsBatch.h"
+#include "StoredRemoval.h"
 #include "ULDAObj.h"
 
 #include <algorithm>
@@ -32,8 +33,11 @@ int32_t CAddressListCommandData::Count(int32_t folder) {
   return m_obj.GetFukuroSize(m_db, folder, &n) == KIT_OK ? n : -1;
 }
 
-bool CAddressListCommandData::Duplicate(const CSelectTips& ids, CSelectTips& made, const RecordSteps& steps) {
+bool CAddressListCommandData::Duplicate(const CSelectTips& ids, CSelectTips& made, const RecordSteps& steps,
+                                        int* gone) {
   made.RemoveAll();
+  if (gone) *gone = 0;
+  int passed = 0;
   // The copies of one command are one batch: a copy's failure throws it
   // away, and a stop too, so that the command copies all or nothing.
   CStepsBatch batch(m_obj, m_db, FUKURO_ADDRESS, steps, ids.GetSize());
@@ -56,6 +60,12 @@ bool CAddressListCommandData::Duplicate(const CSelectTips& ids, CSelectTips& mad
     }
     int32_t copy = 0;
     int32_t status = m_obj.DupTip(m_db, FUKURO_ADDRESS, &copy, static_cast<int32_t>(one));
+    // A card another program removed is passed over, and counted: nothing
+    // of it was written.
+    if (status == ENGERR_NOTIP) {
+      ++passed;
+      continue;
+    }
     if (status != KIT_OK) {
       lock.Abandon();
       Report(761, 1916, status);
@@ -96,6 +106,7 @@ bool CAddressListCommandData::Duplicate(const CSelectTips& ids, CSelectTips& mad
     return false;
   }
   if (!made.IsEmpty()) m_obj.BeginAdviseData();
+  if (gone) *gone = passed;
   return true;
 }
 
@@ -154,12 +165,16 @@ bool CAddressListCommandData::AnySendable(int secretMode) {
   }
 }
 
-bool CAddressListCommandData::Delete(const CSelectTips& ids, int context, const Progress& progress) {
+bool CAddressListCommandData::Delete(const CSelectTips& ids, int context, const Progress& progress, int* gone) {
+  if (gone) *gone = 0;
   if (ids.IsEmpty()) return true;
-  if (const int32_t status = m_obj.RemoveTip(m_db, FUKURO_ADDRESS, ids, progress); status != KIT_OK) {
-    Report(784, context, status);
+  // What of ids is still stored goes, in one batch.
+  const CStoredRemoval removal = RemoveStoredTips(m_obj, m_db, FUKURO_ADDRESS, ids, progress);
+  if (removal.status != KIT_OK) {
+    Report(784, context, removal.status);
     return false;
   }
+  if (gone) *gone = removal.gone;
   return true;
 }
 
@@ -175,11 +190,28 @@ bool CAddressListCommandData::DeleteAllIds(int secretMode, CSelectTips& ids, con
 }
 
 bool CAddressListCommandData::DeleteAll(int secretMode, const Progress& progress) {
+  if (secretMode == 1) {
+    CSelectTips ids;
+    return DeleteAllIds(secretMode, ids) && DeleteAll(ids, progress);
+  }
+  // Every card, listed in the batch that removes them: what another program
+  // stores or removes meanwhile is listed as it stands.
+  CFukuroScope lock(m_obj, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
+  int32_t status = lock.Status();
   CSelectTips ids;
-  return DeleteAllIds(secretMode, ids) && DeleteAll(ids, progress);
+  if (status == KIT_OK) status = m_obj.GetTipList(m_db, FUKURO_ADDRESS, ids);
+  if (status == KIT_OK && !ids.IsEmpty()) status = m_obj.RemoveTip(m_db, FUKURO_ADDRESS, ids, progress);
+  if (status != KIT_OK && lock.IsOpen()) lock.Abandon();
+  if (const int32_t closed = lock.Close(); status == KIT_OK) status = closed;
+  if (status != KIT_OK) {
+    Report(784, 1906, status);
+    return false;
+  }
+  return true;
 }
 
-bool CAddressListCommandData::SetChecks(const CSelectTips& ids, int value, const RecordSteps& steps) {
+bool CAddressListCommandData::SetChecks(const CSelectTips& ids, int value, const RecordSteps& steps,
+                                        CSelectTips* gone) {
   const int readContext = value ? 1907 : 1909;
   const int writeContext = value ? 1908 : 1910;
   const auto now = CPIMTime::GetTickCount();
@@ -193,8 +225,8 @@ bool CAddressListCommandData::SetChecks(const CSelectTips& ids, int value, const
     m_obj.SetCheckDate(now);
     wrote = true;
     return true;
-  }, steps, 0, ids.GetSize());
-  if (wrote) m_obj.BeginAdviseData();
+  }, steps, 0, ids.GetSize(), gone);
+  if (wrote && ok) m_obj.BeginAdviseData();
   return ok;
 }
 
@@ -251,13 +283,15 @@ bool CAddressListCommandData::ResetChecks(int secretMode, const RecordSteps& ste
     wrote = true;
     return true;
   }, steps, read, read + ids.GetSize());
-  if (wrote) m_obj.BeginAdviseData();
+  if (wrote && ok) m_obj.BeginAdviseData();
   return ok;
 }
 
 bool CAddressListCommandData::RewriteUnderLock(const CSelectTips& ids, int readContext, int writeContext,
                                                const std::function<bool(bool* write)>& change,
-                                               const RecordSteps& steps, int64_t done, int64_t total) {
+                                               const RecordSteps& steps, int64_t done, int64_t total,
+                                               CSelectTips* gone) {
+  if (gone) gone->RemoveAll();
   if (ids.IsEmpty()) return true;
   // Each record is read under the batch that writes it back: a change
   // another suite made meanwhile is read with it and kept, and none can
@@ -276,6 +310,10 @@ bool CAddressListCommandData::RewriteUnderLock(const CSelectTips& ids, int readC
     }
     int32_t tip = static_cast<int32_t>(ids.GetAt(i));
     if (const int32_t status = m_obj.GetTip(m_db, FUKURO_ADDRESS, tip); status != KIT_OK) {
+      if (status == ENGERR_NOTIP && gone) {
+        gone->Add(static_cast<uint32_t>(tip));
+        continue;
+      }
       Report(785, readContext, status);
       ok = false;
       break;
@@ -292,12 +330,18 @@ bool CAddressListCommandData::RewriteUnderLock(const CSelectTips& ids, int readC
       break;
     }
   }
-  // The writes before a failure land, as each did when it was a write of its own.
-  if (const int32_t closed = lock.Close(); closed != KIT_OK) {
-    if (ok) Report(758, writeContext, closed);
+  if (!ok) {
+    // The command's writes land together or none does.
+    lock.Abandon();
+    if (gone) gone->RemoveAll();
     return false;
   }
-  return ok;
+  if (const int32_t closed = lock.Close(); closed != KIT_OK) {
+    Report(758, writeContext, closed);
+    if (gone) gone->RemoveAll();
+    return false;
+  }
+  return true;
 }
 
 int CAddressListCommandData::PutOnBoard(const CSelectTips& ids, const RecordSteps& steps) {

@@ -30,15 +30,18 @@ class CAddressListCommandData {
   // Copies each id (0 skipped) in turn with a new entry date and no check
   // mark, in one batch, steps asked before each; made gets the copies.
   // False at the first failure (reported) or when steps said stop, and then
-  // no copy stays.
-  bool Duplicate(const CSelectTips& ids, CSelectTips& made, const RecordSteps& steps = {});
+  // no copy stays. A card another program removed is passed over and
+  // counted into *gone (when given).
+  bool Duplicate(const CSelectTips& ids, CSelectTips& made, const RecordSteps& steps = {}, int* gone = nullptr);
   // The deletes announce nothing (the caller hands the notices on), and
   // leave the current-record buffer alone but where said, so that they may
   // run on a thread of their own (RecordRemoval.h); progress (when given)
   // hears how many records are removed.
   using Progress = std::function<void(int64_t done, int64_t total)>;
-  // Removes ids (a failure reported at context); false on a failure.
-  bool Delete(const CSelectTips& ids, int context, const Progress& progress = {});
+  // Removes what of ids is still stored, in one batch (StoredRemoval.h), a
+  // failure reported at context; false on a failure. Those another program
+  // removed are counted into *gone (when given).
+  bool Delete(const CSelectTips& ids, int context, const Progress& progress = {}, int* gone = nullptr);
   // The records delete all removes: every one the secret mode lets the user
   // see (mode 1 leaves the secret ones, and finding them reads every record
   // into the buffer).
@@ -47,9 +50,10 @@ class CAddressListCommandData {
   bool DeleteAll(const CSelectTips& ids, const Progress& progress = {}) { return Delete(ids, 1906, progress); }
   bool DeleteAll(int secretMode, const Progress& progress = {});
   // Sets (1) or clears (0) the check mark of ids; records that already have
-  // it are not written. False at the first failure, or when steps (asked
-  // before each record) said stop: no mark changed then.
-  bool SetChecks(const CSelectTips& ids, int value, const RecordSteps& steps = {});
+  // it are not written, nor are those another program removed (into *gone,
+  // when given). False at the first failure, or when steps (asked before
+  // each record) said stop: no mark changed then.
+  bool SetChecks(const CSelectTips& ids, int value, const RecordSteps& steps = {}, CSelectTips* gone = nullptr);
   // Writes one record's check mark (the list's check box); a set mark gets
   // today as its date. False on a failure.
   bool WriteCheck(int32_t id, int value);
@@ -84,12 +88,13 @@ class CAddressListCommandData {
   // what it changes (*write: whether the record is to be written; false
   // from it stops), and writes it back. A failed read reports 785 at
   // readContext, a failed write or close 758 at writeContext; it stops at
-  // the first failure, the writes before it landing.
-  // steps (asked before each record, done counted from done): a stop
-  // throws the batch away.
+  // the first failure and throws the batch away, so that the command's
+  // writes land together or none does. A record another program removed is
+  // passed over, into *gone (when given). steps (asked before each record,
+  // done counted from done): a stop throws the batch away.
   bool RewriteUnderLock(const CSelectTips& ids, int readContext, int writeContext,
                         const std::function<bool(bool* write)>& change, const RecordSteps& steps = {},
-                        int64_t done = 0, int64_t total = 0);
+                        int64_t done = 0, int64_t total = 0, CSelectTips* gone = nullptr);
 
   CULDAObj& m_obj;
   int32_t m_db;

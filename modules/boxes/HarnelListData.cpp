@@ -190,6 +190,7 @@ bool CHarnelListData::ReadRowsOn(CULDAObj& walker, CHarnelSecretCache& secrets, 
 
 int CHarnelListData::WriteCheck(int32_t id, int value, const int contexts[3]) {
   int32_t status = m_obj.GetTip(m_db, m_box, id);
+  if (status == ENGERR_NOTIP) return 3;
   if (status != KIT_OK) {
     Report(785, 1304, status);
     return 0;
@@ -240,7 +241,12 @@ bool CHarnelListData::WriteChecks(const CSelectTips& ids, int value, const int c
       return false;
     }
     const int result = WriteCheck(static_cast<int32_t>(ids.GetAt(i)), value, contexts);
-    if (result == 0) break;
+    if (result == 0) {
+      // The marks of one command land together or none does.
+      batch.Abandon();
+      results.clear();
+      return false;
+    }
     results.push_back(result);
   }
   if (const int32_t closed = batch.Close(); closed != KIT_OK) {
@@ -248,7 +254,7 @@ bool CHarnelListData::WriteChecks(const CSelectTips& ids, int value, const int c
     results.clear();
     return false;
   }
-  return results.size() == static_cast<size_t>(ids.GetSize());
+  return true;
 }
 
 namespace {
@@ -407,6 +413,25 @@ int CHarnelListData::TakeSameDatabase(const CSelectTips& pending, CSelectTips& a
 
 int CHarnelListData::TakeOtherDatabase(int32_t srcDb, const CSelectTips& pending, CSelectTips& added,
                                        const RecordSteps& steps) {
+  // One batch of this database, as the cabinet's copy of the same records:
+  // the copies and the box's references to them land together or none of
+  // them does, so that a failure leaves no copy in no box, and the source,
+  // told "not taken", loses nothing by a second try. A document's copy
+  // brings its file, written outside the batch: the files this take made go
+  // again when its records do not land.
+  CFukuroScope batch(m_obj, m_db, m_box, CFukuroScope::kLock);
+  if (!batch.IsOpen()) {
+    Report(758, 1313, batch.Status());
+    return 0;
+  }
+  std::vector<std::string> copiedFiles;
+  const auto fail = [&](int message, int context, int32_t status) {
+    if (batch.IsOpen()) batch.Abandon();
+    for (const std::string& file : copiedFiles) ::unlink(file.c_str());
+    added.RemoveAll();
+    Report(message, context, status);
+    return 0;
+  };
   std::set<int32_t> copiedPlans;  // source plan folders already copied
   const int count = pending.GetSize();
   for (int i = 0; i < count; ++i) {
@@ -414,10 +439,7 @@ int CHarnelListData::TakeOtherDatabase(int32_t srcDb, const CSelectTips& pending
     const uint32_t h = pending[i];
     const auto id = static_cast<int32_t>(h);
     int32_t status = m_obj.GetTip(srcDb, 0, id);
-    if (status != KIT_OK) {
-      Report(785, 1318, status);
-      return 0;
-    }
+    if (status != KIT_OK) return fail(785, 1318, status);
     uint16_t kind = 0;
     m_obj.GetTipFlag(&kind);
     if (IsPlanGroupKind(kind)) {
@@ -445,44 +467,30 @@ int CHarnelListData::TakeOtherDatabase(int32_t srcDb, const CSelectTips& pending
       }
       int32_t newPlan = 0;
       if (status == KIT_OK) status = CPIMList::CopyPlan(&m_obj, m_db, &newPlan, srcDb, planId, 1);
-      if (status != KIT_OK) {
-        Report(785, 1319, status);
-        return 0;
-      }
+      if (status != KIT_OK) return fail(785, 1319, status);
       int32_t newFolder = 0;
       CSelectTips members;
       status = m_obj.GetTip(m_db, 0, newPlan);
       if (status == KIT_OK && m_obj.GetParentPlanFukuro(&newFolder)) status = m_obj.GetTipList(m_db, newFolder, members);
-      if (status != KIT_OK) {
-        Report(785, 1319, status);
-        return 0;
-      }
+      if (status != KIT_OK) return fail(785, 1319, status);
       for (const uint32_t m : members) added.Add(m);
     } else if (IsDocumentKind(kind)) {
       CSelectTips one{h}, created;
-      status = CDocTipTreat(&m_obj, m_db, nullptr).DropCopyTips(srcDb, one, &created, 0);
+      status = CDocTipTreat(&m_obj, m_db, nullptr).DropCopyTips(srcDb, one, &created, 0, &copiedFiles);
       // A document that could not be copied is a failure like any other.
-      if (status != KIT_OK || created.IsEmpty()) {
-        Report(761, 1312, status != KIT_OK ? status : DOCERR_FILE);
-        return 0;
-      }
+      if (status != KIT_OK || created.IsEmpty()) return fail(761, 1312, status != KIT_OK ? status : DOCERR_FILE);
       added.Add(created[0]);
     } else {
       int32_t newId = 0;
       status = m_obj.CopyTip(m_db, &newId, srcDb, id);
-      if (status != KIT_OK) {
-        Report(761, 1312, status);
-        return 0;
-      }
+      if (status != KIT_OK) return fail(761, 1312, status);
       added.Add(static_cast<uint32_t>(newId));
     }
   }
-  if (added.IsEmpty()) return 1;
-  const int32_t status = WriteReferences(added, true, count, count + added.GetSize(), steps);
-  if (status != KIT_OK) {
-    Report(758, 1313, status);
-    added.RemoveAll();
-    return 0;
+  if (!added.IsEmpty()) {
+    const int32_t status = WriteReferences(added, true, count, count + added.GetSize(), steps);
+    if (status != KIT_OK) return fail(758, 1313, status);
   }
+  if (const int32_t closed = batch.Close(); closed != KIT_OK) return fail(758, 1313, closed);
   return 1;
 }

@@ -85,15 +85,16 @@ class CHarnelListData {
   // Sets (1) or clears (0) the record's check mark in its kind's storage
   // folder; the date is set only when the mark is newly set. 1 stored
   // (or nothing to do), 0 failure (reported), -1 a stored value that is
-  // neither 0 nor 1 (nothing changed), 2 a kind without check mark.
+  // neither 0 nor 1 (nothing changed), 2 a kind without check mark, 3 a
+  // record another program removed (nothing to do).
   // Contexts: {lock, read, write} as the command gives them.
   int WriteCheck(int32_t id, int value, const int contexts[3]);
   // WriteCheck for each of ids in one batch of the box, steps asked before
   // each (told, as every walk of the box below, how far it has come, so
   // that the window's box answers there; false stops the work where the
-  // caller says it may): results gets WriteCheck's answer of each id, up
-  // to the first failure (0, reported; the marks before it land). False
-  // on a failure or a stop (results empty then: no mark changed).
+  // caller says it may): results gets WriteCheck's answer of each id. The
+  // marks land together or none does: false on a failure (reported) or a
+  // stop, results empty then.
   bool WriteChecks(const CSelectTips& ids, int value, const int contexts[3], std::vector<int>& results,
                    const RecordSteps& steps = {});
 
@@ -120,9 +121,11 @@ class CHarnelListData {
   // ---- drops
   // Takes the records pending from database srcDb into the box: from this
   // database by reference (a plan with its members), from another by copy;
-  // the references go in a slice at a time within one batch of the box.
-  // The new references into added. 1 done (also when nothing was new), 0
-  // failure (reported; copies already made stay in this database). steps
+  // the references go in a slice at a time within one batch of the box,
+  // and the copies in the same batch: all of them land, or none. The new
+  // references into added. 1 done (also when nothing was new), 0 failure
+  // (reported; nothing of the take stays, a document's copied file
+  // neither). steps
   // is told how far it has come, but its answer is not heard: a take is not
   // stopped half-way, since the drag it ends has answered taken, and a
   // move's source has let its references go.

@@ -498,9 +498,11 @@ void CHarnellistView::CheckSelection(int value) {
   CWaitCursorScope wait;
   m_list->SetRedraw(false);
   bool odd = false;
+  int gone = 0;
   for (size_t i = 0; i < results.size(); ++i) {
     CBoxRow* r = m_boxList->BoxRow(rows[i]);
     odd = odd || results[i] == -1;
+    gone += results[i] == 3 ? 1 : 0;
     if (!r || results[i] != 1 || r->m_check == value) continue;
     CBoxRow copy = *r;
     copy.m_check = value;
@@ -510,6 +512,11 @@ void CHarnellistView::CheckSelection(int value) {
   m_obj->BeginAdviseData();
   // Marks that are neither on nor off are said once, however many.
   if (odd) PlainBox(QStringLiteral("チェックエラー"));
+  // Records another program removed leave the box's list.
+  if (gone > 0) {
+    TellSelectionGone(ESelectionWork::kCheck, gone, ids.GetSize() - gone);
+    Fill();
+  }
 }
 
 void CHarnellistView::PutOnBoard() {

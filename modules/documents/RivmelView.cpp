@@ -51,6 +51,8 @@
 #include <QResizeEvent>
 #include <QUrl>
 
+#include <cstdio>
+
 namespace {
 
 constexpr int32_t kNotifyMask = 0xA140;
@@ -741,9 +743,9 @@ void CRivmelView::ProcessDrop(int accepted) {
   }
   CSelectTips created;
   if ((m_dropFlags & PIMDROP_TIPS) && m_dropDb != m_db && !m_dropIds.IsEmpty()) {
+    CSelectTips documents;
     for (const uint32_t tip : m_dropIds) {
-      const auto id = static_cast<int32_t>(tip);
-      const int32_t status = m_obj->GetTip(m_dropDb, 0, id);
+      const int32_t status = m_obj->GetTip(m_dropDb, 0, static_cast<int32_t>(tip));
       if (status != KIT_OK) {
         ShowError(785, 2114, status);
         return;
@@ -755,13 +757,27 @@ void CRivmelView::ProcessDrop(int accepted) {
         VAVARaraze(this).WarnMessageBox(789);
         continue;
       }
-      CSelectTips one;
-      one.Add(tip);
-      const int32_t result = m_data->Treat().DropCopyTips(m_dropDb, one, &created, 0);
-      if (result != KIT_OK) {
-        ShowError(758, 2115, result);
-        return;
+      documents.Add(tip);
+    }
+    // The copies of one drop land together or none does: a failure throws
+    // the batch away, and the files copied for it go again, so that no
+    // copy the list does not show is left behind a failure said.
+    std::vector<std::string> copiedFiles;
+    int32_t status = KIT_OK;
+    {
+      CFukuroScope batch(*m_obj, m_db, FUKURO_DOCUMENT, CFukuroScope::kLock);
+      status = batch.Status();
+      for (const uint32_t tip : documents) {
+        if (status != KIT_OK) break;
+        status = m_data->Treat().DropCopyTips(m_dropDb, CSelectTips{tip}, &created, 0, &copiedFiles);
       }
+      if (status != KIT_OK && batch.IsOpen()) batch.Abandon();
+      if (const int32_t closed = batch.Close(); status == KIT_OK) status = closed;
+    }
+    if (status != KIT_OK) {
+      for (const std::string& file : copiedFiles) std::remove(file.c_str());
+      ShowError(758, 2115, status);
+      return;
     }
   } else if (!m_dropFiles.empty()) {
     {

@@ -1,12 +1,14 @@
 #include "MemoListData.h"
 
 #include "BoardPins.h"
+#include "EngineStatus.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "KitStatus.h"
 #include "MemoRules.h"
 #include "PIMTime.h"
 #include "StepsBatch.h"
+#include "StoredRemoval.h"
 #include "ULDAObj.h"
 
 CMemoListData::CMemoListData(CULDAObj& obj, int32_t db) : m_obj(obj), m_db(db) {}
@@ -107,8 +109,13 @@ int CMemoListData::WriteCheck(int32_t id, int value, bool forced) {
   return 1;
 }
 
-int CMemoListData::WriteCheckIn(int32_t id, int value, bool forced) {
+int CMemoListData::WriteCheckIn(int32_t id, int value, bool forced, bool* gone) {
+  if (gone) *gone = false;
   int32_t status = m_obj.GetTip(m_db, FUKURO_MEMO, id);
+  if (status == ENGERR_NOTIP && gone) {
+    *gone = true;
+    return 1;
+  }
   if (status != KIT_OK) {
     Report(785, 1511, status);
     return 0;
@@ -136,8 +143,9 @@ int CMemoListData::WriteCheckIn(int32_t id, int value, bool forced) {
 }
 
 bool CMemoListData::WriteChecks(const std::vector<int32_t>& ids, int value, CSelectTips& marked,
-                                const RecordSteps& steps) {
+                                const RecordSteps& steps, CSelectTips* gone) {
   marked.RemoveAll();
+  if (gone) gone->RemoveAll();
   const std::vector<int32_t> stored = InStoredOrder(ids, [](int32_t id) { return id; });
   const auto count = static_cast<int64_t>(stored.size());
   CStepsBatch batch(m_obj, m_db, FUKURO_MEMO, steps, count);
@@ -145,28 +153,39 @@ bool CMemoListData::WriteChecks(const std::vector<int32_t>& ids, int value, CSel
     Report(758, 1510, batch.Status());
     return false;
   }
-  bool ok = true;
-  for (int64_t i = 0; i < count && ok; ++i) {
+  for (int64_t i = 0; i < count; ++i) {
     if (!batch.Next(i)) {
       marked.RemoveAll();
+      if (gone) gone->RemoveAll();
       return false;
     }
     const int32_t id = stored[static_cast<size_t>(i)];
-    ok = WriteCheckIn(id, value, false) != 0;
-    if (ok) marked.Add(static_cast<uint32_t>(id));
+    bool wasGone = false;
+    if (WriteCheckIn(id, value, false, &wasGone) == 0) {
+      // The marks of one command land together or none does.
+      batch.Abandon();
+      marked.RemoveAll();
+      if (gone) gone->RemoveAll();
+      return false;
+    }
+    // A memo another program removed is passed over.
+    if (wasGone && gone) gone->Add(static_cast<uint32_t>(id));
+    if (!wasGone) marked.Add(static_cast<uint32_t>(id));
   }
-  // The marks before a failure land, as each did when it was a write of its own.
   if (const int32_t closed = batch.Close(); closed != KIT_OK) {
     Report(758, 1515, closed);
     marked.RemoveAll();
+    if (gone) gone->RemoveAll();
     return false;
   }
   if (!marked.IsEmpty()) m_obj.BeginAdviseData();
-  return ok;
+  return true;
 }
 
-bool CMemoListData::Duplicate(const CSelectTips& ids, CSelectTips& made, const RecordSteps& steps) {
+bool CMemoListData::Duplicate(const CSelectTips& ids, CSelectTips& made, const RecordSteps& steps, int* gone) {
   made.RemoveAll();
+  if (gone) *gone = 0;
+  int passed = 0;
   // The copies of one command are one batch: a failure or a stop throws
   // them all away, so that the command copies all or nothing.
   const int count = ids.GetSize();
@@ -185,6 +204,11 @@ bool CMemoListData::Duplicate(const CSelectTips& ids, CSelectTips& made, const R
     if (!lock.Next(i)) return fail(0, 0);
     int32_t copy = 0;
     int32_t status = m_obj.DupTip(m_db, FUKURO_MEMO, &copy, static_cast<int32_t>(ids.GetAt(i)));
+    // A memo another program removed is passed over, and counted.
+    if (status == ENGERR_NOTIP) {
+      ++passed;
+      continue;
+    }
     if (status != KIT_OK) return fail(1500, status);
     status = m_obj.GetTip(m_db, FUKURO_MEMO, copy);
     if (status != KIT_OK) return fail(1501, status);
@@ -200,15 +224,19 @@ bool CMemoListData::Duplicate(const CSelectTips& ids, CSelectTips& made, const R
     return false;
   }
   if (!made.IsEmpty()) m_obj.BeginAdviseData();
+  if (gone) *gone = passed;
   return true;
 }
 
-bool CMemoListData::Delete(const CSelectTips& ids, const Progress& progress) {
-  const int32_t status = m_obj.RemoveTip(m_db, FUKURO_MEMO, ids, progress);
-  if (status != KIT_OK) {
-    Report(784, 1520, status);
+bool CMemoListData::Delete(const CSelectTips& ids, const Progress& progress, int* gone) {
+  if (gone) *gone = 0;
+  // What of the selection is still stored goes, in one batch.
+  const CStoredRemoval removal = RemoveStoredTips(m_obj, m_db, FUKURO_MEMO, ids, progress);
+  if (removal.status != KIT_OK) {
+    Report(784, 1520, removal.status);
     return false;
   }
+  if (gone) *gone = removal.gone;
   return true;
 }
 
@@ -231,17 +259,34 @@ bool CMemoListData::DeleteAllIds(int secretMode, CSelectTips& ids, const RecordS
 
 bool CMemoListData::DeleteAll(const CSelectTips& ids, const Progress& progress) {
   if (ids.IsEmpty()) return true;
-  const int32_t status = m_obj.RemoveTip(m_db, FUKURO_MEMO, ids, progress);
-  if (status != KIT_OK) {
-    Report(784, 1532, status);
+  // Those another program removed since they were found are gone already.
+  const CStoredRemoval removal = RemoveStoredTips(m_obj, m_db, FUKURO_MEMO, ids, progress);
+  if (removal.status != KIT_OK) {
+    Report(784, 1532, removal.status);
     return false;
   }
   return true;
 }
 
 bool CMemoListData::DeleteAll(int secretMode, const Progress& progress) {
+  if (secretMode == 1) {
+    CSelectTips ids;
+    return DeleteAllIds(secretMode, ids) && DeleteAll(ids, progress);
+  }
+  // Every memo, listed in the batch that removes them: what another program
+  // stores or removes meanwhile is listed as it stands.
+  CFukuroScope lock(m_obj, m_db, FUKURO_MEMO, CFukuroScope::kLock);
+  int32_t status = lock.Status();
   CSelectTips ids;
-  return DeleteAllIds(secretMode, ids) && DeleteAll(ids, progress);
+  if (status == KIT_OK) status = m_obj.GetTipList(m_db, FUKURO_MEMO, ids);
+  if (status == KIT_OK && !ids.IsEmpty()) status = m_obj.RemoveTip(m_db, FUKURO_MEMO, ids, progress);
+  if (status != KIT_OK && lock.IsOpen()) lock.Abandon();
+  if (const int32_t closed = lock.Close(); status == KIT_OK) status = closed;
+  if (status != KIT_OK) {
+    Report(784, 1532, status);
+    return false;
+  }
+  return true;
 }
 
 int CMemoListData::PutOnBoard(const CSelectTips& ids, const RecordSteps& steps) {

@@ -52,20 +52,25 @@ class CMemoListData {
   int WriteCheck(int32_t id, int value, bool forced);
   // Sets the check mark of the memos ids in one batch, steps asked before
   // each: marked gets those that now bear value (written, or bearing it
-  // already). False at the first failure (reported; the marks before it
-  // land) or when steps said stop (not reported; no mark changed).
-  bool WriteChecks(const std::vector<int32_t>& ids, int value, CSelectTips& marked, const RecordSteps& steps = {});
+  // already), *gone (when given) those another program removed. False at
+  // the first failure (reported) or when steps said stop (not reported):
+  // no mark changed then.
+  bool WriteChecks(const std::vector<int32_t>& ids, int value, CSelectTips& marked, const RecordSteps& steps = {},
+                   CSelectTips* gone = nullptr);
 
   // Copies of the memos, entered now and unchecked, in one batch, steps
   // asked before each: all of them land, or none (a failure, reported, or a
-  // stop). False then.
-  bool Duplicate(const CSelectTips& ids, CSelectTips& made, const RecordSteps& steps = {});
+  // stop). False then. A memo another program removed is passed over and
+  // counted into *gone (when given).
+  bool Duplicate(const CSelectTips& ids, CSelectTips& made, const RecordSteps& steps = {}, int* gone = nullptr);
   // The deletes announce nothing (the caller hands the notices on), and
   // leave the current-record buffer alone but where said, so that they may
   // run on a thread of their own (RecordRemoval.h); progress (when given)
   // hears how many of the memos are removed.
   using Progress = std::function<void(int64_t done, int64_t total)>;
-  bool Delete(const CSelectTips& ids, const Progress& progress = {});
+  // What of ids is still stored goes, in one batch (StoredRemoval.h); those
+  // another program removed are counted into *gone (when given).
+  bool Delete(const CSelectTips& ids, const Progress& progress = {}, int* gone = nullptr);
   // The memos delete all removes: every memo of the folder, hidden by the
   // filter or not; with secret mode 1 the secret ones, which this user
   // cannot see, stay (finding them reads every memo into the buffer).
@@ -90,7 +95,7 @@ class CMemoListData {
  private:
   void Report(int message, int context, int32_t status);
   // WriteCheck's read and write, inside a batch the caller holds; no notice.
-  int WriteCheckIn(int32_t id, int value, bool forced);
+  int WriteCheckIn(int32_t id, int value, bool forced, bool* gone = nullptr);
 
   CULDAObj& m_obj;
   int32_t m_db;

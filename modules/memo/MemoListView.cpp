@@ -423,10 +423,10 @@ void CMemoListView::CheckSelection(int value) {
     if (const auto* data = m_list->GetData(row); data && data->m_check != value) ids.push_back(data->m_tipID);
   // Rows that leave the filtered list go together after the writes: one by
   // one, each moved every row after it.
-  CSelectTips leaving;
+  CSelectTips leaving, gone;
   RunListWork(this, value == 1 ? EListWork::kCheckOn : EListWork::kCheckOff, [&](const RecordSteps& steps) {
     CSelectTips marked;
-    const bool written = m_data->WriteChecks(ids, value, marked, steps);
+    const bool written = m_data->WriteChecks(ids, value, marked, steps, &gone);
     // The rows take their marks behind the same box, a slice between two
     // turns (a million rows are a tenth of a second): the marks are
     // stored, so a 中止 now changes nothing.
@@ -448,12 +448,19 @@ void CMemoListView::CheckSelection(int value) {
     }
     return written;
   });
-  if (leaving.IsEmpty()) return;
-  CWaitCursorScope wait;
-  m_list->SetRedraw(false);
-  m_list->DeleteItems(leaving);
-  m_list->SetRedraw(true);
+  if (!leaving.IsEmpty()) {
+    CWaitCursorScope wait;
+    m_list->SetRedraw(false);
+    m_list->DeleteItems(leaving);
+    m_list->SetRedraw(true);
+    LayoutList();
+  }
+  // Memos another program removed leave the list, once the marked rows,
+  // found by their places, are done.
+  if (gone.IsEmpty()) return;
+  m_list->DeleteItems(gone);
   LayoutList();
+  TellSelectionGone(ESelectionWork::kCheck, gone.GetSize(), static_cast<int>(ids.size()) - gone.GetSize());
 }
 
 void CMemoListView::OpenSelection() { OpenSelectedIn(WindowKind_Memo, 1100); }
@@ -462,11 +469,18 @@ void CMemoListView::Duplicate() {
   const CSelectTips ids = SelectedIds();
   if (ids.IsEmpty()) return;
   CSelectTips made;
-  const bool ok =
-      RunListWork(this, EListWork::kCopy, [&](const RecordSteps& steps) { return m_data->Duplicate(ids, made, steps); });
+  int gone = 0;
+  const bool ok = RunListWork(this, EListWork::kCopy,
+                              [&](const RecordSteps& steps) { return m_data->Duplicate(ids, made, steps, &gone); });
   // A failed or stopped copy leaves none.
   if (!ok) {
     setFocus();
+    return;
+  }
+  TellSelectionGone(ESelectionWork::kCopy, gone, made.GetSize());
+  if (made.IsEmpty()) {
+    FillList(m_filter, -2, true);
+    LayoutList();
     return;
   }
   m_ostra->ClearPlacement();
@@ -480,15 +494,18 @@ void CMemoListView::DeleteSelection() {
   if (ids.IsEmpty()) return;
   if (WarnBox(821, MB_YESNO | MB_DEFBUTTON2) != IDYES) return;
   CWaitCursorScope wait;
-  const bool removed = DeleteRecords(ids.GetSize(), [this, &ids](CULDAObj& obj, CRemovalRun& run) {
+  int gone = 0;
+  const bool removed = DeleteRecords(ids.GetSize(), [this, &ids, &gone](CULDAObj& obj, CRemovalRun& run) {
     CMemoListData data(obj, m_db);
     data.SetErrorSink(run.ErrorSink());
-    return data.Delete(ids, run.Progress());
+    return data.Delete(ids, run.Progress(), &gone);
   }, 1520);
   if (!removed) return;
-  // The selected rows, by their ids: a run of a million goes in one step.
+  // The selected rows, by their ids: a run of a million goes in one step;
+  // those of memos another program removed go with them.
   m_list->DeleteItems(ids);
   LayoutList();
+  TellSelectionGone(ESelectionWork::kDelete, gone, ids.GetSize() - gone);
 }
 
 void CMemoListView::DeleteAll() {

@@ -7,6 +7,7 @@
 #include "KitStatus.h"
 #include "PIMTime.h"
 #include "StepsBatch.h"
+#include "StoredTips.h"
 #include "TamrelRules.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
@@ -65,12 +66,13 @@ bool CTamrelListData::ReadRowsOn(CULDAObj& walker, size_t records, int filter, i
   return true;
 }
 
-bool CTamrelListData::SetEntryCheck(int check, int32_t folder, int32_t id) {
+CRecordListFolder::ECheckWrite CTamrelListData::SetEntryCheck(int check, int32_t folder, int32_t id) {
   SetOperationBase(11100);
   int32_t status = m_obj.GetTip(m_db, folder, id);
+  if (status == ENGERR_NOTIP) return ECheckWrite::kGone;
   if (status != KIT_OK) {
     Report(758, 2, status);
-    return false;
+    return ECheckWrite::kFailed;
   }
   m_obj.SetCheck(check);
   m_obj.SetCheckDate(check == 1 ? CPIMTime::GetTickCount() : NoCheckDate());
@@ -81,22 +83,29 @@ bool CTamrelListData::SetEntryCheck(int check, int32_t folder, int32_t id) {
   if (status == KIT_OK) status = WriteAlarmReference(m_obj, m_db, id, alarm);
   if (status != KIT_OK) {
     Report(758, 3, status);
-    return false;
+    return ECheckWrite::kFailed;
   }
-  return true;
+  return ECheckWrite::kWritten;
 }
 
 bool CTamrelListData::CheckRows(const std::vector<std::pair<int32_t, int>>& rows, int check,
-                                CSelectTips& changed, const RecordSteps& steps) {
+                                CSelectTips& changed, const RecordSteps& steps, CSelectTips* gone) {
   SetOperationBase(11100);
+  // The record and its alarm folder entry are one mark: the caller's batch
+  // (CheckRowsLocked) throws both away when either write fails.
   return CheckRowsLocked(rows, check, changed,
-                         [&](int32_t id) { return SetEntryCheck(check, FUKURO_SCHEDULE, id); }, steps);
+                         [&](int32_t id) { return SetEntryCheck(check, FUKURO_SCHEDULE, id); }, steps, gone);
 }
 
-bool CTamrelListData::DuplicateEntry(int32_t id, int32_t* newId, bool* passedOver) {
+bool CTamrelListData::DuplicateEntry(int32_t id, int32_t* newId, bool* passedOver, bool* gone) {
   *newId = 0;
   if (passedOver) *passedOver = false;
+  if (gone) *gone = false;
   int32_t status = m_obj.GetTip(m_db, 0, id);
+  if (status == ENGERR_NOTIP && gone) {
+    *gone = true;
+    return false;
+  }
   if (status != KIT_OK) {
     Report(761, 2, status);
     return false;
@@ -155,8 +164,11 @@ bool CTamrelListData::DuplicateEntry(int32_t id, int32_t* newId, bool* passedOve
   return true;
 }
 
-bool CTamrelListData::DuplicateEntries(const CSelectTips& ids, CSelectTips& copies, const RecordSteps& steps) {
+bool CTamrelListData::DuplicateEntries(const CSelectTips& ids, CSelectTips& copies, const RecordSteps& steps,
+                                       int* gone) {
   copies.RemoveAll();
+  if (gone) *gone = 0;
+  int passed = 0;
   // One batch: an entry's copy abandons it on a failure, and a stop does
   // too, so that the command copies all or nothing.
   const int count = ids.GetSize();
@@ -167,10 +179,15 @@ bool CTamrelListData::DuplicateEntries(const CSelectTips& ids, CSelectTips& copi
   }
   for (int i = 0; i < count; ++i) {
     int32_t copy = 0;
-    bool passedOver = false;
+    bool passedOver = false, wasGone = false;
     // A stop, or a failure (reported), throws the copies before it away
-    // with the batch.
-    const bool copied = batch.Next(i) && DuplicateEntry(static_cast<int32_t>(ids.GetAt(i)), &copy, &passedOver);
+    // with the batch; an entry another program removed is passed over.
+    const bool copied =
+        batch.Next(i) && DuplicateEntry(static_cast<int32_t>(ids.GetAt(i)), &copy, &passedOver, &wasGone);
+    if (wasGone) {
+      ++passed;
+      continue;
+    }
     if (!copied && !passedOver) {
       batch.Abandon();
       copies.RemoveAll();
@@ -183,58 +200,56 @@ bool CTamrelListData::DuplicateEntries(const CSelectTips& ids, CSelectTips& copi
     copies.RemoveAll();
     return false;
   }
+  if (gone) *gone = passed;
   return true;
 }
 
-bool CTamrelListData::DeleteEntries(const CSelectTips& ids, const Progress& progress) {
+bool CTamrelListData::DeleteEntries(const CSelectTips& ids, const Progress& progress, int* gone) {
   SetOperationBase(11200);
-  // Which entries are one-day and which period entries: each kind has its
-  // own storage folder, whose ids tell it without reading a record.
-  CSelectTips dayIds, periodIds;
-  {
-    CFukuroScope open(m_obj, m_db, FUKURO_SCHEDULE);
-    if (!open.IsOpen()) {
-      Report(784, 0, open.Status());
-      return false;
-    }
-    for (const auto& [folder, list] : {std::pair<int32_t, CSelectTips*>{FUKURO_DAYSCHEDULE, &dayIds},
-                                       std::pair<int32_t, CSelectTips*>{FUKURO_PERIODSCHEDULE, &periodIds}}) {
-      const int32_t status = m_obj.GetTipList(m_db, folder, *list);
-      if (status != KIT_OK) {
-        Report(784, 2, status);
-        return false;
-      }
-    }
+  if (gone) *gone = 0;
+  // One batch: which entries are one-day and which period entries is read
+  // in it, and both kinds are removed in it, so that the command removes
+  // its entries together or none of them.
+  CFukuroScope lock(m_obj, m_db, FUKURO_SCHEDULE, CFukuroScope::kLock);
+  if (!lock.IsOpen()) {
+    Report(784, 0, lock.Status());
+    return false;
   }
+  const auto fail = [&](int step, int32_t status) {
+    if (lock.IsOpen()) lock.Abandon();
+    Report(784, step, status);
+    return false;
+  };
+  // Each kind has its own storage folder, whose ids tell it without
+  // reading a record.
+  CSelectTips dayIds, periodIds;
+  for (const auto& [folder, list] : {std::pair<int32_t, CSelectTips*>{FUKURO_DAYSCHEDULE, &dayIds},
+                                     std::pair<int32_t, CSelectTips*>{FUKURO_PERIODSCHEDULE, &periodIds}})
+    if (const int32_t status = m_obj.GetTipList(m_db, folder, *list); status != KIT_OK) return fail(2, status);
   const std::vector<uint32_t> days = Sorted(dayIds), periods = Sorted(periodIds);
   dayIds.RemoveAll();
   periodIds.RemoveAll();
-  CSelectTips day, period;
-  std::vector<uint32_t> others;
+  CSelectTips day, period, others;
   for (uint32_t id : ids) {
     if (std::binary_search(days.begin(), days.end(), id))
       day.Add(id);
     else if (std::binary_search(periods.begin(), periods.end(), id))
       period.Add(id);
     else
-      others.push_back(id);
+      others.Add(id);
   }
-  // Anything else the schedule folder holds (a reference to another kind of
-  // record) is passed over; an entry that is no longer there stops the
-  // delete before anything is removed.
-  if (!others.empty()) {
-    CSelectTips held;
-    const int32_t status = m_obj.GetTipList(m_db, FUKURO_SCHEDULE, held);
-    if (status != KIT_OK) {
-      Report(784, 2, status);
-      return false;
-    }
-    const std::vector<uint32_t> inFolder = Sorted(held);
-    for (uint32_t id : others)
-      if (!std::binary_search(inFolder.begin(), inFolder.end(), id)) {
-        Report(784, 2, ENGERR_NOTIP);
-        return false;
-      }
+  // Anything else still stored (a reference to another kind of record the
+  // schedule folder holds) is passed over; an entry another program
+  // removed is counted, and the rest goes all the same.
+  int goneBefore = 0;
+  if (!others.IsEmpty()) {
+    CSelectTips stillStored;
+    if (const int32_t status = StoredTipsOf(m_obj, m_db, others, &stillStored); status != KIT_OK)
+      return fail(2, status);
+    std::vector<uint32_t> distinct(others.begin(), others.end());
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    goneBefore = static_cast<int>(distinct.size()) - stillStored.GetSize();
   }
   const int64_t total = static_cast<int64_t>(day.GetSize()) + period.GetSize();
   int64_t before = 0;
@@ -244,24 +259,36 @@ bool CTamrelListData::DeleteEntries(const CSelectTips& ids, const Progress& prog
     const int32_t status = m_obj.RemoveTip(m_db, folder, *list, [&](int64_t done, int64_t) {
       if (progress) progress(before + done, total);
     });
-    if (status != KIT_OK) {
-      Report(784, 5, status);
-      return false;
-    }
+    if (status != KIT_OK) return fail(5, status);
     before += list->GetSize();
   }
+  if (const int32_t closed = lock.Close(); closed != KIT_OK) {
+    Report(784, 5, closed);
+    return false;
+  }
+  if (gone) *gone = goneBefore;
   return true;
 }
 
-void CTamrelListData::DeleteAllEntries(CSelectTips& removed, const Progress& progress) {
+bool CTamrelListData::DeleteAllEntries(CSelectTips& removed, const Progress& progress) {
   SetOperationBase(11200);
   removed.RemoveAll();
+  // One batch: the entries are listed in it and all of them go in it, or
+  // none does.
+  CFukuroScope lock(m_obj, m_db, FUKURO_SCHEDULE, CFukuroScope::kLock);
+  if (!lock.IsOpen()) {
+    Report(784, 0, lock.Status());
+    return false;
+  }
+  const auto fail = [&](int step, int32_t status) {
+    if (lock.IsOpen()) lock.Abandon();
+    Report(784, step, status);
+    return false;
+  };
   CSelectTips lists[2];
   const int32_t folders[2] = {FUKURO_DAYSCHEDULE, FUKURO_PERIODSCHEDULE};
-  for (int k = 0; k < 2; ++k) {
-    const int32_t status = m_obj.GetTipList(m_db, folders[k], lists[k]);
-    if (status != KIT_OK) Report(784, 2, status);
-  }
+  for (int k = 0; k < 2; ++k)
+    if (const int32_t status = m_obj.GetTipList(m_db, folders[k], lists[k]); status != KIT_OK) return fail(2, status);
   const int64_t total = static_cast<int64_t>(lists[0].GetSize()) + lists[1].GetSize();
   int64_t before = 0;
   for (int k = 0; k < 2; ++k) {
@@ -270,13 +297,16 @@ void CTamrelListData::DeleteAllEntries(CSelectTips& removed, const Progress& pro
     const int32_t status = m_obj.RemoveTip(m_db, folders[k], ids, [&](int64_t done, int64_t) {
       if (progress) progress(before + done, total);
     });
+    if (status != KIT_OK) return fail(5, status);
     before += ids.GetSize();
-    if (status != KIT_OK) {
-      Report(784, 5, status);
-      continue;
-    }
-    for (uint32_t id : ids) removed.Add(id);
   }
+  if (const int32_t closed = lock.Close(); closed != KIT_OK) {
+    Report(784, 5, closed);
+    return false;
+  }
+  for (const CSelectTips& ids : lists)
+    for (uint32_t id : ids) removed.Add(id);
+  return true;
 }
 
 int CTamrelListData::PutOnBoard(const CSelectTips& ids, const RecordSteps& steps) {

@@ -45,35 +45,45 @@ class CTamrelListData : public CRecordListFolder {
   bool ReadRowsOn(CULDAObj& walker, size_t records, int filter, int secretMode, int timeMode,
                   std::vector<CTamrelRow>& rows, int32_t* todayId, bool* atEnd);
 
-  // Checks (1) or unchecks (0) one record of an open folder: the check date,
-  // the write, then the alarm folder by the alarm flag.
-  bool SetEntryCheck(int check, int32_t folder, int32_t id);
-  // Check or uncheck the given rows (id, current check); the ids that
-  // changed. False when the folder cannot be opened, or when steps (asked
-  // before each row) said stop: nothing changed then.
+  // Checks (1) or unchecks (0) one record of a lock-opened folder: the
+  // check date, the write, then the alarm folder by the alarm flag; a
+  // failure is reported, and the caller throws its batch away.
+  ECheckWrite SetEntryCheck(int check, int32_t folder, int32_t id);
+  // Check or uncheck the given rows (id, current check), in one batch: the
+  // ids that changed, those another program removed into *gone (when
+  // given). False when a mark failed (reported), the folder cannot be
+  // opened, or steps (asked before each row) said stop: nothing changed
+  // then.
   bool CheckRows(const std::vector<std::pair<int32_t, int>>& rows, int check, CSelectTips& changed,
-                 const RecordSteps& steps = {});
+                 const RecordSteps& steps = {}, CSelectTips* gone = nullptr);
 
   // A copy of an entry, unchecked and entered now; 0 when nothing was copied
   // (*passedOver, when given, tells a record of another kind, which is no
-  // failure).
-  bool DuplicateEntry(int32_t id, int32_t* newId, bool* passedOver = nullptr);
+  // failure; *gone, when given, an entry another program removed, which is
+  // not reported then).
+  bool DuplicateEntry(int32_t id, int32_t* newId, bool* passedOver = nullptr, bool* gone = nullptr);
   // Copies of the entries among ids, in one batch, steps asked before each:
   // every copy lands, or none (a failure, reported, or a stop); the copies
-  // into copies. Records of other kinds are passed over.
-  bool DuplicateEntries(const CSelectTips& ids, CSelectTips& copies, const RecordSteps& steps = {});
+  // into copies. Records of other kinds are passed over, and so are entries
+  // another program removed, counted into *gone (when given).
+  bool DuplicateEntries(const CSelectTips& ids, CSelectTips& copies, const RecordSteps& steps = {},
+                        int* gone = nullptr);
 
   // The deletes leave the current-record buffer alone, so that they may run
   // on a thread of their own (RecordRemoval.h); progress (when given) hears
   // how many records of all are removed.
   using Progress = std::function<void(int64_t done, int64_t total)>;
-  // Removes the entries, the one-day ones first. An entry's alarm reference
-  // goes with it (the engine takes a removed record out of every folder
-  // that refers to it), so a refused removal leaves every alarm ringing.
-  bool DeleteEntries(const CSelectTips& ids, const Progress& progress = {});
-  // Removes every schedule entry of the database (hidden ones too); the ids
-  // removed. Failures are reported and the rest still runs.
-  void DeleteAllEntries(CSelectTips& removed, const Progress& progress = {});
+  // Removes the entries, one-day and period ones, in one batch: all of
+  // them or none (a failure, reported). An entry another program removed
+  // meanwhile is passed over and counted into *gone (when given). An
+  // entry's alarm reference goes with it (the engine takes a removed record
+  // out of every folder that refers to it), so a refused removal leaves
+  // every alarm ringing.
+  bool DeleteEntries(const CSelectTips& ids, const Progress& progress = {}, int* gone = nullptr);
+  // Removes every schedule entry of the database (hidden ones too), listed
+  // and removed in one batch: all or none (a failure, reported); the ids
+  // removed.
+  bool DeleteAllEntries(CSelectTips& removed, const Progress& progress = {});
 
   // Pins the entries to the information board in order; the count pinned
   // (0 when steps said stop: none then).

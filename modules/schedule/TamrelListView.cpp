@@ -478,11 +478,13 @@ bool CTamrelListView::OnCheckClick(int check, int row) {
 void CTamrelListView::CheckSelection(int check) {
   const auto rows = SelectedCheckRows();
   if (rows.empty()) return;
-  CSelectTips changed;
+  CSelectTips changed, gone;
   RunListWork(this, check == 1 ? EListWork::kCheckOn : EListWork::kCheckOff,
-              [&](const RecordSteps& steps) { return m_data->CheckRows(rows, check, changed, steps); });
+              [&](const RecordSteps& steps) { return m_data->CheckRows(rows, check, changed, steps, &gone); });
   m_obj->BeginAdviseData();
-  if (!changed.IsEmpty()) OwnNotice(FUKURO_SCHEDULE, &changed);
+  // The list is read again: entries another program removed leave it too.
+  if (!changed.IsEmpty() || !gone.IsEmpty()) OwnNotice(FUKURO_SCHEDULE, changed.IsEmpty() ? &gone : &changed);
+  TellSelectionGone(ESelectionWork::kCheck, gone.GetSize(), static_cast<int>(rows.size()) - gone.GetSize());
 }
 
 void CTamrelListView::Duplicate() {
@@ -490,8 +492,10 @@ void CTamrelListView::Duplicate() {
   if (ids.IsEmpty()) return;
   m_data->SetOperationBase(11150);
   CSelectTips copies;
+  int gone = 0;
   RunListWork(this, EListWork::kCopy,
-              [&](const RecordSteps& steps) { return m_data->DuplicateEntries(ids, copies, steps); });
+              [&](const RecordSteps& steps) { return m_data->DuplicateEntries(ids, copies, steps, &gone); });
+  TellSelectionGone(ESelectionWork::kCopy, gone, copies.GetSize());
   if (copies.IsEmpty()) return;
   CWaitCursorScope wait;
   m_obj->BeginAdviseData();
@@ -507,15 +511,18 @@ void CTamrelListView::DeleteSelection() {
   const CSelectTips ids = SelectedIds();
   if (ids.IsEmpty()) return;
   m_data->SetOperationBase(11200);
-  const bool removed = DeleteRecords(ids.GetSize(), [this, &ids](CULDAObj& obj, CRemovalRun& run) {
+  int gone = 0;
+  const bool removed = DeleteRecords(ids.GetSize(), [this, &ids, &gone](CULDAObj& obj, CRemovalRun& run) {
     CTamrelListData data(obj, m_db);
     data.SetErrorSink(run.ErrorSink());
-    return data.DeleteEntries(ids, run.Progress());
+    return data.DeleteEntries(ids, run.Progress(), &gone);
   }, 11205);
   if (!removed) return;
   m_obj->BeginAdviseData();
+  // The rows of entries another program removed go with the rest.
   OwnNotice(FUKURO_SCHEDULE, &ids);
   PaintTitleBar();
+  TellSelectionGone(ESelectionWork::kDelete, gone, ids.GetSize() - gone);
 }
 
 void CTamrelListView::DeleteAll() {
@@ -528,8 +535,7 @@ void CTamrelListView::DeleteAll() {
   DeleteRecords(n, [this, &removed](CULDAObj& obj, CRemovalRun& run) {
     CTamrelListData data(obj, m_db);
     data.SetErrorSink(run.ErrorSink());
-    data.DeleteAllEntries(removed, run.Progress());
-    return true;
+    return data.DeleteAllEntries(removed, run.Progress());
   }, 11205);
   m_obj->BeginAdviseData();
   OwnNotice(FUKURO_SCHEDULE, &removed);

@@ -4,6 +4,8 @@
 #include "PrintDevice.h"
 #include "PrintLayout.h"
 
+#include <QByteArray>
+#include <QCryptographicHash>
 #include <QImage>
 #include <QPainter>
 
@@ -20,6 +22,9 @@ struct DeviceLog {
   bool begun = false;
   bool ended = false;
   bool aborted = false;
+  // A digest of each page as drawn, once it is done (the next one started,
+  // or the document ended): two jobs that drew the same pages compare.
+  std::vector<QByteArray> drawn;
 };
 
 class CFakeDevice : public CPrintJobDevice {
@@ -41,6 +46,7 @@ class CFakeDevice : public CPrintJobDevice {
     m_image = QImage(1050, 1485, QImage::Format_RGB32);
     m_image.setDotsPerMeterX(5000);
     m_image.setDotsPerMeterY(5000);
+    m_image.fill(Qt::white);
     m_painter.begin(&m_image);
     m_log.begun = true;
     m_log.pages = 1;
@@ -48,10 +54,13 @@ class CFakeDevice : public CPrintJobDevice {
   }
   bool NewPage() override {
     if (failPageAt && m_log.pages == failPageAt) return false;
+    PageDone();
+    m_image.fill(Qt::white);
     ++m_log.pages;
     return true;
   }
   bool EndDocument() override {
+    PageDone();
     m_painter.end();
     m_log.ended = !failEnd;
     return !failEnd;
@@ -66,6 +75,11 @@ class CFakeDevice : public CPrintJobDevice {
   bool failEnd = false;
 
  private:
+  void PageDone() {
+    m_log.drawn.push_back(QCryptographicHash::hash(
+        QByteArrayView(reinterpret_cast<const char*>(m_image.constBits()), m_image.sizeInBytes()),
+        QCryptographicHash::Md5));
+  }
   DeviceLog& m_log;
   std::deque<int> m_papers;
   // A4 with 20-mm margins.

@@ -131,33 +131,55 @@ TEST_F(RecordListFolder, PinsToTheBoardInOrderUntilTheFirstRefusal) {
   EXPECT_EQ(linked, std::vector<uint32_t>{static_cast<uint32_t>(a)});
 }
 
-TEST_F(RecordListFolder, ChecksOnlyRowsShowingAnotherValueUnderOneLock) {
+TEST_F(RecordListFolder, ChecksOnlyRowsShowingAnotherValueInOneBatchWholeOrNone) {
   const int32_t a = PutNew(m_db, FUKURO_MEMO, TIPFLAG_MEMO, "a");
   const int32_t b = PutNew(m_db, FUKURO_MEMO, TIPFLAG_MEMO, "b");
   const int32_t c = PutNew(m_db, FUKURO_MEMO, TIPFLAG_MEMO, "c");
+  const int32_t d = PutNew(m_db, FUKURO_MEMO, TIPFLAG_MEMO, "d");
+  using W = CRecordListFolder::ECheckWrite;
   CWalkingList list(m_obj, m_db, FUKURO_MEMO, 400);
   Watch(list);
   std::vector<int32_t> asked;
-  // b already shows the value; c's write changes nothing (a record that
-  // was checked meanwhile, say).
+  // b already shows the value; c's record had it already (checked
+  // meanwhile, say); d is gone; failing names a record whose write fails.
+  int32_t failing = 0;
   const auto write = [&](int32_t id) {
     asked.push_back(id);
-    if (id == c) return false;
+    if (id == c) return W::kUnchanged;
+    if (id == d) return W::kGone;
+    if (id == failing) return W::kFailed;
     int32_t same = id;
-    return m_obj.GetTip(m_db, FUKURO_MEMO, id) == KIT_OK && m_obj.SetCheck(1) &&
-           m_obj.PutTip(m_db, FUKURO_MEMO, &same) == KIT_OK;
+    const bool wrote = m_obj.GetTip(m_db, FUKURO_MEMO, id) == KIT_OK && m_obj.SetCheck(1) &&
+                       m_obj.PutTip(m_db, FUKURO_MEMO, &same) == KIT_OK;
+    return wrote ? W::kWritten : W::kFailed;
   };
-  CSelectTips changed{99};
-  EXPECT_TRUE(list.CheckRowsLocked({{a, 0}, {b, 1}, {c, 0}}, 1, changed, write));
-  EXPECT_EQ(asked, (std::vector<int32_t>{a, c}));
+  const auto storedCheck = [&](int32_t id) {
+    CULDAObj other;
+    EXPECT_TRUE(other.Init(nullptr));
+    int check = 0;
+    EXPECT_EQ(other.GetTip(m_db, FUKURO_MEMO, id), KIT_OK);
+    EXPECT_TRUE(other.GetCheck(&check));
+    return check;
+  };
+
+  // A write that fails after a's has landed in the batch: a's goes too.
+  const int32_t e = PutNew(m_db, FUKURO_MEMO, TIPFLAG_MEMO, "e");
+  failing = e;
+  CSelectTips changed{99}, gone{98};
+  EXPECT_FALSE(list.CheckRowsLocked({{a, 0}, {e, 0}}, 1, changed, write, {}, &gone));
+  EXPECT_EQ(asked, (std::vector<int32_t>{a, e}));
+  EXPECT_TRUE(changed.IsEmpty());
+  EXPECT_TRUE(gone.IsEmpty());
+  EXPECT_EQ(storedCheck(a), 0) << "a mark landed from a command said as failed";
+
+  asked.clear();
+  failing = 0;
+  EXPECT_TRUE(list.CheckRowsLocked({{a, 0}, {b, 1}, {c, 0}, {d, 0}}, 1, changed, write, {}, &gone));
+  EXPECT_EQ(asked, (std::vector<int32_t>{a, c, d}));
   EXPECT_EQ(std::vector<uint32_t>(changed.begin(), changed.end()), std::vector<uint32_t>{static_cast<uint32_t>(a)});
+  EXPECT_EQ(std::vector<uint32_t>(gone.begin(), gone.end()), std::vector<uint32_t>{static_cast<uint32_t>(d)});
   EXPECT_TRUE(m_reports.empty());
-  CULDAObj other;
-  ASSERT_TRUE(other.Init(nullptr));
-  int check = 0;
-  ASSERT_EQ(other.GetTip(m_db, FUKURO_MEMO, a), KIT_OK);
-  EXPECT_TRUE(other.GetCheck(&check));
-  EXPECT_EQ(check, 1);
+  EXPECT_EQ(storedCheck(a), 1);
 
   // No lock, no write: the failure is told at the base and nothing changed.
   CWalkingList nowhere(m_obj, 9999, FUKURO_MEMO, 600);

@@ -19,7 +19,7 @@
 namespace {
 
 
-struct Person {
+struct StoredPerson {
   std::string reading;
   std::string company;
   std::string companyReading;
@@ -39,10 +39,10 @@ class AddressListDataTest : public ::testing::Test {
     m_obj.End();
   }
   // Writes the people in the given order; their ids by position.
-  std::vector<uint32_t> Write(const std::vector<Person>& people) {
+  std::vector<uint32_t> Write(const std::vector<StoredPerson>& people) {
     std::vector<uint32_t> ids;
     CFukuroScope lock(m_obj, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
-    for (const Person& p : people) {
+    for (const StoredPerson& p : people) {
       m_obj.SetTipID(0);
       m_obj.SetTipFlag(TIPFLAG_ADDRESS);
       m_obj.SetName("n");
@@ -73,7 +73,7 @@ TEST_F(AddressListDataTest, EveryRowEqualsABruteForceSelection) {
       "Ωメガ", "Яков", "─線", "亜紀", "漢字", "あ", "か", "さ", "た", "な",
       "は", "ま", "や", "ら", "わ", "ａ", "ﾝ", "ｦ", "ゎ", "#1",
   };
-  std::vector<Person> people;
+  std::vector<StoredPerson> people;
   for (const char* r : readings) people.push_back({Sj(r), "", "", 0});
   std::mt19937 rng(11);
   std::shuffle(people.begin(), people.end(), rng);
@@ -260,7 +260,7 @@ TEST_F(AddressListDataTest, ManyRowsLeaveThePagesInStepAndInOnePass) {
 // looked at once however many cards changed.
 TEST_F(AddressListDataTest, ManyChangedCardsAreReadIntoTheirRowsInOnePass) {
   constexpr int kCards = 3000;
-  std::vector<Person> people(kCards, Person{Sj("あい"), "Co", "ko", 0});
+  std::vector<StoredPerson> people(kCards, StoredPerson{Sj("あい"), "Co", "ko", 0});
   const std::vector<uint32_t> ids = Write(people);
   CAddressListData data(&m_reader, m_db, nullptr);
   const KanaRowBounds& a = KanaRow(0);

@@ -19,6 +19,7 @@
 #include "MsgId.h"
 #include "EachPass.h"
 #include "HostIds.h"
+#include "Ostra.h"
 #include "WaitFor.h"
 #include "WindowMessages.h"
 #include "WorkBoxStops.h"

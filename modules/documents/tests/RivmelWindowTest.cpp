@@ -26,6 +26,7 @@
 #include "RivmelView.h"
 #include "ScannedPage.h"
 #include "ShellLinkWriter.h"
+#include "Sql.h"
 #include "TestBytes.h"
 #include "TestEnv.h"
 #include "ThumbnailMaker.h"
@@ -414,6 +415,88 @@ TEST_F(RivmelWindow, RowsWrittenAgainAreFoundByOnePassOverTheItems) {
     EXPECT_LE(looked, static_cast<size_t>(2 * n)) << n;
     for (int item : {0, n / 2, n - 1}) EXPECT_EQ(list->GetData(item)->m_texts[CDocFileListCtrl::kColDisplay], "2027/02/03");
   }
+}
+
+// Two documents of another database dropped on the list, the storage
+// failing at each statement of the drop in turn: both copies land, with
+// their files, and are shown, or the failure is said and neither record
+// nor file is left, the list as it was.
+TEST_F(RivmelWindow, DocumentsDroppedFromAnotherDatabaseLandTogetherOrLeaveNoCopy) {
+  CRivmelView* v = Open();
+  ASSERT_NE(v, nullptr);
+  const size_t shown = Shown(v).size();
+  const std::vector<uint32_t> stored = Folder(FUKURO_DOCUMENT);
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  std::string name = "elsewhere";
+  int32_t otherDb = 0;
+  ASSERT_EQ(other.Create(name, &otherDb), KIT_OK);
+  std::string theirs;
+  ASSERT_TRUE(other.GetDBLocation(otherDb, 2, theirs));
+  fs::create_directories(Cp932ToUtf8(theirs));
+  std::vector<int32_t> docs;
+  for (const char* file : {"first.txt", "second.txt"}) {
+    Write(Cp932ToUtf8(theirs) + "/" + file, file);
+    CFukuroScope lock(other, otherDb, FUKURO_DOCUMENT, CFukuroScope::kLock);
+    other.SetTipID(0);
+    ASSERT_TRUE(other.SetTipFlag(TIPFLAG_DOCUMENT));
+    ASSERT_TRUE(other.SetFilename(file));
+    int32_t id = 0;
+    ASSERT_EQ(other.PutTip(otherDb, FUKURO_DOCUMENT, &id), KIT_OK);
+    docs.push_back(id);
+  }
+  const auto files = [&] {
+    std::vector<std::string> names;
+    for (const auto& f : fs::directory_iterator(Docs())) names.push_back(f.path().filename().string());
+    return Sorted(names);
+  };
+  const std::vector<std::string> before = files();
+  bool failed = false;
+  for (int64_t n = 1;; ++n) {
+    ASSERT_LT(n, 1000) << "no end to the statements";
+    SCOPED_TRACE("statement " + std::to_string(n));
+    m_boxes.clear();
+    std::string told;
+    m_answer = [&](const CBoxRequest& r) { told += Cp932ToUtf8(r.text) + "|"; return r.defaultButton; };
+    CPIMDropData records;
+    records.m_dwFlags = PIMDROP_TIPS;
+    records.m_lDBID = otherDb;
+    records.m_aTipIDs = docs;
+    records.m_lCount = 2;
+    v->OnDropOperation(records);
+    SqlFaults::Clear();
+    SqlFaults::FailStatement(n);
+    QApplication::processEvents();
+    const int64_t ran = SqlFaults::Statements();
+    SqlFaults::Clear();
+    const bool storedWhole = Folder(FUKURO_DOCUMENT).size() == stored.size() + 2;
+    if (!storedWhole) {
+      failed = true;
+      EXPECT_FALSE(m_boxes.empty()) << "nothing stored, nothing said";
+      EXPECT_EQ(Folder(FUKURO_DOCUMENT), stored) << "said failed, a copy left: " << told;
+      EXPECT_EQ(files(), before) << "said failed, a copied file left";
+      EXPECT_EQ(Shown(v).size(), shown);
+      continue;
+    }
+    EXPECT_EQ(files().size(), before.size() + 2);
+    if (m_boxes.empty()) {
+      EXPECT_EQ(Shown(v).size(), shown + 2);
+    } else {
+      // The copies landed; the list's read of them failed, and says so.
+      EXPECT_EQ(told.rfind("データの読み込みに失敗しました。", 0), 0u) << told;
+      EXPECT_NE(told.find("発生箇所 2104"), std::string::npos) << told;
+    }
+    if (ran < n) break;
+    // Taken whole with the fault met elsewhere: taken out again for the next case.
+    CSelectTips copies;
+    for (const uint32_t id : Folder(FUKURO_DOCUMENT))
+      if (std::find(stored.begin(), stored.end(), id) == stored.end()) copies.Add(id);
+    ASSERT_EQ(other.RemoveTip(m_db, FUKURO_DOCUMENT, copies), KIT_OK);
+    for (const char* file : {"first.txt", "second.txt"}) fs::remove(Docs() + "/" + file);
+    ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(v), DocCmd_Refresh));
+    ASSERT_TRUE(WaitFor([&] { return Shown(v).size() == shown; }));
+  }
+  EXPECT_TRUE(failed);
 }
 
 TEST_F(RivmelWindow, DroppedFilesAreCopiedInAndOtherRecordsRefused) {

@@ -2,6 +2,7 @@
 // host double, with what they show and what reached the database checked
 // from outside.
 #include "BitmapMemoField.h"
+#include "ChildProcess.h"
 #include "CommandFrame.h"
 #include "FailedDelete.h"
 #include "ForeignPicture.h"
@@ -554,6 +555,41 @@ TEST_F(MemoWindow, DeletingFromTheListClosesTheOpenMemo) {
   EXPECT_EQ(m_boxes, (std::vector<std::string>{"821"}));
   ASSERT_TRUE(WaitFor([&] { return frame.isNull() || !frame->isVisible(); }));
   EXPECT_FALSE(Read(id).found);
+  EXPECT_EQ(list->List()->GetItemCount(), 0);
+}
+
+// Another program removed one of the selected memos, which the list still
+// shows (no notice comes from another program): the delete and the copy of
+// the selection do the rest and say how many were gone, and the list shows
+// what is stored.
+TEST_F(MemoWindow, ASelectionWithAMemoAnotherProgramRemovedIsDoneForTheRestAndSaysSo) {
+  const int32_t a = PutText("一"), b = PutText("二");
+  PutText("三");
+  CMemoListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->List()->GetItemCount(), 3);
+  const auto removeInAnotherProgram = [&](int32_t id) {
+    korvtest::CChildProcess other([&](korvtest::CChildProcess&) {
+      CULDAObj obj;
+      return obj.Init(nullptr) && obj.RemoveTip(m_db, FUKURO_MEMO, CSelectTips{static_cast<uint32_t>(id)}) == KIT_OK;
+    });
+    ASSERT_EQ(other.Wait(), 0);
+  };
+  removeInAnotherProgram(b);
+  list->List()->AllSelectItem();
+  ASSERT_TRUE(Run(list, MemoListCmd_Duplicate));
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"選択されたデータのうち 1件は、ほかのウィンドウまたはプログラムで削除されて"
+                                              "いたため、複写できませんでした。\n残りの 2件を複写しました。"}));
+  EXPECT_EQ(Folder(FUKURO_MEMO).size(), 4u);
+  ASSERT_TRUE(WaitFor([&] { return list->List()->GetItemCount() == 4; }));
+
+  m_boxes.clear();
+  removeInAnotherProgram(a);
+  list->List()->AllSelectItem();
+  ASSERT_TRUE(Run(list, MemoListCmd_DeleteSelection));
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"821", "選択されたデータのうち 1件は、ほかのウィンドウまたはプログラムで"
+                                                     "すでに削除されていました。\n残りの 3件を削除しました。"}));
+  EXPECT_TRUE(Folder(FUKURO_MEMO).empty());
   EXPECT_EQ(list->List()->GetItemCount(), 0);
 }
 

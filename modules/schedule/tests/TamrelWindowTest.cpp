@@ -262,12 +262,11 @@ TEST_F(TamrelWindow, DeleteFromTheListTakesTheAlarmReferenceWithTheRecord) {
   EXPECT_EQ(list->List()->GetTipID(0), keep);
 }
 
-// The one-day entries go, then the removal of the period entries fails: the
-// failure is told, and the list shows what the folder holds (the one-day
-// entries gone with their alarm, the period entry still there).
-TEST_F(TamrelWindow, ADeleteThatFailsHalfWayLeavesTheListAsTheFolderIs) {
+// One-day and period entries go in one batch: a delete whose batch cannot
+// land is told, and every entry stays with its alarm, as the list shows.
+TEST_F(TamrelWindow, ADeleteThatFailsLeavesEveryEntryAndTheListAsTheFolderIs) {
   PutDay(CPIMTime(2030, 1, 1, 9, 0, 0), "a");
-  PutDay(CPIMTime(2030, 1, 2, 9, 0, 0), "b", 0, 1);
+  const int32_t alarmed = PutDay(CPIMTime(2030, 1, 2, 9, 0, 0), "b", 0, 1);
   korvfill::CScheduleFields f;
   f.kind = TIPFLAG_PERIODSCHEDULE;
   f.start = CPIMTime(2030, 1, 3, 0, 0, 0);
@@ -276,25 +275,23 @@ TEST_F(TamrelWindow, ADeleteThatFailsHalfWayLeavesTheListAsTheFolderIs) {
   f.memo = "p";
   std::vector<int32_t> periods;
   ASSERT_EQ(korvfill::FillSchedules(m_obj, m_db, FUKURO_PERIODSCHEDULE, 1, korvfill::Same(f), &periods), KIT_OK);
-  const auto period = static_cast<uint32_t>(korvfill::Only(periods));
   CTamrelListView* list = OpenList();
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(list->List()->GetItemCount(), 3);
+  const std::vector<uint32_t> stored = Folder(FUKURO_SCHEDULE);
   CCommandFrame* frame = FrameOf(list);
   QString why;
   ASSERT_TRUE(userway::ChooseMenuCommand(frame, ListCmd_SelectAll, &why)) << why.toStdString();
   m_answer = [](const CBoxRequest& r) {
-    // The first removal (the one-day entries) lands; the second is refused.
-    if (r.number == 803) SqlFaults::FailCommit(2);
+    if (r.number == 803) SqlFaults::FailCommit(1);
     return r.type & MB_YESNO ? IDYES : r.defaultButton;
   };
   ASSERT_TRUE(userway::ChooseMenuCommand(frame, ListCmd_DeleteSelection, &why)) << why.toStdString();
   SqlFaults::Clear();
   EXPECT_EQ(m_boxes, (std::vector<std::string>{"803", "784"}));
-  EXPECT_EQ(Folder(FUKURO_SCHEDULE), std::vector<uint32_t>{period});
-  EXPECT_TRUE(Folder(FUKURO_ALARM).empty());
-  EXPECT_TRUE(WaitFor([&] { return list->List()->GetItemCount() == 1; }));
-  EXPECT_EQ(static_cast<uint32_t>(list->List()->GetTipID(0)), period);
+  EXPECT_EQ(Folder(FUKURO_SCHEDULE), stored);
+  EXPECT_EQ(Folder(FUKURO_ALARM), std::vector<uint32_t>{static_cast<uint32_t>(alarmed)});
+  EXPECT_EQ(list->List()->GetItemCount(), 3);
 }
 
 TEST_F(TamrelWindow, DragFromTheListOffersTheSelectedEntries) {
