@@ -44,62 +44,85 @@ std::string RecordNameOf(const std::string& localName) {
   return name;
 }
 
-// Copies src to folder/name through a temporary file beside it, synced
-// before the rename, so a crash never leaves a half file under the name.
-// The name must not exist yet; it is never replaced.
-bool CopySynced(const std::string& src, const std::string& folder, const std::string& name) {
-  // O_NONBLOCK: a FIFO by the name is refused below instead of waited on.
-  const int in = ::open(src.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (in < 0) return false;
-  struct stat st {};
-  if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(in);
-    return false;
-  }
-  // Locked while it is written: no other suite takes it for a crash's remains.
-  std::string part = DocFileName::Join(folder, std::string(kPartPrefix) + "XXXXXX");
-  const int out = WorkFiles::Make(part, 0);
-  if (out < 0) {
-    ::close(in);
-    return false;
-  }
-  bool ok = true;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t got = ::read(in, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      ok = false;
-      break;
+// A copy of src written into folder under a work name, synced, and held
+// (locked: no other suite takes it for a crash's remains) until it is
+// given its own name or dropped. Placing it is one link, so that a caller
+// can place it inside the batch that writes its record.
+class CHeldCopy {
+ public:
+  CHeldCopy(const std::string& src, const std::string& folder) : m_folder(folder) {
+    // O_NONBLOCK: a FIFO by the name is refused below instead of waited on.
+    const int in = ::open(src.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (in < 0) return;
+    struct stat st {};
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(in);
+      return;
     }
-    if (got == 0) break;
-    for (ssize_t done = 0; done < got;) {
-      const ssize_t put = ::write(out, buffer + done, static_cast<size_t>(got - done));
-      if (put < 0 && errno == EINTR) continue;
-      if (put <= 0) {
+    m_part = DocFileName::Join(folder, std::string(kPartPrefix) + "XXXXXX");
+    m_out = WorkFiles::Make(m_part, 0);
+    if (m_out < 0) {
+      ::close(in);
+      return;
+    }
+    bool ok = true;
+    char buffer[65536];
+    for (;;) {
+      const ssize_t got = ::read(in, buffer, sizeof buffer);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
         ok = false;
         break;
       }
-      done += put;
+      if (got == 0) break;
+      for (ssize_t done = 0; done < got;) {
+        const ssize_t put = ::write(m_out, buffer + done, static_cast<size_t>(got - done));
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) {
+          ok = false;
+          break;
+        }
+        done += put;
+      }
+      if (!ok) break;
     }
-    if (!ok) break;
+    ::close(in);
+    m_made = ok && ::fchmod(m_out, 0600) == 0 && ::fsync(m_out) == 0;
   }
-  ::close(in);
-  if (ok) ok = ::fchmod(out, 0600) == 0 && ::fsync(out) == 0;
-  // link() refuses an existing name, so nothing of the folder is ever
-  // overwritten. Linked and unlinked while the lock is still held.
-  const std::string target = DocFileName::Join(folder, name);
-  if (ok) ok = WorkFiles::GiveNewName(part, target);
-  ::unlink(part.c_str());
-  WorkFiles::Release(out);
-  if (ok) {
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ~CHeldCopy() {
+    if (m_out < 0) return;
+    ::unlink(m_part.c_str());
+    WorkFiles::Release(m_out);
+  }
+  CHeldCopy(const CHeldCopy&) = delete;
+  CHeldCopy& operator=(const CHeldCopy&) = delete;
+
+  bool Made() const { return m_made; }
+  // Gives the whole copy the name in folder; link() refuses an existing
+  // name, so nothing of the folder is ever overwritten.
+  bool Place(const std::string& name) {
+    if (!m_made || !WorkFiles::GiveNewName(m_part, DocFileName::Join(m_folder, name))) return false;
+    const int dir = ::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
       ::fsync(dir);
       ::close(dir);
     }
+    return true;
   }
-  return ok;
+
+ private:
+  std::string m_folder;
+  std::string m_part;
+  int m_out = -1;
+  bool m_made = false;
+};
+
+// Copies src to folder/name through a work file beside it, synced before
+// it takes the name, so a crash never leaves a half file under the name.
+// The name must not exist yet; it is never replaced.
+bool CopySynced(const std::string& src, const std::string& folder, const std::string& name) {
+  CHeldCopy copy(src, folder);
+  return copy.Made() && copy.Place(name);
 }
 
 // Removes the partial files a copy cut short by a crash left in folder:
@@ -197,8 +220,10 @@ int32_t CDocTipTreat::PutDocRecord(const std::string& name, int32_t* newId) {
   return KIT_OK;
 }
 
-int32_t CDocTipTreat::CopyIntoFolder(const std::string& src, std::string& recordName) {
-  recordName.clear();
+int32_t CDocTipTreat::CopyIntoFolder(const std::string& src, const RecordWriter& writeRecord, int32_t* newId,
+                                     bool* copied) {
+  *newId = 0;
+  *copied = false;
   const std::string docs = DocumentFolder();
   if (docs.empty()) return DOCERR_FILE;
   std::error_code error;
@@ -208,9 +233,28 @@ int32_t CDocTipTreat::CopyIntoFolder(const std::string& src, std::string& record
   // The name on disk is the record name's own form, so the record finds it again.
   const std::string wanted = Cp932ToUtf8(RecordNameOf(base));
   if (!DocFileName::IsSafeBaseName(wanted)) return DOCERR_FILE;
+  // The long part, the copy, comes before the batch; the file takes its
+  // name inside the batch that writes its record, so that no other suite's
+  // reconciliation finds it without one and makes it a second.
+  CHeldCopy copy(src, docs);
+  if (!copy.Made()) return DOCERR_FILE;
+  CFukuroScope batch(*m_pObj, m_lDBID, FUKURO_DOCUMENT, CFukuroScope::kLock);
+  if (!batch.IsOpen()) {
+    *copied = true;  // made, only its record could not be
+    return batch.Status();
+  }
   const std::string placed = DocFileName::UniqueName(docs, wanted);
-  if (!CopySynced(src, docs, placed)) return DOCERR_FILE;
-  recordName = Utf8ToCp932(placed);
+  if (!copy.Place(placed)) return DOCERR_FILE;
+  *copied = true;
+  int32_t id = 0;
+  int32_t status = writeRecord(Utf8ToCp932(placed), &id);
+  if (status == KIT_OK) status = batch.Close();
+  if (status != KIT_OK) {
+    // No record names the copy: take it away again (it is ours, not the user's file).
+    ::unlink(DocFileName::Join(docs, placed).c_str());
+    return status;
+  }
+  *newId = id;
   return KIT_OK;
 }
 
@@ -235,17 +279,14 @@ int32_t CDocTipTreat::DropCreateTips(const std::vector<std::string>& paths, CSel
       refuse(src, CDocDropRefusal::kBadName, DOCERR_FILE);
       continue;
     }
-    std::string name;
-    if (CopyIntoFolder(src, name) != KIT_OK) {
-      refuse(src, CDocDropRefusal::kNotCopied, DOCERR_FILE);
-      continue;
-    }
     int32_t id = 0;
-    const int32_t status = PutDocRecord(name, &id);
+    bool copied = false;
+    const int32_t status =
+        CopyIntoFolder(src, [this](const std::string& name, int32_t* newId) { return PutDocRecord(name, newId); },
+                       &id, &copied);
     if (status != KIT_OK) {
-      // No record names the copy: take it away again (it is ours, not the user's file).
-      ::unlink(DocFileName::Join(DocumentFolder(), Cp932ToUtf8(name)).c_str());
-      refuse(src, CDocDropRefusal::kNotRecorded, status);
+      refuse(src, copied ? CDocDropRefusal::kNotRecorded : CDocDropRefusal::kNotCopied,
+             copied ? status : DOCERR_FILE);
       continue;
     }
     if (created) created->Add(static_cast<uint32_t>(id));
@@ -334,32 +375,77 @@ int32_t CDocTipTreat::DropCopyTips(int32_t srcDb, const CSelectTips& ids, CSelec
     if (!m_pObj->GetTipFlag(&kind) || (kind & TIPFLAG_GROUPMASK) != TIPFLAG_DOCUMENT) continue;
     DocFields fields = ReadDocFields(*m_pObj);
     if (!DocFileName::IsSafeCp932BaseName(fields.name)) return DOCERR_FILE;
-    std::string name;
-    const int32_t copied =
-        CopyIntoFolder(DocFileName::Join(Cp932ToUtf8(srcFolder), Cp932ToUtf8(fields.name)), name);
-    if (copied != KIT_OK) return copied;
-    const std::string copyPath = DocFileName::Join(DocumentFolder(), Cp932ToUtf8(name));
-    fields.name = name;  // the copy names its own file (a number added when the name was taken here)
-
     int32_t newId = 0;
-    int32_t status = KIT_OK;
-    {
-      CFukuroScope docs(*m_pObj, m_lDBID, FUKURO_DOCUMENT, CFukuroScope::kLock);
-      status = docs.Status();
-      if (status == KIT_OK && !SetDocFields(*m_pObj, fields)) status = KITERR_MEMORY;
-      if (status == KIT_OK) {
-        status = fields.hasEntry ? m_pObj->PutTipNoEntryDay(m_lDBID, FUKURO_DOCUMENT, &newId)
-                                 : m_pObj->PutTip(m_lDBID, FUKURO_DOCUMENT, &newId);
-      }
-      const int32_t closed = docs.Close();
-      if (status == KIT_OK) status = closed;
-    }
-    if (status != KIT_OK) {
-      ::unlink(copyPath.c_str());
-      return status;
-    }
+    bool copied = false;
+    std::string copyPath;
+    const int32_t status = CopyIntoFolder(
+        DocFileName::Join(Cp932ToUtf8(srcFolder), Cp932ToUtf8(fields.name)),
+        [&](const std::string& name, int32_t* id) {
+          fields.name = name;  // the copy names its own file (a number added when the name was taken here)
+          copyPath = DocFileName::Join(DocumentFolder(), Cp932ToUtf8(name));
+          if (!SetDocFields(*m_pObj, fields)) return KITERR_MEMORY;
+          return fields.hasEntry ? m_pObj->PutTipNoEntryDay(m_lDBID, FUKURO_DOCUMENT, id)
+                                 : m_pObj->PutTip(m_lDBID, FUKURO_DOCUMENT, id);
+        },
+        &newId, &copied);
+    if (status != KIT_OK) return status;
     if (created) created->Add(static_cast<uint32_t>(newId));
     if (copiedFiles) copiedFiles->push_back(copyPath);
+  }
+  return KIT_OK;
+}
+
+int32_t CDocTipTreat::ReadDocNames(std::vector<std::pair<int32_t, std::string>>* out) {
+  out->clear();
+  CSelectTips records;
+  CFukuroScope read(*m_pObj, m_lDBID, FUKURO_DOCUMENT);
+  if (!read.IsOpen()) return read.Status();
+  if (const int32_t status = m_pObj->GetTipList(m_lDBID, FUKURO_DOCUMENT, records); status != KIT_OK) return status;
+  for (const uint32_t tip : records) {
+    const auto id = static_cast<int32_t>(tip);
+    // A record that cannot be read is no record without a file: the
+    // decision waits for a read that works.
+    if (const int32_t status = m_pObj->GetTip(m_lDBID, 0, id); status != KIT_OK) return status;
+    std::string name;
+    if (m_pObj->GetFilename(name)) out->emplace_back(id, std::move(name));
+  }
+  return KIT_OK;
+}
+
+namespace {
+
+// The document folder's files a record could name; false when the folder
+// cannot be listed.
+bool ListDocFiles(const std::string& docs, std::set<std::string>* files) {
+  files->clear();
+  std::error_code error;
+  fs::directory_iterator it(fs::path(docs), error);
+  if (error) return false;
+  for (const auto& entry : it) {
+    const std::string name = entry.path().filename().string();
+    std::error_code e;
+    if (!entry.is_regular_file(e) || name.rfind(kPartPrefix, 0) == 0) continue;
+    if (DocFileName::IsSafeBaseName(name)) files->insert(name);
+  }
+  return true;
+}
+
+}  // namespace
+
+int32_t CDocTipTreat::Reconcile(const std::string& docs, std::vector<std::string>* unnamed, CSelectTips* gone) {
+  unnamed->clear();
+  gone->RemoveAll();
+  std::set<std::string> files;
+  if (!ListDocFiles(docs, &files)) return DOCERR_FILE;
+  std::vector<std::pair<int32_t, std::string>> named;
+  if (const int32_t status = ReadDocNames(&named); status != KIT_OK) return status;
+  for (const auto& [id, name] : named) {
+    if (files.erase(Cp932ToUtf8(name)) == 0 && DocFileName::IsSafeCp932BaseName(name))
+      gone->Add(static_cast<uint32_t>(id));
+  }
+  for (const std::string& local : files) {
+    const std::string name = Utf8ToCp932(local);
+    if (Cp932ToUtf8(name) == local) unnamed->push_back(name);  // else a name no record could hold
   }
   return KIT_OK;
 }
@@ -371,32 +457,30 @@ int32_t CDocTipTreat::InitalDocTips(CSelectTips* created, CSelectTips* removed) 
   std::error_code error;
   fs::create_directories(fs::path(docs), error);
   RemoveStalePartFiles(docs);
-  std::set<std::string> files;
-  fs::directory_iterator it(fs::path(docs), error);
-  if (error) return DOCERR_FILE;
-  for (const auto& entry : it) {
-    const std::string name = entry.path().filename().string();
-    std::error_code e;
-    if (!entry.is_regular_file(e) || name.rfind(kPartPrefix, 0) == 0) continue;
-    if (DocFileName::IsSafeBaseName(name)) files.insert(name);
-  }
-
-  CSelectTips records;
-  int32_t status = KIT_OK;
-  {
-    CFukuroScope read(*m_pObj, m_lDBID, FUKURO_DOCUMENT);
-    if (!read.IsOpen()) return read.Status();
-    status = m_pObj->GetTipList(m_lDBID, FUKURO_DOCUMENT, records);
-  }
-  if (status != KIT_OK) return status;
-
+  // Most passes find every file with its record: that look takes no batch.
+  std::vector<std::string> unnamed;
   CSelectTips gone;
-  for (const uint32_t tip : records) {
-    const auto id = static_cast<int32_t>(tip);
-    std::string name;
-    if (m_pObj->GetTip(m_lDBID, 0, id) != KIT_OK || !m_pObj->GetFilename(name)) continue;
-    const std::string local = Cp932ToUtf8(name);
-    if (files.erase(local) == 0 && DocFileName::IsSafeCp932BaseName(name)) gone.Add(static_cast<uint32_t>(id));
+  if (const int32_t status = Reconcile(docs, &unnamed, &gone); status != KIT_OK) return status;
+  if (!unnamed.empty()) {
+    // The records are made from a look taken again inside the batch that
+    // writes them: another suite may have made them meanwhile (a drop
+    // names its file inside its record's batch, a rename moves it there).
+    CFukuroScope batch(*m_pObj, m_lDBID, FUKURO_DOCUMENT, CFukuroScope::kLock);
+    if (!batch.IsOpen()) return batch.Status();
+    if (const int32_t status = Reconcile(docs, &unnamed, &gone); status != KIT_OK) return status;
+    CSelectTips made;
+    for (const std::string& name : unnamed) {
+      int32_t id = 0;
+      if (const int32_t status = PutDocRecord(name, &id); status != KIT_OK) {
+        batch.Abandon();
+        return status;
+      }
+      made.Add(static_cast<uint32_t>(id));
+    }
+    if (const int32_t status = batch.Close(); status != KIT_OK) return status;
+    if (created) {
+      for (uint32_t id : made) created->Add(id);
+    }
   }
   // A record whose file is not there now is only reported: a folder on a
   // share that is briefly away must not cost the records their dates and
@@ -404,31 +488,85 @@ int32_t CDocTipTreat::InitalDocTips(CSelectTips* created, CSelectTips* removed) 
   if (removed) {
     for (uint32_t id : gone) removed->Add(id);
   }
-  for (const std::string& local : files) {
-    const std::string name = Utf8ToCp932(local);
-    if (Cp932ToUtf8(name) != local) continue;  // a name no record could hold
-    int32_t id = 0;
-    status = PutDocRecord(name, &id);
-    if (status != KIT_OK) return status;
-    if (created) created->Add(static_cast<uint32_t>(id));
-  }
   return KIT_OK;
 }
 
-int CDocTipTreat::DeleteDocTips(const CSelectTips& ids) {
-  if (!m_pObj || ids.IsEmpty()) return 0;
-  const std::string docs = DocumentFolder();
-  std::vector<std::string> paths;
-  for (const uint32_t tip : ids) {
-    const auto id = static_cast<int32_t>(tip);
-    std::string name;
-    if (ReadDocName(m_lDBID, id, name) && !docs.empty()) paths.push_back(DocFileName::Join(docs, Cp932ToUtf8(name)));
+int CDocTipTreat::DeleteDocTips(const CSelectTips& ids, int32_t* failure, int* goneAlready) {
+  int32_t none = KIT_OK;
+  int goneNone = 0;
+  int32_t& status = failure ? *failure : none;
+  int& gone = goneAlready ? *goneAlready : goneNone;
+  status = KIT_OK;
+  gone = 0;
+  if (!m_pObj || ids.IsEmpty()) {
+    status = KITERR_BADARG;
+    return 0;
   }
-  if (m_pObj->RemoveTip(m_lDBID, FUKURO_DOCUMENT, ids) != KIT_OK) return 0;
+  const std::string docs = DocumentFolder();
+  std::vector<std::string> unlinked;
+  {
+    // Which records go, the files they name, and whether another record
+    // still names one of them, all read inside the batch that removes
+    // them: another suite may have renamed a file, or given a freed name
+    // to a document of its own, since the list was read.
+    CFukuroScope batch(*m_pObj, m_lDBID, FUKURO_DOCUMENT, CFukuroScope::kLock);
+    if (!batch.IsOpen()) {
+      status = batch.Status();
+      return 0;
+    }
+    std::vector<int32_t> stored;
+    if (const int32_t found = m_pObj->FindTips(m_lDBID, ids, &stored); found != KIT_OK) {
+      status = found;
+      return 0;
+    }
+    CSelectTips present;
+    std::set<std::string> names;
+    for (const int32_t id : stored) {
+      present.Add(static_cast<uint32_t>(id));
+      // A record that cannot be read leaves its file unknown: nothing goes.
+      if (const int32_t read = m_pObj->GetTip(m_lDBID, 0, id); read != KIT_OK) {
+        status = read;
+        return 0;
+      }
+      std::string name;
+      uint16_t kind = 0;
+      if (m_pObj->GetTipFlag(&kind) && (kind & TIPFLAG_GROUPMASK) == TIPFLAG_DOCUMENT && m_pObj->GetFilename(name) &&
+          DocFileName::IsSafeCp932BaseName(name))
+        names.insert(name);
+    }
+    // Those deleted already, by another window or program.
+    gone = static_cast<int>(std::set<uint32_t>(ids.begin(), ids.end()).size()) - present.GetSize();
+    // Files to remove and no folder to find them in: nothing goes.
+    if (!names.empty() && docs.empty()) {
+      status = DOCERR_FILE;
+      return 0;
+    }
+    if (!present.IsEmpty()) {
+      if (const int32_t removed = m_pObj->RemoveTip(m_lDBID, FUKURO_DOCUMENT, present); removed != KIT_OK) {
+        status = removed;
+        batch.Abandon();
+        return 0;
+      }
+      // The records left: a name one of them holds keeps its file.
+      std::vector<std::pair<int32_t, std::string>> left;
+      if (const int32_t read = ReadDocNames(&left); read != KIT_OK) {
+        status = read;
+        batch.Abandon();
+        return 0;
+      }
+      for (const auto& held : left) names.erase(held.second);
+    }
+    if (const int32_t closed = batch.Close(); closed != KIT_OK) {
+      status = closed;
+      return 0;
+    }
+    for (const std::string& name : names) unlinked.push_back(DocFileName::Join(docs, Cp932ToUtf8(name)));
+  }
   bool ok = true;
-  for (const std::string& path : paths) {
+  for (const std::string& path : unlinked) {
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) ok = false;
   }
+  if (!ok) status = DOCERR_FILE;
   return ok ? 1 : 0;
 }
 
@@ -463,14 +601,31 @@ int32_t CDocTipTreat::AddNewTips(const std::vector<std::string>& names, CSelectT
   if (!m_pObj) return KITERR_BADARG;
   const std::string docs = DocumentFolder();
   if (docs.empty()) return DOCERR_FILE;
+  // Whether a record names a file already is read inside the batch that
+  // makes the records: another suite's reconciliation may have made one.
+  CFukuroScope batch(*m_pObj, m_lDBID, FUKURO_DOCUMENT, CFukuroScope::kLock);
+  if (!batch.IsOpen()) return batch.Status();
+  std::vector<std::pair<int32_t, std::string>> named;
+  if (const int32_t status = ReadDocNames(&named); status != KIT_OK) return status;
+  CSelectTips made;
   for (const std::string& name : names) {
     if (!DocFileName::IsSafeCp932BaseName(name)) return DOCERR_FILE;
     std::error_code error;
     if (!fs::is_regular_file(fs::path(DocFileName::Join(docs, Cp932ToUtf8(name))), error)) return DOCERR_FILE;
+    const auto held = std::find_if(named.begin(), named.end(), [&](const auto& record) { return record.second == name; });
+    if (held != named.end()) {
+      made.Add(static_cast<uint32_t>(held->first));
+      continue;
+    }
     int32_t id = 0;
-    const int32_t status = PutDocRecord(name, &id);
-    if (status != KIT_OK) return status;
-    ids.Add(static_cast<uint32_t>(id));
+    if (const int32_t status = PutDocRecord(name, &id); status != KIT_OK) {
+      batch.Abandon();
+      return status;
+    }
+    named.emplace_back(id, name);
+    made.Add(static_cast<uint32_t>(id));
   }
+  if (const int32_t status = batch.Close(); status != KIT_OK) return status;
+  for (uint32_t id : made) ids.Add(id);
   return KIT_OK;
 }

@@ -18,7 +18,9 @@
 #include "SelectTips.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CULDAObj;
@@ -57,15 +59,24 @@ class CDocTipTreat {
 
   // Makes the document folder and the records agree: a file without a
   // record gets one (its id into created); a record whose file is gone is
-  // kept and its id handed back in missing. Either list may be null. A
-  // document folder that cannot be listed changes nothing and answers
-  // DOCERR_FILE. Partial files of copies that a crash cut short (the
+  // kept and its id handed back in missing. Either list may be null. The
+  // records are made from a look at the folder and the records taken inside
+  // the batch that writes them, all of them or none. A document folder that
+  // cannot be listed changes nothing and answers DOCERR_FILE; a record that
+  // cannot be read changes nothing and answers the read's status (it is no
+  // record without a file). Partial files of copies that a crash cut short (the
   // copy's own ".korv-part-XXXXXX" names, made before this program
   // started) are removed on the way; nothing else of the folder is.
   int32_t InitalDocTips(CSelectTips* created, CSelectTips* missing);
 
-  // Deletes the document records and their files; 1 done, 0 failed.
-  int DeleteDocTips(const CSelectTips& ids);
+  // Deletes the document records and their files, in one batch of the
+  // document folder: the records still stored of ids go together (one
+  // another window or program deleted already is counted in *goneAlready),
+  // and a file goes only when no record left names it, read in that batch;
+  // the files go once the batch has landed. 1 done; 0 failed, nothing
+  // deleted (the status in *failure; DOCERR_FILE when the records went but
+  // a file could not be removed).
+  int DeleteDocTips(const CSelectTips& ids, int32_t* failure = nullptr, int* goneAlready = nullptr);
 
   // Makes a document record for each dropped file (local paths), copying
   // the file into the document folder. Folders are left out. Every file
@@ -101,8 +112,10 @@ class CDocTipTreat {
   int FileInfoCheck(const std::string& path) const;
 
   // Makes records for files already in the document folder (CP932 base
-  // names); their ids are appended to ids. Safe from a worker thread with
-  // that thread's database object.
+  // names), in one batch, all of them or none; their ids are appended to
+  // ids (a file a record names already gets no second: that record's id
+  // is appended). Safe from a worker thread with that thread's database
+  // object.
   int32_t AddNewTips(const std::vector<std::string>& names, CSelectTips& ids, int mode, int flags);
 
   // The document folder as a local path (empty when the database has none).
@@ -111,9 +124,21 @@ class CDocTipTreat {
  private:
   // Writes a new record for the file name (CP932) of the document folder.
   int32_t PutDocRecord(const std::string& name, int32_t* newId);
-  // Copies src (local path) into the document folder; the CP932 record
-  // name it got in recordName.
-  int32_t CopyIntoFolder(const std::string& src, std::string& recordName);
+  // Fills the buffer for the CP932 file name and writes the record; the
+  // kit's status, the new id in *id.
+  using RecordWriter = std::function<int32_t(const std::string& name, int32_t* id)>;
+  // Copies src (local path) into the document folder under a free name
+  // made from its own, and writes its record with writeRecord: the file
+  // takes its name inside the batch that writes the record, and goes again
+  // when the record does not land. *copied: the copy was made (a failure
+  // after it is its record's).
+  int32_t CopyIntoFolder(const std::string& src, const RecordWriter& writeRecord, int32_t* newId, bool* copied);
+  // Every document record's id and file name (CP932), read now; the first
+  // failed read's status.
+  int32_t ReadDocNames(std::vector<std::pair<int32_t, std::string>>* out);
+  // The document folder's files no record names (CP932, unnamed) and the
+  // records whose file is not there (gone), from one look at both.
+  int32_t Reconcile(const std::string& docs, std::vector<std::string>* unnamed, CSelectTips* gone);
   // Reads a document record's file name; false when it is no document or the name is unsafe.
   bool ReadDocName(int32_t db, int32_t id, std::string& name);
 

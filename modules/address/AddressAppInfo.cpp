@@ -1,6 +1,9 @@
 #include "AddressAppInfo.h"
 
 #include "AddressAppInfoBlock.h"
+#include "Fukuro.h"
+#include "FukuroScope.h"
+#include "KitStatus.h"
 #include "QuenbyApp.h"
 #include "ULDAObj.h"
 
@@ -57,23 +60,51 @@ int CAddressAppInfo::SaveFreeNames(int32_t* status) {
   return ok;
 }
 
-int CAddressAppInfo::EnsureDefaults() {
+bool CAddressAppInfo::SeedMissing(bool write, bool* seeded) {
+  *seeded = false;
   std::string first;
   bool failed = false;
-  if (!Read(kCategoryBlock, kAppInfoEntryBytes, &first, &failed) && !failed) {
+  // A list that could not be read is left alone, never taken for missing.
+  const bool categoriesMissing = !Read(kCategoryBlock, kAppInfoEntryBytes, &first, &failed) && !failed;
+  LoadFreeNames(&failed);
+  const bool freeMissing = !failed && m_freeNames[0].empty();
+  if (!write) return categoriesMissing || freeMissing;
+  if (categoriesMissing) {
     m_categories.assign(kCategoryEntries, std::string());
     m_categories[1] = "\x8E\x64\x8E\x96";  // 仕事
     m_categories[2] = "\x97\x46\x90\x6C";  // 友人
     m_categories[3] = "\x90\x65\x97\xDE";  // 親類
-    SaveCategories();
+    const std::string block = BuildAppInfoBlock(m_categories);
+    if (!m_app->SetApplicationInfo(m_dbId, m_db, kCategoryBlock, block.data(), static_cast<unsigned short>(block.size())))
+      return false;
+    *seeded = true;
   }
-  LoadFreeNames(&failed);
-  if (!failed && m_freeNames[0].empty()) {
+  if (freeMissing) {
     m_freeNames.assign(kFreeEntries, std::string());
     for (int i = 0; i < 5; ++i) {
       m_freeNames[static_cast<size_t>(i)] = "\xCC\xD8\xB0" + std::to_string(i + 1);  // ﾌﾘｰn
     }
-    SaveFreeNames();
+    const std::string block = BuildAppInfoBlock(m_freeNames);
+    if (!m_app->SetApplicationInfo(m_dbId, m_db, kFreeBlock, block.data(), static_cast<unsigned short>(block.size())))
+      return false;
+    *seeded = true;
   }
+  return true;
+}
+
+int CAddressAppInfo::EnsureDefaults() {
+  if (!m_app || !m_db) return 1;
+  bool seeded = false;
+  // Nearly every card finds both lists: that look takes no batch.
+  if (!SeedMissing(false, &seeded)) return 1;
+  // A list another window or program stores meanwhile stays: the lists are
+  // looked for again inside the batch that writes the defaults.
+  CFukuroScope batch(*m_db, static_cast<int32_t>(m_dbId), FUKURO_PREFERENCE, CFukuroScope::kLock);
+  if (!batch.IsOpen()) return 1;
+  if (!SeedMissing(true, &seeded)) {
+    batch.Abandon();
+    return 1;
+  }
+  if (batch.Close() == KIT_OK && seeded) m_db->BeginAdviseData();
   return 1;
 }

@@ -23,7 +23,9 @@ class CAddressAppInfo {
   int SaveFreeNames(int32_t* status = nullptr);
   // Seeds a list that the database does not hold: 仕事, 友人, 親類 and
   // ﾌﾘｰ1 to ﾌﾘｰ5. A list that could not be read is left alone, never
-  // overwritten with the defaults. Returns 1.
+  // overwritten with the defaults; one that another window or program
+  // stores meanwhile is never written over (looked for again inside the
+  // batch that writes the defaults). Returns 1.
   int EnsureDefaults();
 
   std::vector<std::string>& Categories() { return m_categories; }  // 100, by index
@@ -31,6 +33,10 @@ class CAddressAppInfo {
 
  private:
   bool Read(const char* name, size_t bytes, std::string* block, bool* failed);
+  // Looks for the lists; write false: whether one is missing. write true
+  // (inside the caller's batch): seeds each missing one (*seeded when any
+  // was written); false when a write failed.
+  bool SeedMissing(bool write, bool* seeded);
 
   std::vector<std::string> m_categories;
   std::vector<std::string> m_freeNames;

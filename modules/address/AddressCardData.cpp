@@ -1,5 +1,6 @@
 #include "AddressCardData.h"
 
+#include "AddressAppInfo.h"
 #include "AddressCardRules.h"
 #include "EditStamp.h"
 #include "Fukuro.h"
@@ -8,7 +9,7 @@
 #include "TipFlag.h"
 #include "ULDAObj.h"
 
-CAddressCardData::CAddressCardData(CULDAObj& obj, int32_t db) : m_obj(obj), m_db(db) {}
+CAddressCardData::CAddressCardData(CULDAObj& obj, int32_t db, CQuenbyApp* app) : m_obj(obj), m_db(db), m_app(app) {}
 
 void CAddressCardData::Report(int message, int context, int32_t status) {
   if (m_sink) m_sink(message, context, status);
@@ -59,14 +60,18 @@ void CAddressCardData::WriteFields(CULDAObj& obj, const CAddressCard& card, bool
   if (writeFace) obj.SetPortrait(card.portrait.data(), card.portrait.size());
 }
 
-int32_t CAddressCardData::Store(CAddressCard& card, bool writeFace, const BufferHook& writePages, bool overwrite) {
+int32_t CAddressCardData::Store(CAddressCard& card, bool writeFace, const BufferHook& writePages, bool overwrite,
+                                std::vector<std::string>* gone) {
   int32_t id = card.id;
   {
+    // The category list's edits lock-open this folder too: the names read
+    // here stand until the card is written.
     CFukuroScope lock(m_obj, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
     if (!lock.IsOpen()) {
       Report(758, 1903, lock.Status());
       return lock.Status();
     }
+    if (const int32_t status = WeighCategories(card, gone); status != KIT_OK) return status;
     if (id != 0) {
       const int32_t status = m_obj.GetTip(m_db, FUKURO_ADDRESS, id);
       if (status != KIT_OK) {
@@ -94,6 +99,29 @@ int32_t CAddressCardData::Store(CAddressCard& card, bool writeFace, const Buffer
     card.hasEntryDate = m_obj.GetEntryDay(card.entryDate);
   }
   return KIT_OK;
+}
+
+int32_t CAddressCardData::WeighCategories(const CAddressCard& card, std::vector<std::string>* gone) {
+  if (card.categories[0] == 0 && card.categories[1] == 0 && card.categories[2] == 0) return KIT_OK;
+  CAddressAppInfo info(&m_obj, m_db, m_app);
+  bool failed = m_app == nullptr;
+  if (!failed) info.LoadCategories(&failed);
+  if (failed) {
+    Report(785, 1912, KITERR_MEMORY);
+    return KITERR_MEMORY;
+  }
+  const std::vector<std::string>& names = info.Categories();
+  bool stands = true;
+  for (int i = 0; i < 3; ++i) {
+    const int slot = card.categories[i];
+    if (slot == 0) continue;
+    if (slot > 0 && static_cast<size_t>(slot) < names.size() && !names[static_cast<size_t>(slot)].empty() &&
+        names[static_cast<size_t>(slot)] == card.categoryNames[i])
+      continue;
+    stands = false;
+    if (gone) gone->push_back(card.categoryNames[i]);
+  }
+  return stands ? KIT_OK : CARDERR_CATEGORY;
 }
 
 bool CAddressCardData::ReadCheck(int32_t id, int* check, CPIMTime* date) {

@@ -18,6 +18,12 @@
 #include <vector>
 
 class CULDAObj;
+class CQuenbyApp;
+
+// A category the card chose no longer holds the name it was chosen by:
+// another window or program deleted or renamed it (or gave its slot to a
+// new name) since the card read the list. Nothing is written.
+inline constexpr int32_t CARDERR_CATEGORY = 1911;
 
 struct CAddressCard {
   int32_t id = 0;
@@ -28,6 +34,9 @@ struct CAddressCard {
   int secret = 0;
   CSelectTips links;
   int categories[3] = {0, 0, 0};
+  // The names the card chose the categories by (CP932): a slot is written
+  // only while it still holds that name.
+  std::string categoryNames[3];
   bool hasEntryDate = false;
   CPIMTime entryDate;
   std::vector<uint8_t> portrait;  // IMJG as stored (empty: none)
@@ -39,7 +48,9 @@ class CAddressCardData {
   using ErrorSink = std::function<void(int message, int context, int32_t status)>;
   using BufferHook = std::function<void(CULDAObj& obj)>;
 
-  CAddressCardData(CULDAObj& obj, int32_t db);
+  // app reads the category list (none: a card with categories is refused
+  // as one whose list cannot be read).
+  CAddressCardData(CULDAObj& obj, int32_t db, CQuenbyApp* app);
   void SetErrorSink(ErrorSink sink) { m_sink = std::move(sink); }
   int32_t Database() const { return m_db; }
 
@@ -52,8 +63,13 @@ class CAddressCardData {
   // writeFace. KIT_OK; KITERR_CHANGED when another writer stored the record
   // since it was read (nothing written, nothing reported); another failure
   // (reported: 785/1903 the folder, 785/1902 the stored record gone, 758/1903
-  // the write).
-  int32_t Store(CAddressCard& card, bool writeFace, const BufferHook& writePages, bool overwrite = false);
+  // the write). The categories are weighed inside the batch that writes
+  // the card: CARDERR_CATEGORY (nothing written, nothing reported, the
+  // names that no longer stand in *gone when given) when a slot no longer
+  // holds the name the card chose it by; 785/1912 when the list cannot be
+  // read.
+  int32_t Store(CAddressCard& card, bool writeFace, const BufferHook& writePages, bool overwrite = false,
+                std::vector<std::string>* gone = nullptr);
 
   // The card's own fields into the buffer, in the card's order.
   static void WriteFields(CULDAObj& obj, const CAddressCard& card, bool writeFace);
@@ -85,8 +101,12 @@ class CAddressCardData {
 
  private:
   void Report(int message, int context, int32_t status);
+  // Inside the card's batch: KIT_OK when every chosen slot still holds the
+  // name the card chose it by.
+  int32_t WeighCategories(const CAddressCard& card, std::vector<std::string>* gone);
 
   CULDAObj& m_obj;
   int32_t m_db;
+  CQuenbyApp* m_app;
   ErrorSink m_sink;
 };

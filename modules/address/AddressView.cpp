@@ -45,6 +45,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -266,7 +267,7 @@ int CAddressView::ShowRecord(int32_t db, int32_t recordId) {
   m_categoryCount = 0;
   m_db = db;
   m_ostra->SetDatabaseId(db);
-  m_data = std::make_unique<CAddressCardData>(*m_obj, m_db);
+  m_data = std::make_unique<CAddressCardData>(*m_obj, m_db, GetPartsApp());
   m_data->SetErrorSink([this](int message, int context, int32_t status) { ShowErrorInPlace(message, context, status); });
   m_links->SetDBID(db);
   if (!LoadRecord(recordId)) return 0;
@@ -349,8 +350,9 @@ void CAddressView::ShowCategories() {
   for (int i = 0; i < 3; ++i) {
     int& index = m_card.categories[i];
     index = CardCategoryIndex(index, m_categoryNames);
-    m_categoryBoxes[static_cast<size_t>(i)]->setText(
-        index ? FromCp932(m_categoryNames[static_cast<size_t>(index)]) : QString());
+    // The name shown is the name the card stands by at its save.
+    m_card.categoryNames[i] = index ? m_categoryNames[static_cast<size_t>(index)] : std::string();
+    m_categoryBoxes[static_cast<size_t>(i)]->setText(FromCp932(m_card.categoryNames[i]));
   }
 }
 
@@ -736,9 +738,10 @@ int CAddressView::SaveRecord(bool closeAfter) {
     m_free->SaveToRecord(&obj);
   };
   int32_t status = KIT_OK;
+  std::vector<std::string> gone;
   {
     CWaitCursorScope wait;
-    status = m_data->Store(card, writeFace, writePages);
+    status = m_data->Store(card, writeFace, writePages, false, &gone);
   }
   if (status == KITERR_CHANGED) {
     // Another window stored this record since it was shown here.
@@ -749,7 +752,11 @@ int CAddressView::SaveRecord(bool closeAfter) {
     }
     if (!overwrite || m_closed) return 0;
     CWaitCursorScope wait;
-    status = m_data->Store(card, writeFace, writePages, true);
+    status = m_data->Store(card, writeFace, writePages, true, &gone);
+  }
+  if (status == CARDERR_CATEGORY) {
+    RefuseGoneCategories(gone);
+    return 0;
   }
   // Reported (a record gone elsewhere too); the card and its edits stay.
   if (status != KIT_OK) return 0;
@@ -764,6 +771,25 @@ int CAddressView::SaveRecord(bool closeAfter) {
   UpdateSaveState();
   if (closeAfter) CloseView();
   return 1;
+}
+
+void CAddressView::RefuseGoneCategories(const std::vector<std::string>& gone) {
+  // The categories that no longer stand leave the card, which keeps every
+  // other edit: the user chooses again from the list as stored now.
+  for (int i = 0; i < 3; ++i) {
+    if (m_card.categories[i] == 0 ||
+        std::find(gone.begin(), gone.end(), m_card.categoryNames[i]) == gone.end())
+      continue;
+    m_card.categories[i] = 0;
+    m_card.categoryNames[i].clear();
+    m_categoryBoxes[static_cast<size_t>(i)]->setText(QString());
+  }
+  std::string names;
+  for (const std::string& name : gone) names += (names.empty() ? "「" : "、「") + Cp932ToUtf8(name) + "」";
+  CModalBracket bracket(*m_ostra, QApplication::focusWidget());
+  VAVARaraze(this).TmpWarnMessageBox(Utf8ToCp932(
+      "カテゴリ" + names + "は、ほかのウィンドウまたはプログラムで削除または変更されたため、保存していません。\n"
+      "カテゴリを選び直してから、もう一度保存してください。"));
 }
 
 int CAddressView::QueryClose() {

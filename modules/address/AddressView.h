@@ -120,6 +120,9 @@ class CAddressView : public CDatabaseWindowView {
   void BuildForm();
   void FillFromRecord(const CAddressCard* card);
   void ShowCategories();
+  // A save refused for categories that no longer stand (their names in
+  // gone): says so, and takes them off the card.
+  void RefuseGoneCategories(const std::vector<std::string>& gone);
   void UpdateSecretState();
   void ShowCheckDate();
   void ShowEntryDate();

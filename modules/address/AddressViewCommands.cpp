@@ -319,7 +319,8 @@ void CAddressView::Classify() {
     const std::string& name = dialog.ChosenName(i);
     const int index = dialog.ChosenIndex(i);
     m_card.categories[i] = name.empty() || index < 0 || index > 99 ? 0 : index;
-    m_categoryBoxes[static_cast<size_t>(i)]->setText(FromCp932(name));
+    m_card.categoryNames[i] = m_card.categories[i] ? name : std::string();
+    m_categoryBoxes[static_cast<size_t>(i)]->setText(FromCp932(m_card.categoryNames[i]));
   }
   SetModified();
 }

@@ -50,13 +50,36 @@ class CNembraData {
   // Applies change to the list as stored now, without the references to
   // records no longer stored, and stores the result, which comes back in
   // content. Nothing is written when the stored list cannot be read.
+  // A change that pins is refused (789, nothing written) when the list as
+  // stored now would hold more than the limit's worth of records that exist.
   bool Save(const CBoardChange& change, CSelectTips& content, int32_t* boardId);
+
+  // A drop onto the board, weighed inside the batch that writes it: the
+  // list as stored now, with the records of this database dropped (linked)
+  // and the records the drop makes (made: copies from another database,
+  // files), must stay within the limit, else nothing is made or written
+  // and the drop is refused (789). paste then makes the records inside that
+  // batch and hands the ids to pin; its status comes back in *pasteStatus,
+  // and what it made before a failure is pinned. The records made and the
+  // pin land together or not at all.
+  using Paster = std::function<int32_t(CSelectTips* added)>;
+  bool Drop(const CSelectTips& linked, int made, const Paster& paste, CSelectTips& content, int32_t* boardId,
+            int32_t* pasteStatus);
 
  private:
   // Steps to the first board record of the open folder: true with its id
   // (0 when the folder has none), false with *status on a read failure.
   bool FindBoard(int32_t* boardId, int32_t* status);
   bool CreateBoard(int32_t* boardId);
+  // Inside the board's batch: the board record's id and its list as stored
+  // now; false (reported) when they cannot be read.
+  bool ReadStored(int32_t* boardId, CSelectTips& stored);
+  // Whether list, with more records besides, stays within the limit
+  // counting only the records that exist.
+  bool Fits(const CSelectTips& list, int more);
+  // Inside the board's batch: change applied to stored and written to the
+  // board record id; the list written into content.
+  bool Write(int32_t id, const CSelectTips& stored, const CBoardChange& change, CSelectTips& content);
   void Report(int message, int context, int32_t status) const;
 
   CULDAObj& m_obj;

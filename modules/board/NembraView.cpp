@@ -147,6 +147,15 @@ void CNembraView::Register(int32_t boardId) {
 
 void CNembraView::Unregister() { m_registration.Release(); }
 
+void CNembraView::Show(const CSelectTips& content, int32_t boardId) {
+  m_content = content;
+  m_boardId = boardId;
+  // The folder as a whole: the board record may be replaced meanwhile.
+  Register(0);
+  m_obj->BeginAdviseData();
+  ShowContent();
+}
+
 bool CNembraView::SaveChange(const CBoardChange& change) {
   bool saved = false;
   {
@@ -154,14 +163,7 @@ bool CNembraView::SaveChange(const CBoardChange& change) {
     CSelectTips content;
     int32_t boardId = m_boardId;
     saved = m_data->Save(change, content, &boardId);
-    if (saved) {
-      m_content = content;
-      m_boardId = boardId;
-      // The folder as a whole: the board record may be replaced meanwhile.
-      Register(0);
-      m_obj->BeginAdviseData();
-      ShowContent();
-    }
+    if (saved) Show(content, boardId);
   }
   // The list never shows what is not stored.
   if (!saved) LoadBoard();
@@ -363,25 +365,29 @@ void CNembraView::Paste(int answer) {
     VAVARaraze(this).WarnMessageBox(789, MB_OK);
     return;
   }
-  CSelectTips added;
+  // The drop is weighed again against the board as stored now, and the
+  // records it makes are pinned, in one batch: another window or program
+  // may have pinned since this window weighed the drop.
+  const CPIMDropCopy& drop = *m_dropCopy;
+  const bool linked = drop.m_lValue == CPIMDropCopy::kSameDB;
+  const int made = linked ? 0 : drop.m_Tips.GetSize() + static_cast<int>(drop.m_aFiles.size());
   int32_t status = KIT_OK;
+  CSelectTips content;
+  int32_t boardId = m_boardId;
+  bool saved = false;
   {
     CWaitCursorScope wait;
-    status = m_boardList->PasteBordCopyTips(m_obj.get(), m_db, &added, m_dropCopy.get(), 1);
+    saved = m_data->Drop(linked ? drop.m_Tips : CSelectTips(), made, [this](CSelectTips* added) {
+      return m_boardList->PasteBordCopyTips(m_obj.get(), m_db, added, m_dropCopy.get(), 1);
+    }, content, &boardId, &status);
     m_dropCopy->Clear();
   }
-  // What was stored before a failure is kept on the board.
-  bool saved = true;
-  if (!added.IsEmpty()) {
-    CBoardChange change;
-    change.added = added;
-    saved = SaveChange(change);
-  }
+  if (saved) Show(content, boardId);
   promise.Settle(status == KIT_OK && saved);
-  if (status != KIT_OK) {
-    ShowError(758, kBoardCtxSaveStore, status);
-    if (added.IsEmpty()) LoadBoard();
-  }
+  if (status != KIT_OK) ShowError(758, kBoardCtxSaveStore, status);
+  // The list never shows what is not stored.
+  if (!saved) LoadBoard();
+  m_frame->UpdateCommands();
 }
 
 void CNembraView::DragOut() {

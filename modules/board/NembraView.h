@@ -72,6 +72,8 @@ class CNembraView : public CRecordListView {
   // Saves the change; the list shows what is stored afterwards, or, after
   // a failed save, what the board record holds. Whether it was saved.
   bool SaveChange(const CBoardChange& change);
+  // The list as a save or a drop stored it, shown and watched.
+  void Show(const CSelectTips& content, int32_t boardId);
   // Takes ids out of the list as the user sees it go.
   void RemoveFromList(const CSelectTips& ids, bool selection);
   void ShowContent();

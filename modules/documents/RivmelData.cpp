@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "DocFileName.h"
 #include "DocTipTreat.h"
+#include "EngineStatus.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "KitStatus.h"
@@ -192,69 +193,58 @@ bool CRivmelData::ReadSome(const CSelectTips& ids, std::vector<CDocRow>& rows) {
 
 int CRivmelData::Rename(int32_t id, const std::string& typed, CDocRow* out) {
   if (const int refusal = DocNameCheck(typed)) return refusal;
-  // The old name comes from the record as stored now, never from the list.
-  std::string oldName;
-  {
-    const int32_t status = m_obj.GetTip(m_db, 0, id);
-    if (status != KIT_OK) {
-      Report(785, 2122, status);
-      return 785;
-    }
-    m_obj.GetFilename(oldName);
-  }
   const std::string folder = Folder();
-  std::string newName = DocCutName(typed, Utf8ToCp932(folder).size());
-  if (DocIsShortcut(oldName)) newName += ".LNK";
-  // "." and ".." pass the character test but name no file of their own.
-  if (newName.empty() || !DocFileName::IsSafeCp932BaseName(newName) || folder.empty() ||
-      !DocFileName::IsSafeCp932BaseName(oldName))
-    return 787;
+  std::string oldName, newName, oldPath, newPath;
+  int32_t status = KIT_OK;
+  int message = 758, context = 2100;
   {
+    // The old name is read, the file renamed and the record written in one
+    // batch of the document folder: the name is the record's as stored
+    // now, never the list's, and no other suite's delete or rename of the
+    // document comes between the file and its record.
     CFukuroScope lock(m_obj, m_db, FUKURO_DOCUMENT, CFukuroScope::kLock);
     if (!lock.IsOpen()) {
       Report(758, 2122, lock.Status());
       return 758;
     }
-  }
-  const std::string oldPath = DocFileName::Join(folder, Cp932ToUtf8(oldName));
-  const std::string newPath = DocFileName::Join(folder, Cp932ToUtf8(newName));
-  if (oldPath == newPath) return 0;
-  if (const int e = DocRenameNoReplace(oldPath, newPath)) {
-    Say(e == EEXIST ? "その名前のファイルはすでにあります: " + Cp932ToUtf8(newName)
-                    : "名前を変更できませんでした: " + Cp932ToUtf8(oldName));
-    return e == EEXIST ? 2 : 1;
-  }
-
-  // The record follows the file; when it cannot, the file goes back.
-  int32_t status = KIT_OK;
-  int message = 758, context = 2100;
-  {
-    CFukuroScope lock(m_obj, m_db, FUKURO_DOCUMENT, CFukuroScope::kLock);
-    status = lock.Status();
-    if (status == KIT_OK) {
-      message = 785;
-      context = 2122;
-      status = m_obj.GetTip(m_db, FUKURO_DOCUMENT, id);
+    status = m_obj.GetTip(m_db, 0, id);
+    if (status != KIT_OK) {
+      Report(785, 2122, status);
+      return 785;
     }
-    if (status == KIT_OK) {
-      message = 758;
+    m_obj.GetFilename(oldName);
+    newName = DocCutName(typed, Utf8ToCp932(folder).size());
+    if (DocIsShortcut(oldName)) newName += ".LNK";
+    // "." and ".." pass the character test but name no file of their own.
+    if (newName.empty() || !DocFileName::IsSafeCp932BaseName(newName) || folder.empty() ||
+        !DocFileName::IsSafeCp932BaseName(oldName))
+      return 787;
+    oldPath = DocFileName::Join(folder, Cp932ToUtf8(oldName));
+    newPath = DocFileName::Join(folder, Cp932ToUtf8(newName));
+    if (oldPath == newPath) return 0;
+    if (const int e = DocRenameNoReplace(oldPath, newPath)) {
+      Say(e == EEXIST ? "その名前のファイルはすでにあります: " + Cp932ToUtf8(newName)
+                      : "名前を変更できませんでした: " + Cp932ToUtf8(oldName));
+      return e == EEXIST ? 2 : 1;
+    }
+    // The record follows the file; when it cannot, the file goes back.
+    message = 758;
+    const bool picture = DocIsPictureDocument(newName, std::string());
+    bool ok = m_obj.SetFilename(newName);
+    if (ok && picture) {
+      // A picture keeps the date the list shows; one without gets the
+      // file's birth day.
       CPIMTime shown;
-      const bool picture = DocIsPictureDocument(newName, std::string());
-      bool ok = m_obj.SetFilename(newName);
-      if (ok && picture) {
-        // A picture keeps the date the list shows; one without gets the
-        // file's birth day.
-        if (!m_obj.GetDisplayDate(shown) && DocFileBirthDay(newPath, shown)) ok = m_obj.SetDisplayDate(shown);
-      } else if (ok) {
-        CPIMTime none;
-        if (m_obj.GetDisplayDate(none)) ok = m_obj.SetDisplayDate();
-      }
-      int32_t put = id;
-      status = ok ? m_obj.PutTip(m_db, FUKURO_DOCUMENT, &put) : KITERR_BADARG;
+      if (!m_obj.GetDisplayDate(shown) && DocFileBirthDay(newPath, shown)) ok = m_obj.SetDisplayDate(shown);
+    } else if (ok) {
+      CPIMTime none;
+      if (m_obj.GetDisplayDate(none)) ok = m_obj.SetDisplayDate();
     }
+    int32_t put = id;
+    status = ok ? m_obj.PutTip(m_db, FUKURO_DOCUMENT, &put) : KITERR_BADARG;
     // The record lands whole with the rename or not at all: a failed write
     // leaves nothing of itself behind the file that goes back.
-    if (status != KIT_OK && lock.IsOpen()) lock.Abandon();
+    if (status != KIT_OK) lock.Abandon();
     if (status == KIT_OK) status = lock.Close();
   }
   if (status != KIT_OK) {
@@ -319,14 +309,40 @@ CSelectTips CRivmelData::WithFiles(const CSelectTips& ids, int* missing) {
   return out;
 }
 
-bool CRivmelData::DeleteRecords(const CSelectTips& ids) {
+bool CRivmelData::DeleteRecords(const CSelectTips& ids, CSelectTips* deleted) {
+  if (deleted) deleted->RemoveAll();
   if (ids.IsEmpty()) return true;
   CFukuroScope lock(m_obj, m_db, FUKURO_DOCUMENT, CFukuroScope::kLock);
   int32_t status = lock.Status();
-  if (status == KIT_OK) status = m_obj.RemoveTip(m_db, FUKURO_DOCUMENT, ids);
   if (status != KIT_OK) {
     Report(785, 2102, status);
     return false;
   }
+  // Whether each record's file is still missing is looked at again inside
+  // the batch that deletes it: another window or program may have renamed
+  // the record to a file that is there, put its file back, or deleted it.
+  const std::string folder = Folder();
+  CSelectTips doomed;
+  for (const uint32_t tip : ids) {
+    status = m_obj.GetTip(m_db, FUKURO_DOCUMENT, static_cast<int32_t>(tip));
+    if (status == ENGERR_NOTIP) continue;
+    if (status != KIT_OK) {
+      Report(785, 2102, status);
+      return false;
+    }
+    std::string name;
+    m_obj.GetFilename(name);
+    if (!folder.empty() && DocFileName::IsSafeCp932BaseName(name) &&
+        FileReadable(DocFileName::Join(folder, Cp932ToUtf8(name))))
+      continue;
+    doomed.Add(tip);
+  }
+  if (!doomed.IsEmpty()) status = m_obj.RemoveTip(m_db, FUKURO_DOCUMENT, doomed);
+  if (status == KIT_OK) status = lock.Close();
+  if (status != KIT_OK) {
+    Report(784, 2102, status);
+    return false;
+  }
+  if (deleted) *deleted = doomed;
   return true;
 }

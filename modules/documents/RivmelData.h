@@ -76,8 +76,12 @@ class CRivmelData {
   // the first failure is reported once (785, 2114), not once a record.
   CSelectTips WithFiles(const CSelectTips& ids, int* missing = nullptr);
 
-  // Deletes the records (not their files: there are none).
-  bool DeleteRecords(const CSelectTips& ids);
+  // Deletes the records whose files are missing (not their files: there
+  // are none), each looked at again inside the batch that deletes it: one
+  // whose file is there now stays, one deleted already is passed over. The
+  // ids deleted into *deleted when given; false on a failure (reported),
+  // nothing deleted.
+  bool DeleteRecords(const CSelectTips& ids, CSelectTips* deleted = nullptr);
 
  private:
   // folder: the document folder as Folder() gives it.

@@ -210,8 +210,9 @@ void CRivmelView::Fill(bool reconcile, bool askMissing) {
                       " 件あります。一覧から削除しますか？"),
           MB_YESNO | MB_DEFBUTTON2);
     }
-    if (answer == IDYES && m_data->DeleteRecords(missing)) {
-      List()->DeleteIds(missing);
+    CSelectTips deleted;
+    if (answer == IDYES && m_data->DeleteRecords(missing, &deleted)) {
+      List()->DeleteIds(deleted);
       m_obj->BeginAdviseData();
     }
   }
@@ -521,15 +522,30 @@ void CRivmelView::DeleteSelection() {
     answer = VAVARaraze(this).WarnMessageBox(821, MB_YESNO);
   }
   if (answer != IDYES) return;
-  CWaitCursorScope wait;
-  if (m_data->Treat().DeleteDocTips(ids) == 1) {
-    List()->DeleteIds(ids);
-  } else {
-    Fill(false);
+  {
+    CWaitCursorScope wait;
+    int32_t status = KIT_OK;
+    int gone = 0;
+    if (m_data->Treat().DeleteDocTips(ids, &status, &gone) == 1) {
+      List()->DeleteIds(ids);
+    } else {
+      Fill(false);
+    }
+    SayDeleted(status, gone);
   }
   List()->FitColumns(0);
   m_obj->BeginAdviseData();
   m_frame->UpdateCommands();
+}
+
+void CRivmelView::SayDeleted(int32_t status, int gone) {
+  if (status == DOCERR_FILE) {
+    ShowText("書類のデータは削除しましたが、削除できなかったファイルがあります。");
+  } else if (status != KIT_OK) {
+    ShowError(784, 2105, status);
+  } else if (gone > 0) {
+    ShowText("選んだ書類のうち " + std::to_string(gone) + " 件は、ほかのウィンドウまたはプログラムで削除されていました。");
+  }
 }
 
 void CRivmelView::DeleteAll() {
@@ -540,12 +556,15 @@ void CRivmelView::DeleteAll() {
   }
   if (answer == IDYES) {
     CWaitCursorScope wait;
+    int32_t status = KIT_OK;
+    int gone = 0;
     // Every entry, the ones the pictures filter hides too.
-    if (m_data->Treat().DeleteDocTips(AllIds()) == 1)
+    if (m_data->Treat().DeleteDocTips(AllIds(), &status, &gone) == 1)
       List()->ClearAll(false);
     else
       Fill(false);
     m_obj->BeginAdviseData();
+    SayDeleted(status, gone);
   }
   List()->setFocus();
   m_frame->UpdateCommands();

@@ -98,6 +98,8 @@ class CRivmelView : public CRecordListView, public CPIMNotifyClass {
   void StartRename();
   void FinishRename(int32_t id, const std::string& text);
   void DeleteAll();
+  // What a delete could not do, or the documents it found deleted already.
+  void SayDeleted(int32_t status, int gone);
   void PasteToBoard();
   void ChangeDisplayDate();
   void PrintContents();

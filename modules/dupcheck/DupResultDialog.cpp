@@ -48,6 +48,7 @@ class CWaitCursor {
 constexpr int kOpenLocation = 3653;
 constexpr int kDeleteLocation = 3654;
 constexpr int kBulkDeleteLocation = 3655;
+constexpr int kReadLocation = 3656;
 
 }  // namespace
 
@@ -114,13 +115,20 @@ void CDupResultDialog::OnDbColorChanged() {
 
 void CDupResultDialog::Fill() {
   m_list->clear();
-  for (const CDupRow& row : m_model.ReadRows()) {
+  int32_t failed = KIT_OK;
+  const std::vector<CDupRow> rows = m_model.ReadRows(&failed);
+  for (const CDupRow& row : rows) {
     auto* item = new QTreeWidgetItem(m_list);
     for (size_t c = 0; c < row.texts.size(); ++c) item->setText(static_cast<int>(c), FromCp932(row.texts[c]));
     item->setData(0, Qt::UserRole, row.id);
   }
   for (int c = 0; c < m_list->columnCount(); ++c) m_list->resizeColumnToContents(c);
   UpdateButtons();
+  // The rows read are shown; that some could not be is said.
+  if (failed != KIT_OK) {
+    CModalBracket bracket(m_ostra, m_list);
+    VAVARaraze(this).UldaErrMsgDisp(failed, 785, kReadLocation);
+  }
 }
 
 void CDupResultDialog::UpdateButtons() {
@@ -221,31 +229,42 @@ void CDupResultDialog::OnBulkDelete() {
     answer = VAVARaraze(this).TmpWarnMessageBox(question, MB_YESNO | MB_DEFBUTTON2);
   }
   if (answer != IDYES) return;
-  // The work gives the event loop a turn between records, and the removal
-  // runs on a thread of its own: the box paints, the windows repaint, the
-  // host's events are answered. What the user types or clicks waits, as
-  // behind any box (the host's windows are disabled by the bracket), and
-  // the module's close waits until the work is done.
+  // The delete reads and removes on a thread of its own, in one batch of
+  // the folder: the box paints, the windows repaint, the host's events are
+  // answered. What the user types or clicks waits, as behind any box (the
+  // host's windows are disabled by the bracket), and the module's close
+  // waits until the work is done.
   CNestedLoopScope loop(&m_ostra);
   CModalBracket bracket(m_ostra, m_close);
   CDupBulkBox busy(this);
   busy.show();
-  const DupKeepGoing turn = [] {
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    return true;
-  };
-  turn();
-  CSelectTips doomed, unreadable;
-  {
-    CWaitCursor wait;
-    doomed = m_model.BulkDeleteCandidates(&unreadable, turn);
+  // The groups as they stand now; the notices that come meanwhile change
+  // the model's, never these.
+  const CSelectTips starts = m_model.Starts(), members = m_model.Members();
+  const int32_t secretMode = m_model.SecretMode();
+  CDupBulkOutcome outcome;
+  std::vector<CRemovalError> errors;
+  RunRemoval(m_ostra, this, members.GetSize(), [&](CULDAObj& obj, CRemovalRun& run) {
+    outcome = m_model.BulkDeleteIn(obj, starts, members, secretMode, run.Progress());
+    if (outcome.status != KIT_OK) run.ErrorSink()(outcome.message, kBulkDeleteLocation, outcome.status);
+    return outcome.status == KIT_OK;
+  }, &errors, kBulkDeleteLocation);
+  busy.hide();
+  // Whole or not at all: a failure is said and the list stays as it was.
+  for (const CRemovalError& e : errors) {
+    CModalBracket said(m_ostra, m_list);
+    VAVARaraze(this).UldaErrMsgDisp(e.status, e.message, e.location);
   }
-  Unregister(&unreadable);
-  RemoveRows(unreadable);
-  if (!doomed.IsEmpty()) Delete(doomed, kBulkDeleteLocation);
+  CSelectTips out = outcome.gone;
+  for (uint32_t id : outcome.removed) out.Add(id);
+  if (!out.IsEmpty()) {
+    m_model.RemoveMembers(out);
+    Unregister(&out);
+    RemoveRows(out);
+  }
   m_close->setFocus();
   UpdateButtons();
-  m_bulk->setEnabled(false);
+  if (errors.empty()) m_bulk->setEnabled(false);
 }
 
 bool CDupResultDialog::Delete(const CSelectTips& ids, int errorLocation) {

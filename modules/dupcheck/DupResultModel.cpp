@@ -1,6 +1,7 @@
 #include "DupResultModel.h"
 
 #include "CodePage.h"
+#include "EngineStatus.h"
 #include "FukuroScope.h"
 #include "KitStatus.h"
 #include "PIMTime.h"
@@ -69,10 +70,12 @@ bool CDupResultModel::Hidden() {
   return m_secretMode == 1 && m_obj.GetSecret(&secret) && secret == 1;
 }
 
-bool CDupResultModel::ReadRow(uint32_t id, CDupRow& row) {
+bool CDupResultModel::ReadRow(uint32_t id, CDupRow& row, int32_t* status) {
   row = CDupRow{};
   row.id = id;
-  if (m_obj.GetTip(m_db, m_folder, static_cast<int32_t>(id)) != KIT_OK || Hidden()) return false;
+  const int32_t read = m_obj.GetTip(m_db, m_folder, static_cast<int32_t>(id));
+  if (status) *status = read;
+  if (read != KIT_OK || Hidden()) return false;
   std::string memo, text;
   switch (m_kind) {
     case DupKind::Schedule: {
@@ -116,14 +119,24 @@ bool CDupResultModel::ReadRow(uint32_t id, CDupRow& row) {
   return true;
 }
 
-std::vector<CDupRow> CDupResultModel::ReadRows() {
+std::vector<CDupRow> CDupResultModel::ReadRows(int32_t* failed) {
+  if (failed) *failed = KIT_OK;
   std::vector<CDupRow> rows;
   CFukuroScope open(m_obj, m_db, m_folder);
-  if (!open.IsOpen()) return rows;
+  if (!open.IsOpen()) {
+    if (failed) *failed = open.Status();
+    return rows;
+  }
   CReadScope reads(m_obj, m_db);  // one snapshot for every row
   CDupRow row;
-  for (uint32_t id : m_members.Tips())
-    if (ReadRow(id, row)) rows.push_back(row);
+  for (uint32_t id : m_members.Tips()) {
+    int32_t status = KIT_OK;
+    if (ReadRow(id, row, &status)) {
+      rows.push_back(row);
+    } else if (failed && *failed == KIT_OK && status != KIT_OK && status != ENGERR_NOTIP) {
+      *failed = status;  // a row that could not be read: no row gone
+    }
+  }
   return rows;
 }
 
@@ -163,9 +176,8 @@ void CDupResultModel::RemoveMembers(const CSelectTips& ids) {
 }
 
 int CDupResultModel::DropUnreadable() {
-  CSelectTips gone;
-  for (uint32_t id : m_members.Tips())
-    if (m_obj.GetTip(m_db, m_folder, static_cast<int32_t>(id)) != KIT_OK) gone.Add(id);
+  // Only what the folder no longer holds: a read that fails is no member gone.
+  const CSelectTips gone = GoneMembers();
   RemoveMembers(gone);
   return gone.GetSize();
 }
@@ -199,51 +211,90 @@ int32_t CDupResultModel::DeleteRecords(const CSelectTips& ids) {
   return KIT_OK;
 }
 
-CSelectTips CDupResultModel::BulkDeleteCandidates(CSelectTips* gone, const DupKeepGoing& keepGoing) {
-  CSelectTips out, unreadable;
-  // The lists as they stand now: between the slices the window's notices
-  // may take members out of the groups.
-  const CSelectTips starts = m_starts.Tips(), members = m_members.Tips();
+bool CDupResultModel::HiddenIn(CULDAObj& obj, int32_t secretMode) {
+  int secret = 0;
+  return secretMode == 1 && obj.GetSecret(&secret) && secret == 1;
+}
+
+CDupBulkOutcome CDupResultModel::BulkDeleteIn(CULDAObj& obj, const CSelectTips& starts, const CSelectTips& members,
+                                              int32_t secretMode,
+                                              const std::function<void(int64_t, int64_t)>& progress) const {
+  CDupBulkOutcome outcome;
+  const auto fail = [&outcome](int message, int32_t status) {
+    outcome.message = message;
+    outcome.status = status;
+    outcome.removed.RemoveAll();
+    outcome.gone.RemoveAll();
+    return outcome;
+  };
+  // Everything the delete decides from (which members are still stored,
+  // the kept member of each group, whether each other one still equals it)
+  // is read inside the batch that removes them.
+  CFukuroScope batch(obj, m_db, m_folder, CFukuroScope::kLock);
+  if (!batch.IsOpen()) return fail(784, batch.Status());
+  const int64_t total = 2 * static_cast<int64_t>(members.GetSize());
+  // The search that found the groups read the field list: one that does
+  // not read now cannot be told from a read that failed, and decides nothing.
   bool present = false;
-  const std::vector<std::string> codes = ReadDupFieldList(m_obj, m_db, m_kind, &present);
+  const std::vector<std::string> codes = ReadDupFieldList(obj, m_db, m_kind, &present);
+  if (!present) {
+    batch.Abandon();
+    return fail(785, ENGERR_IO);
+  }
   DupFields fields;
   std::string keptKey, key;
-  int count = 0;
-  // The reads of each slice share one snapshot; a slice's scope ends before
-  // the event loop's turn.
-  std::optional<CReadScope> reads(std::in_place, m_obj, m_db);
   for (int g = 0; g < starts.GetSize(); ++g) {
     const int from = static_cast<int>(starts[g]);
     const int to = g + 1 < starts.GetSize() ? static_cast<int>(starts[g + 1]) : members.GetSize();
-    // Members are sorted: the first that reads is the smallest id, the one
-    // kept. A group whose kept member cannot be compared is left whole, its
-    // members still read to find those that are gone.
+    // Members are sorted: the first still stored is the smallest id, the
+    // one kept. A group whose kept member cannot be compared is left whole.
     bool kept = false, leaveGroup = false;
     for (int i = from; i < to; ++i) {
-      if (keepGoing && ++count % kDupTurnEvery == 0) {
-        reads.reset();
-        if (!keepGoing()) return CSelectTips();
-        reads.emplace(m_obj, m_db);
-      }
+      if (progress && i % kDupTurnEvery == 0) progress(i, total);
       const uint32_t id = members[i];
-      if (!LoadDupFields(m_obj, m_db, m_folder, m_kind, id, fields)) {
-        unreadable.Add(id);
+      if (!LoadDupFields(obj, m_db, m_folder, m_kind, id, fields)) {
+        // Gone only when the folder says so: a read that failed is no
+        // member gone, and a delete decided without it is no delete.
+        bool stored = true;
+        const int32_t status = obj.FindTip(m_db, m_folder, static_cast<int32_t>(id), &stored);
+        if (status != KIT_OK || stored) {
+          batch.Abandon();
+          return fail(785, status != KIT_OK ? status : ENGERR_IO);
+        }
+        outcome.gone.Add(id);
         continue;
       }
       if (!kept) {
         kept = true;
-        leaveGroup = !present || Hidden() || !DupGroupKey(m_kind, codes, m_period, fields, keptKey);
+        leaveGroup = HiddenIn(obj, secretMode) || !DupGroupKey(m_kind, codes, m_period, fields, keptKey);
         continue;
       }
-      if (leaveGroup || Hidden()) continue;
-      if (DupGroupKey(m_kind, codes, m_period, fields, key) && key == keptKey) out.Add(id);
+      if (leaveGroup || HiddenIn(obj, secretMode)) continue;
+      if (DupGroupKey(m_kind, codes, m_period, fields, key) && key == keptKey) outcome.removed.Add(id);
     }
   }
-  RemoveMembers(unreadable);
-  if (gone) {
-    for (uint32_t id : unreadable) gone->Add(id);
+  if (!outcome.removed.IsEmpty()) {
+    const int64_t removing = outcome.removed.GetSize();
+    const int64_t read = members.GetSize();
+    const auto removal = [&](int64_t done, int64_t) {
+      if (progress) progress(read + (removing > 0 ? done * read / removing : read), total);
+    };
+    if (const int32_t status = obj.RemoveTip(m_db, m_folder, outcome.removed, removal); status != KIT_OK) {
+      batch.Abandon();
+      return fail(784, status);
+    }
   }
-  return out;
+  if (const int32_t status = batch.Close(); status != KIT_OK) return fail(784, status);
+  if (progress) progress(total, total);
+  return outcome;
 }
 
-int32_t CDupResultModel::BulkDelete() { return DeleteRecords(BulkDeleteCandidates()); }
+int32_t CDupResultModel::BulkDelete() {
+  const CDupBulkOutcome outcome = BulkDeleteIn(m_obj, m_starts.Tips(), m_members.Tips(), m_secretMode);
+  if (outcome.status != KIT_OK) return outcome.status;
+  if (!outcome.removed.IsEmpty()) m_obj.BeginAdviseData();
+  CSelectTips out = outcome.gone;
+  for (uint32_t id : outcome.removed) out.Add(id);
+  RemoveMembers(out);
+  return KIT_OK;
+}

@@ -16,10 +16,11 @@
 //
 // Bulk delete keeps in each group the member with the smallest id and
 // deletes the others, but only those that the user can see and that, read
-// again now, are still equal to the kept one by the field list in force; a
-// group whose kept member is hidden by the secret mode is left as it is.
-// Members that no longer read leave their groups first (the kept one is
-// then the smallest id that still reads). Each member is read once.
+// again inside the batch that deletes them, are still equal to the kept one
+// by the field list in force; a group whose kept member is hidden by the
+// secret mode is left as it is. Members no longer stored leave their groups
+// first (the kept one is then the smallest id still stored); a read that
+// fails otherwise deletes nothing. Each member is read once.
 #include "DupCheckEngine.h"
 #include "LookedTips.h"
 #include "SelectTips.h"
@@ -31,6 +32,14 @@
 #include <vector>
 
 class CULDAObj;
+
+// What a bulk delete did: the members it removed and the members it found
+// gone already, or (message and status not 0) nothing at all.
+struct CDupBulkOutcome {
+  int message = 0;
+  int32_t status = 0;
+  CSelectTips removed, gone;
+};
 
 struct CDupRow {
   uint32_t id = 0;
@@ -54,10 +63,13 @@ class CDupResultModel {
 
   // Header texts (UTF-8) of the kind's columns.
   static std::vector<std::string> Headers(DupKind kind);
-  // The rows to show, read now; a member that cannot be read is left out.
-  std::vector<CDupRow> ReadRows();
-  // The texts of one record (false when it cannot be read or is hidden).
-  bool ReadRow(uint32_t id, CDupRow& row);
+  // The rows to show, read now; a member that cannot be read is left out,
+  // and the first read that failed for another reason than the record
+  // being gone comes back in *failed (KIT_OK: none).
+  std::vector<CDupRow> ReadRows(int32_t* failed = nullptr);
+  // The texts of one record (false when it cannot be read or is hidden);
+  // the read's status in *status when given.
+  bool ReadRow(uint32_t id, CDupRow& row, int32_t* status = nullptr);
 
   // Takes a member out of its group (false when it is none).
   bool RemoveMember(uint32_t id);
@@ -68,7 +80,8 @@ class CDupResultModel {
   // out with its whole list), by the model's removals and reads and by its
   // callers alike: their cost, however they are written.
   size_t EntryLooks() const { return m_entryLooks; }
-  // Takes out every member that no longer reads; how many went.
+  // Takes out every member the folder no longer holds (GoneMembers); how
+  // many went.
   int DropUnreadable();
   // The members no longer stored in the folder, found by one listing of
   // the folder's ids: a large delete's notice names the folder as a whole,
@@ -88,17 +101,27 @@ class CDupResultModel {
   // out of the groups.
   int32_t RemoveFrom(CULDAObj& obj, const CSelectTips& ids,
                      const std::function<void(int64_t done, int64_t total)>& progress = {}) const;
-  // The members a bulk delete removes now (see above). The members found
-  // not to read leave their groups and are added to *gone when given.
-  // keepGoing is asked every kDupTurnEvery records; false ends the reading
-  // with no member to delete.
-  CSelectTips BulkDeleteCandidates(CSelectTips* gone = nullptr, const DupKeepGoing& keepGoing = {});
-  // Runs the bulk delete; the status as DeleteRecords (0 also when there
-  // was nothing to delete).
+  // The bulk delete as one change, through obj (a removal's own database
+  // object, on a thread of its own: it touches nothing of the model but
+  // what stays as it is while it runs), over the groups and with the
+  // secret mode as the caller hands them: inside one batch of the folder each member is read again,
+  // the members to delete are found as said above and removed together,
+  // telling progress (records done of total) as it goes. A member no
+  // longer stored leaves its group (outcome.gone). A read that fails for
+  // any other reason, like any failed step, throws the batch away: nothing
+  // is deleted and the outcome carries the message and status to say (785
+  // a read, 784 the lock-open or the removal). The caller sends the
+  // notices and takes removed and gone out of the groups.
+  CDupBulkOutcome BulkDeleteIn(CULDAObj& obj, const CSelectTips& starts, const CSelectTips& members,
+                               int32_t secretMode,
+                               const std::function<void(int64_t done, int64_t total)>& progress = {}) const;
+  // Runs the bulk delete through the model's own object and takes what it
+  // removed and what was gone out of the groups; the outcome's status.
   int32_t BulkDelete();
 
  private:
   bool Hidden();  // the record in the buffer is secret while the mode is 1
+  static bool HiddenIn(CULDAObj& obj, int32_t secretMode);  // the same, for obj's buffer and a mode
 
   CULDAObj& m_obj;
   int32_t m_db;

@@ -192,25 +192,37 @@ bool CPIMPlanMover::MoveDetailPlanRecord(int32_t id, CPIMTimeSpan span, int row)
 }
 
 bool CPIMPlanMover::MoveMilestone(int32_t id, CPIMTimeSpan span) {
+  // One milestone a day per plan, weighed inside the batch that writes the
+  // move: another suite's move onto the same day has either landed before
+  // these reads (and is seen) or waits for this batch (and sees this move).
+  CFukuroScope batch(*m_obj, m_db, FUKURO_MILESTONE, CFukuroScope::kLock);
+  if (!batch.IsOpen()) return Fail(374, batch.Status());
   int32_t status = m_obj->GetTip(m_db, FUKURO_MILESTONE, id);
   if (status != 0) return Fail(374, status);
   CPIMTime day;
-  if (!m_obj->GetLimitDay(day)) return Fail(374);
+  int32_t planFolder = 0;
+  if (!m_obj->GetLimitDay(day) || !m_obj->GetParentPlanFukuro(&planFolder)) return Fail(374);
   const CPIMTime target = day - span;
   std::vector<CChild> children;
-  if (!ReadChildren(*m_obj, m_db, m_planFolder, &children, &status)) return Fail(374, status);
+  if (!ReadChildren(*m_obj, m_db, planFolder, &children, &status)) return Fail(374, status);
   for (const CChild& child : children) {
     if (child.kind != TIPFLAG_MILESTONE || child.id == id) continue;
     status = m_obj->GetTip(m_db, 0, child.id);
     CPIMTime other;
     if (status != 0 || !m_obj->GetLimitDay(other)) return Fail(374, status);
     if (SameDay(other, target)) {
-      // One milestone a day per plan: the move is refused, and said so.
+      // The move is refused, and said so.
       m_collision = true;
       return Fail(0);
     }
   }
-  return MoveMilestoneRecord(id, span);
+  if (!MoveMilestoneRecord(id, span)) {
+    batch.Abandon();
+    return false;
+  }
+  status = batch.Close();  // the batch commits here
+  if (status != 0) return Fail(374, status);
+  return true;
 }
 
 bool CPIMPlanMover::MoveMilestoneRecord(int32_t id, CPIMTimeSpan span) {

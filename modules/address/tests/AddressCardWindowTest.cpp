@@ -5,6 +5,8 @@
 #include "AddressAppInfo.h"
 #include "AddressCardCommands.h"
 #include "CategoryClassDialog.h"
+#include "CategoryEditData.h"
+#include "CategoryEditState.h"
 #include "CloseDuringBox.h"
 #include "AddressCardFixture.h"
 #include "AddressCardFrames.h"
@@ -720,6 +722,59 @@ TEST_F(AddressCardWindow, ClassifyingFillsTheBoxesAndTheSaveWritesTheIndexes) {
   EXPECT_EQ(c[0], 2);
   EXPECT_EQ(c[1], 3);
   EXPECT_EQ(c[2], 0);
+}
+
+// The card chose 友人; before its save, another window or program deletes
+// 友人 and adds 取引先, which takes its slot (and the card has not heard of
+// it yet). The save is refused in words and writes nothing: the card is
+// never stored under 取引先. The card keeps its other edits and shows no
+// category where 友人 was, for the user to choose again.
+TEST_F(AddressCardWindow, ASaveWhoseCategoryWentElsewhereIsRefusedInWords) {
+  const int32_t id = Put("分類");
+  CAddressView* v = OpenCard(id);
+  ASSERT_NE(v, nullptr);
+  QTimer::singleShot(0, [] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<CCategoryClassDialog*>(w);
+      if (!dialog || !dialog->isVisible()) continue;
+      QListWidget* list = dialog->List();
+      for (int i = 0; i < list->count(); ++i) list->item(i)->setSelected(list->item(i)->text() == QStringLiteral("友人"));
+      dialog->OkButton()->click();
+    }
+  });
+  QTest::mouseClick(v->CategoryButton(), Qt::LeftButton);
+  ASSERT_EQ(v->CategoryBox(0)->text(), QStringLiteral("友人"));
+  Type(v->NameField(), QStringLiteral("次郎"));
+  {
+    CULDAObj other;
+    ASSERT_TRUE(other.Init(nullptr));
+    CAddressAppInfo info(&other, m_db, GetPartsApp());
+    CCategoryEditState edit;
+    edit.Load(info.Categories(), info.LoadCategories());
+    edit.Delete(1);
+    ASSERT_EQ(edit.Add(Utf8ToCp932("取引先")), 0);
+    ASSERT_TRUE(SaveCategoryEdit(other, m_db, GetPartsApp(), edit).Ok());
+    CAddressAppInfo now(&other, m_db, GetPartsApp());
+    now.LoadCategories();
+    ASSERT_EQ(now.Categories()[2], Utf8ToCp932("取引先"));  // the slot 友人 had
+  }
+  ASSERT_TRUE(Run(v, CardCmd_Save));
+  ASSERT_EQ(m_boxes.size(), 1u);
+  EXPECT_EQ(m_boxes[0],
+            "カテゴリ「友人」は、ほかのウィンドウまたはプログラムで削除または変更されたため、保存していません。\n"
+            "カテゴリを選び直してから、もう一度保存してください。");
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  ASSERT_EQ(other.GetTip(m_db, FUKURO_ADDRESS, id), KIT_OK);
+  int category = -1;
+  std::string name;
+  other.GetCategory1(&category);
+  other.GetName(name);
+  EXPECT_EQ(category, 0);
+  EXPECT_EQ(Cp932ToUtf8(name), "分類");
+  EXPECT_EQ(v->NameField()->GetWindowText(), Utf8ToCp932("分類次郎"));
+  EXPECT_TRUE(v->CategoryBox(0)->text().isEmpty());
+  EXPECT_EQ(v->State().modified, 1);
 }
 
 TEST_F(AddressCardWindow, ADeletionWhileADialogIsUpEndsTheDialogThenTheCard) {

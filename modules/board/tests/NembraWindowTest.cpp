@@ -4,6 +4,8 @@
 #include "CommandFrame.h"
 #include "DocTipTreat.h"
 #include "DropTake.h"
+#include "BoardPins.h"
+#include "BufferSeam.h"
 #include "HeldDatabase.h"
 #include "KitStatus.h"
 #include "ModuleWindows.h"
@@ -17,6 +19,7 @@
 #include "PIMDropData.h"
 #include "PIMDropSource.h"
 #include "PIMList.h"
+#include "SecondSuite.h"
 #include "ScannedPage.h"
 #include "Sql.h"
 #include "TestEnv.h"
@@ -37,6 +40,7 @@
 #include <QWizard>
 
 #include <algorithm>
+#include <set>
 #include <filesystem>
 #include <fstream>
 
@@ -238,6 +242,96 @@ TEST_F(NembraWindow, ADroppedMemoIsStoredAndAFullBoardRefuses) {
   EXPECT_EQ(second.m_lAccept, 0);
   EXPECT_EQ(m_boxes, std::vector<std::string>{"789"});
   EXPECT_EQ(Stored().size(), 90u);
+}
+
+// A drop weighed against the board the window read, while another suite
+// pins records of its own: before the drop's batch (the drop is weighed
+// again inside it) or held at the batch's first write (the other suite
+// waits, then weighs its pins against the board with the drop on it).
+// Whatever the order, the board never holds more than its limit, each
+// suite's pins are stored exactly when it was told so, a refusal is said,
+// and the window shows the board as stored.
+TEST_F(NembraWindow, ADropAndAnotherSuitesPinsNeverPassTheLimit) {
+  enum When { kBefore, kDuring };
+  struct CCase {
+    int theirs;  // records the other suite pins
+    When when;
+    bool mineFits, theirsFit;
+  };
+  const CCase cases[] = {
+      {0, kBefore, true, true},   {2, kBefore, false, true}, {5, kBefore, false, true},
+      {2, kDuring, true, false},  {5, kDuring, true, false},
+  };
+  for (const CCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.theirs) + (c.when == kBefore ? " pinned before the drop's batch" : " pinned during it"));
+    CSelectTips pinned, mine, others;
+    for (int i = 0; i < 85; ++i) pinned.Add(static_cast<uint32_t>(PutMemo("p" + std::to_string(i))));
+    for (int i = 0; i < 5; ++i) mine.Add(static_cast<uint32_t>(PutMemo("mine" + std::to_string(i))));
+    for (int i = 0; i < c.theirs; ++i) others.Add(static_cast<uint32_t>(PutMemo("theirs" + std::to_string(i))));
+    CSelectTips boards;
+    ASSERT_EQ(m_obj.GetTipList(m_db, FUKURO_BOARD, boards), KIT_OK);
+    if (!boards.IsEmpty()) {
+      CFukuroScope lock(m_obj, m_db, FUKURO_BOARD, CFukuroScope::kLock);
+      ASSERT_EQ(m_obj.RemoveTip(m_db, FUKURO_BOARD, boards), KIT_OK);
+    }
+    PutBoard(pinned);
+    korvtest::CSecondSuite other([&](CULDAObj& obj, korvtest::CChildProcess& self) {
+      CSqlConnection::SetBusyTimeout(10 * 60 * 1000);  // the test's order comes from the pipes
+      const CBoardPins pins = PinRecordsToBoard(obj, m_db, others);
+      self.Tell(static_cast<char>('0' + pins.pinned));
+      obj.BeginAdviseData();
+      return pins.status == KIT_OK;
+    });
+    ASSERT_TRUE(other.Started());
+    CNembraView* v = Open();
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(v->List()->count(), 85);
+    m_boxes.clear();
+    CPIMDropData data = RecordsOf(m_db, mine);
+    // The drop is weighed now; its records are taken at the posted paste.
+    SendMessage(v, static_cast<UINT>(MsgId[46]), FromList(v), reinterpret_cast<LPARAM>(&data));
+    ASSERT_NE(data.m_lAccept, 0);
+    std::string heard;
+    if (c.when == kBefore) {
+      heard += other.Start();
+    } else {
+      // At the drop's first write, after its weigh: inside its batch.
+      SetBufferSeam([&](EBufferStep step) {
+        if (step == EBufferStep::kWriting && heard.empty()) heard += other.Start();
+      });
+    }
+    QApplication::processEvents();
+    SetBufferSeam({});
+    while (heard.back() != 'd' && heard.back() != 'f' && heard.back() != 0) heard += other.Next();
+    other.Done();
+    if (c.when == kDuring) {
+      EXPECT_EQ(heard.front(), 'w') << "the other suite did not wait for the drop's batch";
+    }
+    const int theirsPinned = heard.find_first_of("0123456789") == std::string::npos
+                                 ? -1
+                                 : heard[heard.find_first_of("0123456789")] - '0';
+
+    const std::vector<uint32_t> stored = Stored();
+    const std::set<uint32_t> on(stored.begin(), stored.end());
+    EXPECT_LE(stored.size(), 90u);
+    const bool mineOn = std::all_of(mine.begin(), mine.end(), [&](uint32_t id) { return on.count(id) != 0; });
+    const bool mineOff = std::none_of(mine.begin(), mine.end(), [&](uint32_t id) { return on.count(id) != 0; });
+    EXPECT_TRUE(mineOn || mineOff) << "a part of the drop pinned";
+    EXPECT_EQ(mineOn, c.mineFits);
+    const auto theirsOn = std::count_if(others.begin(), others.end(), [&](uint32_t id) { return on.count(id) != 0; });
+    EXPECT_EQ(theirsOn, theirsPinned) << "the other suite was told another count than what is stored";
+    EXPECT_EQ(theirsOn == c.theirs, c.theirsFit);
+    if (!c.mineFits) {
+      EXPECT_EQ(m_boxes, std::vector<std::string>{"789"});
+    } else {
+      EXPECT_TRUE(m_boxes.empty());
+    }
+    // The window shows the board as stored once the other suite's notice is in.
+    EXPECT_TRUE(WaitFor([&] { return v->List()->count() == static_cast<int>(stored.size()); }))
+        << v->List()->count() << " shown, " << stored.size() << " stored";
+    FrameOf(v)->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
 
 TEST_F(NembraWindow, AFailedSaveShowsWhatIsStored) {

@@ -685,6 +685,25 @@ TEST_F(RivmelWindow, ADeletionElsewhereTakesOnlyItsRow) {
   EXPECT_EQ(Sorted(Shown(v)), (std::vector<std::string>{"notes.txt", "photo.jpg"}));
 }
 
+// A selection's delete, chosen from the menu, where another program
+// deleted one of the documents since the list read it: the rest is deleted
+// with its file, every row of the selection leaves, and the box says how
+// many were gone already (the whole delete was refused before, unsaid).
+TEST_F(RivmelWindow, ADeleteOfASelectionSaysWhatAnotherProgramDeletedAlready) {
+  CRivmelView* v = Open();
+  ASSERT_NE(v, nullptr);
+  ASSERT_EQ(korvfill::RemoveElsewhere(m_db, FUKURO_DOCUMENT, CSelectTips{static_cast<uint32_t>(m_fake)}), KIT_OK);
+  Select(v, {m_fake, m_txt});
+  m_answer = [](const CBoxRequest& r) { return r.type & MB_YESNO ? IDYES : r.defaultButton; };
+  QString why;
+  ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(v), DocCmd_DeleteSelection, &why)) << why.toStdString();
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"821", "選んだ書類のうち 1 件は、ほかのウィンドウまたはプログラムで削除されていました。"}));
+  EXPECT_EQ(NameOf(m_txt), "<none>");
+  EXPECT_FALSE(fs::exists(Docs() + "/notes.txt"));
+  EXPECT_EQ(Sorted(Shown(v)), (std::vector<std::string>{"photo.jpg"}));
+  EXPECT_EQ(Folder(FUKURO_DOCUMENT).size(), 1u);
+}
+
 // Another program deleted a document this list still shows: 開く says so,
 // asks the host for nothing, and the row leaves as after a delete made here.
 TEST_F(RivmelWindow, OpeningADocumentAnotherProgramDeletedSaysSoAndTakesItsRow) {

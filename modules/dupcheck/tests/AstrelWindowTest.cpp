@@ -13,6 +13,7 @@
 #include "HostIds.h"
 #include "Ostra.h"
 #include "RemovalGate.h"
+#include "Sql.h"
 #include "UserWay.h"
 #include "WaitFor.h"
 #include "WorkBoxStops.h"
@@ -211,6 +212,55 @@ TEST_F(AstrelWindow, AddressDuplicatesAreListedBulkDeletedAndTheModuleClosesWith
   QTest::mouseClick(result->CloseButton(), Qt::LeftButton);
   EXPECT_TRUE(WaitFor([this] { return m_frame.isNull(); }));
   EXPECT_EQ(m_log.closed, 1);
+}
+
+// 一括削除 with one statement failing at each place in turn, from the answer
+// to its question on: it deletes its cards and they leave the list, or it
+// deletes none, says why, and the list stays whole. A card it could not
+// read never leaves the list as if it were deleted.
+TEST_F(AstrelWindow, ABulkDeleteThatFailsDeletesNothingSaysSoAndKeepsTheList) {
+  const int32_t ids[4] = {PutAddress("Sato", "sato"), PutAddress("Sato", "sato"), PutAddress("Ito", "ito"),
+                          PutAddress("Ito", "ito")};
+  OpenOnAddresses();
+  ASSERT_TRUE(m_frame);
+  CDupResultDialog* result = View()->Result(2);
+  ASSERT_NE(result, nullptr);
+  int failures = 0;
+  bool done = false;
+  for (int64_t n = 1; n < 200 && !done; ++n) {
+    SCOPED_TRACE(n);
+    m_boxes.clear();
+    m_answer = [n](const CBoxRequest& r) {
+      // Armed once the question is answered.
+      if (r.type & MB_YESNO) {
+        SqlFaults::Clear();
+        SqlFaults::FailStatement(n);
+        return IDYES;
+      }
+      return r.defaultButton;
+    };
+    QString why;
+    ASSERT_TRUE(userway::Click(result->BulkButton(), result->BulkButton()->rect().center(), Qt::LeftButton, {}, &why))
+        << why.toStdString();
+    SqlFaults::Clear();
+    const int listed = result->List()->topLevelItemCount();
+    if (!Exists(ids[1])) {
+      // Done whole: both duplicates gone, the kept cards listed.
+      EXPECT_TRUE(Exists(ids[0]) && Exists(ids[2]));
+      EXPECT_FALSE(Exists(ids[3]));
+      EXPECT_EQ(listed, 2);
+      EXPECT_EQ(m_boxes.size(), 1u);  // the question alone
+      done = true;
+      break;
+    }
+    ++failures;
+    for (int32_t id : ids) EXPECT_TRUE(Exists(id)) << "a part deleted";
+    EXPECT_EQ(listed, 4) << "a card left the list that is still stored";
+    ASSERT_EQ(m_boxes.size(), 2u) << "the failure was not said";
+    EXPECT_TRUE(result->BulkButton()->isEnabled());
+  }
+  EXPECT_TRUE(done);
+  EXPECT_GT(failures, 0);
 }
 
 TEST_F(AstrelWindow, ARecordDeletedElsewhereLeavesTheList) {

@@ -5,6 +5,8 @@
 #include "PIMPlanMover.h"
 #include "PIMScheduleMover.h"
 #include "PlanningTestDb.h"
+#include "PlanningTexts.h"
+#include "SecondSuite.h"
 #include "Sql.h"
 #include "VAVARaraze.h"
 
@@ -73,6 +75,72 @@ TEST_F(PlanMover, MilestoneOnASiblingsDayIsRefusedAndSaid) {
   EXPECT_EQ(L(Seen(other).start), 20260512);
   EXPECT_THAT(m_boxes, ElementsAre("同じ日にほかのマイルストーンがあります。\n別の日を選んでください。"));
   ASSERT_FALSE(m_notices.empty());  // the view re-reads and the mark goes back
+}
+
+// Two suites each move a milestone of one plan: the second suite (a process
+// of its own, moving through the same mover) is let go at each record read
+// of this suite's move in turn, and the moves land one day each. A move
+// onto a day the other took is refused in words, never both told done.
+TEST_F(PlanMover, MilestoneMovesOfTwoSuitesNeverShareADay) {
+  const int32_t second = PutMilestone(m_folder, D(2026, 5, 14));
+  struct CCase {
+    const char* name;
+    int days;        // the other suite moves `second` this many days
+    int heldRead;    // at this suite's n-th record read
+  };
+  std::vector<CCase> cases;
+  for (int n = 1; n <= 10; ++n) {
+    cases.push_back({"onto the same day", -2, n});  // 5/14 -> 5/12, as this suite's 5/10 -> 5/12
+    cases.push_back({"onto another day", 1, n});
+  }
+  for (const CCase& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " at read " + std::to_string(c.heldRead));
+    const CPIMTime mine = Seen(m_milestone).start, theirs = Seen(second).start;
+    korvtest::CSecondSuite other([&](CULDAObj& obj, korvtest::CChildProcess& self) {
+      CSqlConnection::SetBusyTimeout(10 * 60 * 1000);  // the test's order comes from the pipes
+      CPIMPlanMover mover(nullptr, m_db, &obj, {});
+      if (mover.Move(second, Later(c.days), FUKURO_MILESTONE, -1)) return true;
+      if (mover.DetailCode() == 0) self.Tell('r');  // refused: another milestone on that day
+      return false;
+    });
+    ASSERT_TRUE(other.Started());
+    int reads = 0;
+    std::string heard;
+    SetBufferSeam([&](EBufferStep step) {
+      if (step == EBufferStep::kLoaded && ++reads == c.heldRead) heard += other.Start();
+    });
+    m_boxes.clear();
+    const bool moved = Mover().Move(m_milestone, Later(2), FUKURO_MILESTONE, -1);
+    SetBufferSeam({});
+    if (heard.empty()) heard += other.Start();  // the move read less: the other suite goes after it
+    while (heard.back() != 'd' && heard.back() != 'f' && heard.back() != 0) heard += other.Next();
+    const bool theirsMoved = other.Done();
+    const long myDay = L(Seen(m_milestone).start), theirDay = L(Seen(second).start);
+    EXPECT_NE(myDay, theirDay) << "two milestones of one plan on one day";
+    // Each suite's answer is what is stored.
+    EXPECT_EQ(myDay, L(moved ? mine + CPIMTimeSpan(2, 0, 0, 0) : mine));
+    EXPECT_EQ(theirDay, L(theirsMoved ? theirs + CPIMTimeSpan(c.days, 0, 0, 0) : theirs));
+    if (!moved) {
+      EXPECT_THAT(m_boxes, ElementsAre(planningtext::kMilestoneTaken));
+    }
+    if (!theirsMoved) {
+      EXPECT_NE(heard.find('r'), std::string::npos) << heard;
+    }
+    if (c.days == 1) {
+      EXPECT_TRUE(moved && theirsMoved);
+    } else {
+      EXPECT_NE(moved, theirsMoved);
+    }
+    // Back as they were for the next case.
+    for (const auto& [id, day] : {std::pair{m_milestone, mine}, std::pair{second, theirs}}) {
+      CFukuroScope lock(m_obj, m_db, FUKURO_MILESTONE, CFukuroScope::kLock);
+      ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_MILESTONE, id), KIT_OK);
+      ASSERT_TRUE(m_obj.SetLimitDay(day));
+      int32_t written = id;
+      ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_MILESTONE, &written), KIT_OK);
+      ASSERT_EQ(lock.Close(), KIT_OK);
+    }
+  }
 }
 
 TEST_F(PlanMover, SetDatesLeavesChildrenAlone) {
