@@ -7,8 +7,10 @@
 // November 2026 to January 2027, one to three weeks long; the rest over the
 // ten years up to 2027, one week to four months long; all written in no
 // order of their days (the plan folder keeps the order of writing), in the
-// display rows 0 to 9 by turns; one plan in four has two milestones. They
-// take minutes to write and are kept between runs (BenchCache.h).
+// display rows 0 to 9 by turns; one plan in four has two milestones. Each
+// plan has its own folder, which lists the plan and its milestones, as every
+// writer of a plan makes it. They take minutes to write and are kept
+// between runs (BenchCache.h).
 //
 // PlanYearJump/N: the planning window opened from the host on that database
 // at 2026-12-15 (1200 x 800, both panes) and read, then 表示 → １年前へジャンプ
@@ -16,7 +18,9 @@
 // out and painted: back1_ms, back2_ms, ahead1_ms, ahead2_ms (the longest of
 // the iterations), all_ms the four together; longest_gap_ms the longest the
 // event loop waited meanwhile (the commands included); looked_k the records
-// the engine looked at in the four, in thousands (milestones included). The
+// the engine looked at in the four, in thousands (milestones included), and
+// back1_looked_k .. ahead2_looked_k in each; open_gap_ms the longest the
+// event loop waited while the window opened and read its rows. The
 // first and last jump keep November and December 2026 in the rows' months,
 // the third brings them back. held is the plans the rows' cache holds after
 // the last.
@@ -34,6 +38,7 @@
 #include "PlanningWindow.h"
 #include "QuenbyApp.h"
 #include "TipFlag.h"
+#include "SelectTips.h"
 #include "ULDAObj.h"
 
 #include <benchmark/benchmark.h>
@@ -44,6 +49,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -54,9 +60,6 @@ CPIMTime D(int y, int m, int d) { return CPIMTime(y, m, d, 0, 0, 0); }
 constexpr int kSizes[] = {100000, 1000000};
 
 CPIMTime ViewDay() { return D(2026, 12, 15); }
-
-// The folder number plan i names as its own (no such folder is made: the plan rows find the milestones by it).
-int32_t PlanFolder(int i) { return 0x200000 + i; }
 
 // Plan i: its first day and its length in days.
 void Plan(int i, CPIMTime* start, int* days) {
@@ -72,12 +75,13 @@ void Plan(int i, CPIMTime* start, int* days) {
 }
 
 CBenchCache& Cache() {
-  static CBenchCache cache("planning-plans", {std::begin(kSizes), std::end(kSizes)});
+  static CBenchCache cache("planning-plan-folders", {std::begin(kSizes), std::end(kSizes)});
   return cache;
 }
 
+// Records of folder written by each, in batches, their ids in ids.
 template <class Each>
-bool Batches(CULDAObj& obj, int32_t db, int32_t folder, int count, Each each) {
+bool Batches(CULDAObj& obj, int32_t db, int32_t folder, int count, std::vector<int32_t>& ids, Each each) {
   for (int from = 0; from < count; from += 50000) {
     CFukuroScope lock(obj, db, folder, CFukuroScope::kLock);
     if (!lock.IsOpen()) return false;
@@ -86,6 +90,7 @@ bool Batches(CULDAObj& obj, int32_t db, int32_t folder, int count, Each each) {
       each(i);
       int32_t id = 0;
       if (obj.PutTip(db, folder, &id) != KIT_OK) return false;
+      ids.push_back(id);
     }
     if (lock.Close() != KIT_OK) return false;
   }
@@ -93,7 +98,18 @@ bool Batches(CULDAObj& obj, int32_t db, int32_t folder, int count, Each each) {
 }
 
 bool Fill(CULDAObj& obj, int32_t db, int n) {
-  const bool plans = Batches(obj, db, FUKURO_PLAN, n, [&](int i) {
+  // Each plan's own folder first, as a writer of a plan makes it.
+  std::vector<int32_t> folders(static_cast<size_t>(n));
+  for (int from = 0; from < n; from += 50000) {
+    CFukuroScope lock(obj, db, FUKURO_PLAN, CFukuroScope::kLock);
+    if (!lock.IsOpen()) return false;
+    for (int i = from; i < std::min(n, from + 50000); ++i)
+      if (obj.FukuroCreate(db, &folders[static_cast<size_t>(i)], "plan " + std::to_string(i), 0) != KIT_OK)
+        return false;
+    if (lock.Close() != KIT_OK) return false;
+  }
+  std::vector<int32_t> plans, milestones;
+  const bool planned = Batches(obj, db, FUKURO_PLAN, n, plans, [&](int i) {
     CPIMTime start;
     int days = 0;
     Plan(i, &start, &days);
@@ -103,10 +119,10 @@ bool Fill(CULDAObj& obj, int32_t db, int n) {
     obj.SetColor(static_cast<uint32_t>(0x203040 * (i % 7 + 1)) & 0xFFFFFF);
     obj.SetMemo("plan " + std::to_string(i));
     obj.SetDisplayPosition(i % 10);
-    obj.SetParentPlanFukuro(PlanFolder(i));
+    obj.SetParentPlanFukuro(folders[static_cast<size_t>(i)]);
   });
   // Two milestones for every fourth plan, within its days.
-  return plans && Batches(obj, db, FUKURO_MILESTONE, n / 2, [&](int m) {
+  const bool marked = planned && Batches(obj, db, FUKURO_MILESTONE, n / 2, milestones, [&](int m) {
     const int i = m / 2 * 4;
     CPIMTime start;
     int days = 0;
@@ -114,14 +130,33 @@ bool Fill(CULDAObj& obj, int32_t db, int n) {
     obj.SetTipFlag(TIPFLAG_MILESTONE);
     obj.SetLimitDay(start.CalculateDate(m % 2 ? days : days / 2));
     obj.SetMemo("milestone");
-    obj.SetParentPlanFukuro(PlanFolder(i));
+    obj.SetParentPlanFukuro(folders[static_cast<size_t>(i)]);
   });
+  if (!marked) return false;
+  // Each plan's folder lists the plan and its milestones.
+  for (int from = 0; from < n; from += 20000) {
+    CFukuroScope lock(obj, db, FUKURO_PLAN, CFukuroScope::kLock);
+    if (!lock.IsOpen()) return false;
+    for (int i = from; i < std::min(n, from + 20000); ++i) {
+      CSelectTips own;
+      own.Add(static_cast<uint32_t>(plans[static_cast<size_t>(i)]));
+      if (i % 4 == 0 && static_cast<size_t>(i / 2 + 1) < milestones.size()) {
+        own.Add(static_cast<uint32_t>(milestones[static_cast<size_t>(i / 2)]));
+        own.Add(static_cast<uint32_t>(milestones[static_cast<size_t>(i / 2 + 1)]));
+      }
+      if (obj.PutTipToFukuro(db, folders[static_cast<size_t>(i)], own) != KIT_OK) return false;
+    }
+    if (lock.Close() != KIT_OK) return false;
+  }
+  return true;
 }
 
 void PlanYearJump(benchmark::State& state) {
   const int32_t db = Cache().Of(static_cast<int>(state.range(0)));
-  const QPointer<CMainFrame> frame = OpenAndRead(state, db, ViewDay());
+  double openGap = 0;
+  const QPointer<CMainFrame> frame = OpenAndRead(state, db, ViewDay(), &openGap);
   if (!frame) return;
+  state.counters["open_gap_ms"] = openGap;
   CPIMPlanPage* page = frame->PlanPane()->PlanPage();
   // Each jump until the plan rows are painted.
   CYearJumps jumps;

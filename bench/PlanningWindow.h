@@ -60,8 +60,10 @@ struct CPlanerOpening {
 };
 
 // The planning window opened from the host on db at day (1200 x 800) and read: every page's reads in, the
-// event loop turned once more. Null (the benchmark stopped with the reason) when it does not open.
-inline QPointer<CMainFrame> OpenAndRead(benchmark::State& state, int32_t db, const CPIMTime& day) {
+// event loop turned once more. Null (the benchmark stopped with the reason) when it does not open. *gapMs
+// (when given): the longest the event loop waited meanwhile.
+inline QPointer<CMainFrame> OpenAndRead(benchmark::State& state, int32_t db, const CPIMTime& day,
+                                        double* gapMs = nullptr) {
   UseBenchHost(db, {.windowWidth = 1200, .windowHeight = 800});
   GetPartsApp()->SetCurrentDate(day);
   DeleteClosedWindows();
@@ -69,6 +71,8 @@ inline QPointer<CMainFrame> OpenAndRead(benchmark::State& state, int32_t db, con
   const QPointer<CMainFrame> frame = opening.frame;
   while (frame && frame->PlanPane()->Loading()) QApplication::processEvents();
   QApplication::processEvents();
+  opening.gaps.Stop();
+  if (gapMs) *gapMs = opening.gaps.LongestMs();
   return frame;
 }
 
@@ -76,7 +80,7 @@ inline QPointer<CMainFrame> OpenAndRead(benchmark::State& state, int32_t db, con
 // then １年先へジャンプ twice, each until the pane's reads are in and paint (the rows looked at) has painted
 // them. Each Run is one iteration; the figures are the longest of the iterations: each jump, the four
 // together, the longest the event loop waited meanwhile (the commands included), and the records the
-// engine looked at in the four.
+// engine looked at in the four and in each.
 class CYearJumps {
  public:
   void Run(CMainFrame* frame, const std::function<void()>& paint) {
@@ -90,10 +94,12 @@ class CYearJumps {
     for (size_t i = 0; i < std::size(commands); ++i) {
       QElapsedTimer one;
       one.start();
+      const uint64_t lookedBefore = CULDAEngine::MembersLooked();
       frame->OnCommand(commands[i]);
       while (frame->PlanPane()->Loading()) QApplication::processEvents();
       paint();
       m_each[i] = std::max(m_each[i], Ms(one));
+      m_lookedEach[i] = std::max(m_lookedEach[i], CULDAEngine::MembersLooked() - lookedBefore);
     }
     gaps.Stop();
     m_all = std::max(m_all, Ms(clock));
@@ -108,11 +114,15 @@ class CYearJumps {
     state.counters["all_ms"] = m_all;
     state.counters["longest_gap_ms"] = m_gap;
     state.counters["looked_k"] = static_cast<double>(m_looked) / 1000.0;
+    const char* names[] = {"back1_looked_k", "back2_looked_k", "ahead1_looked_k", "ahead2_looked_k"};
+    for (size_t i = 0; i < std::size(names); ++i)
+      state.counters[names[i]] = static_cast<double>(m_lookedEach[i]) / 1000.0;
   }
 
  private:
   static double Ms(const QElapsedTimer& clock) { return static_cast<double>(clock.nsecsElapsed()) / 1e6; }
   double m_each[4] = {};
+  uint64_t m_lookedEach[4] = {};
   double m_all = 0, m_gap = 0;
   uint64_t m_looked = 0;
 };

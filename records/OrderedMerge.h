@@ -11,8 +11,8 @@ namespace orderedmerge {
 
 // a before b: it starts earlier, or starts together and ends earlier.
 struct CByStartEnd {
-  template <class P>
-  bool operator()(const P& a, const P& b) const {
+  template <class P, class Q>
+  bool operator()(const P& a, const Q& b) const {
     return a->start < b->start || (a->start == b->start && a->end < b->end);
   }
 };
@@ -74,5 +74,147 @@ void MergeIn(std::vector<T>& list, std::vector<A>& added, Hold hold) {
   added.clear();
   std::inplace_merge(list.begin(), list.begin() + held, list.end(), CByStartEnd());
 }
+
+}  // namespace orderedmerge
+
+namespace orderedmerge {
+
+// MergeIn a slice at a time, for entries many enough that the window would
+// wait for the whole merge (880,000 plans took a second): Step does at most
+// about budget entries' worth of the work and answers true once the merge
+// is ready, and Finish then puts the entries in their places in one pass
+// (moves alone, no comparison). Until Finish the list stays as it is, and
+// what it holds may be read between the steps; neither list nor added may
+// change meanwhile. The order is MergeIn's: stable both ways, the entries
+// held first among equals.
+//
+// Added is sorted in runs (a stable sort each) merged pairwise, then the
+// merge with the list is decided entry by entry into a row of flags.
+template <class T, class A>
+class CSlicedMergeIn {
+ public:
+  static constexpr size_t kRun = 4096;
+
+  CSlicedMergeIn(std::vector<T>& list, std::vector<A>& added) : m_list(list), m_added(added) {}
+
+  bool Step(size_t budget) {
+    while (budget > 0 && m_phase != Phase::Ready) {
+      switch (m_phase) {
+        case Phase::Runs: budget -= std::min(budget, SortRun()); break;
+        case Phase::Passes: budget -= std::min(budget, MergeRuns(budget)); break;
+        case Phase::Decide: budget -= std::min(budget, Decide(budget)); break;
+        case Phase::Ready: break;
+      }
+    }
+    return m_phase == Phase::Ready;
+  }
+
+  // Once Step answered true: the list holds every entry, added none. A list
+  // that changed size since (which its owner does not let happen) is merged
+  // at once.
+  template <class Hold>
+  void Finish(Hold hold) {
+    if (m_list.size() != m_fromList) {
+      MergeIn(m_list, m_added, hold);
+      return;
+    }
+    std::vector<T> merged;
+    merged.reserve(m_list.size() + m_added.size());
+    size_t i = 0, j = 0;
+    for (const bool fromAdded : m_fromAdded) {
+      if (fromAdded)
+        merged.push_back(hold(std::move(m_added[j++])));
+      else
+        merged.push_back(std::move(m_list[i++]));
+    }
+    m_list.swap(merged);
+    m_added.clear();
+  }
+
+ private:
+  enum class Phase { Runs, Passes, Decide, Ready };
+
+  // Sorts the next run of added; the work done.
+  size_t SortRun() {
+    const size_t n = m_added.size();
+    const size_t from = m_sorted, to = std::min(n, from + kRun);
+    std::stable_sort(m_added.begin() + static_cast<std::ptrdiff_t>(from),
+                     m_added.begin() + static_cast<std::ptrdiff_t>(to), CByStartEnd());
+    m_sorted = to;
+    if (m_sorted >= n) {
+      m_width = kRun;
+      m_phase = m_width >= n ? Phase::Decide : Phase::Passes;
+      if (m_phase == Phase::Passes) m_buffer.resize(n);
+    }
+    return std::max<size_t>(to - from, 1);
+  }
+
+  // Merges pairs of runs of m_width from added into the buffer, resuming
+  // where the last step stopped; a pass over, the two swap and the runs
+  // double.
+  size_t MergeRuns(size_t budget) {
+    const size_t n = m_added.size();
+    size_t done = 0;
+    while (done < budget) {
+      if (m_base >= n) {
+        m_added.swap(m_buffer);
+        m_width *= 2;
+        m_base = m_i = m_j = m_k = 0;
+        m_pairBegun = false;
+        if (m_width >= n) {
+          m_buffer = std::vector<A>();
+          m_phase = Phase::Decide;
+          return std::max<size_t>(done, 1);
+        }
+        continue;
+      }
+      if (!m_pairBegun) {
+        m_i = m_k = m_base;
+        m_j = std::min(n, m_base + m_width);
+        m_pairBegun = true;
+      }
+      const size_t leftEnd = std::min(n, m_base + m_width), rightEnd = std::min(n, m_base + 2 * m_width);
+      while (done < budget && (m_i < leftEnd || m_j < rightEnd)) {
+        const bool right = m_i >= leftEnd || (m_j < rightEnd && CByStartEnd()(m_added[m_j], m_added[m_i]));
+        m_buffer[m_k++] = std::move(m_added[right ? m_j++ : m_i++]);
+        ++done;
+      }
+      if (m_i >= leftEnd && m_j >= rightEnd) {
+        m_base += 2 * m_width;
+        m_pairBegun = false;
+      }
+    }
+    return done;
+  }
+
+  // Decides, entry by entry, whether the next of the merged list comes
+  // from added or from the list.
+  size_t Decide(size_t budget) {
+    if (m_fromAdded.empty()) m_fromAdded.reserve(m_list.size() + m_added.size());
+    size_t done = 0;
+    while (done < budget && (m_i < m_list.size() || m_j < m_added.size())) {
+      const bool fromAdded =
+          m_i >= m_list.size() || (m_j < m_added.size() && CByStartEnd()(m_added[m_j], m_list[m_i]));
+      m_fromAdded.push_back(fromAdded);
+      ++(fromAdded ? m_j : m_i);
+      ++done;
+    }
+    if (m_i >= m_list.size() && m_j >= m_added.size()) {
+      m_phase = Phase::Ready;
+      m_fromList = m_i;
+    }
+    return std::max<size_t>(done, 1);
+  }
+
+  std::vector<T>& m_list;
+  std::vector<A>& m_added;
+  Phase m_phase = Phase::Runs;
+  size_t m_sorted = 0;
+  std::vector<A> m_buffer;
+  size_t m_width = 0, m_base = 0, m_i = 0, m_j = 0, m_k = 0;
+  bool m_pairBegun = false;
+  std::vector<bool> m_fromAdded;
+  size_t m_fromList = 0;  // the list's entries the decision took
+};
 
 }  // namespace orderedmerge

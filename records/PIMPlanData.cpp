@@ -15,6 +15,7 @@
 #include "WindowRange.h"
 
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include <algorithm>
 #include <new>
@@ -26,6 +27,8 @@ namespace {
 
 // What a move made inside a call may take a turn of its walk.
 constexpr int kMoveAtOnceSliceMs = 1000;
+// What a plan's own folder costs to read, against one record of the milestone folder walked.
+constexpr size_t kFolderReadsPerMilestone = 4;
 
 // A milestone's date, text and colour from the record in the buffer.
 void ReadMilestoneFields(CULDAObj& obj, CPIMPlanData::T_mileData& m) {
@@ -43,6 +46,16 @@ struct CPIMPlanData::CMilestoneWalk {
   MileIndex index;
   // The plan folders whose milestones it gathers and gives; every plan's when null.
   std::unique_ptr<std::unordered_set<int32_t>> only;
+  // For a few plans among many milestones: their own folders are read, one after the other (where one cannot
+  // be, the milestone folder is walked after all), not the whole milestone folder.
+  std::vector<int32_t> ownFolders;
+  size_t nextFolder = 0;
+  // Once the folder is read, the plans held get theirs a slice at a time: where the hand-out has come to,
+  // and the rows' change it began at (a change of the rows begins it again).
+  bool handing = false;
+  bool failed = false;
+  size_t row = 0, at = 0;
+  uint64_t rowsChange = 0;
 };
 
 // The plan folder stays open in the load's own database object from turn to
@@ -63,7 +76,14 @@ struct CPIMPlanData::CLoad {
   bool atOnce = false;  // made inside a call (SearchCondition): no walk of milestones begins for it
   bool failed = false;  // a read of the walk failed: the window is not whole
   Gathered added;
-  HeldSets held;
+  // Once read: the plans put in order a slice at a time (MergeOn), into the rows held (a move) or into rows of
+  // their own that take the held ones' place at the end (a whole load).
+  // A move's: the plan folders of the plans taken, gathered as they are read, for the walk of their milestones.
+  std::unique_ptr<std::unordered_set<int32_t>> folders = std::make_unique<std::unordered_set<int32_t>>();
+  using Merge = orderedmerge::CSlicedMergeIn<Entry, std::unique_ptr<T_planData>>;
+  bool merging = false;
+  Rows staged;
+  std::array<std::unique_ptr<Merge>, kRows> merges;
 };
 
 CPIMPlanData::CPIMPlanData() = default;
@@ -81,6 +101,7 @@ int CPIMPlanData::Create(CULDAObj* obj, QObject* owner) {
 }
 
 void CPIMPlanData::RemoveAllData() {
+  ++m_rowsChange;
   for (auto& row : m_rows) row.clear();
   m_windowWhole = false;
   m_milesPartial = false;  // no plan is held
@@ -179,23 +200,24 @@ void CPIMPlanData::ReadPlanFields(CULDAObj& obj, T_planData& p) {
   obj.GetTipID(&p.tipID);
 }
 
-void CPIMPlanData::TakePlan(CULDAObj& obj, int32_t id, const CReadMonths& months, Gathered& rows, HeldSets* held,
-                            bool bare) {
-  if (!IsRecordKind(obj, TIPFLAG_PLAN)) return;
+const CPIMPlanData::T_planData* CPIMPlanData::TakePlan(CULDAObj& obj, int32_t id, const CReadMonths& months,
+                                                        Gathered& rows, HeldSets* held, bool bare) {
+  if (!IsRecordKind(obj, TIPFLAG_PLAN)) return nullptr;
   CPIMTime first, last;
   int mode = 0, row = 0;
   obj.GetStartTime(first, &mode);
-  if (first >= months.end) return;  // the plan folder is not kept in start order
+  if (first >= months.end) return nullptr;  // the plan folder is not kept in start order
   obj.GetEndTime(last, &mode);
   obj.GetDisplayPosition(&row);
-  if (row < 0 || row > 9 || !(months.start <= last && first <= months.end)) return;
-  if (months.keeps && months.heldStart <= last && first <= months.heldEnd) return;
-  if (held && !(*held)[static_cast<size_t>(row)].insert(id).second) return;
+  if (row < 0 || row > 9 || !(months.start <= last && first <= months.end)) return nullptr;
+  if (months.keeps && months.heldStart <= last && first <= months.heldEnd) return nullptr;
+  if (held && !(*held)[static_cast<size_t>(row)].insert(id).second) return nullptr;
   auto p = std::make_unique<T_planData>();
   ReadPlanFields(obj, *p);
   // Its milestones now, unless a walk brings them, or the load's end (bare).
   if (!bare && !WalkGivesAll()) FillMilestones(*p);
   rows[static_cast<size_t>(row)].push_back(std::move(p));
+  return rows[static_cast<size_t>(row)].back().get();
 }
 
 std::unique_ptr<CPIMPlanData::T_planData> CPIMPlanData::ReadPlan() {
@@ -241,7 +263,7 @@ void CPIMPlanData::RefillMilestones(T_planData& p) {
 bool CPIMPlanData::DeferMilestones(int32_t db) {
   m_milesBetweenEvents = true;
   if (WalkGivesAll() && m_milesWalk->db == db) return true;
-  m_milesWalk.reset();
+  RetireWalk();
   m_db = db;
   return BeginMilestoneWalk();
 }
@@ -253,6 +275,12 @@ bool CPIMPlanData::BeginMilestoneWalk(std::unique_ptr<std::unordered_set<int32_t
   walk->open = std::make_unique<CFukuroScope>(walk->obj, m_db, FUKURO_MILESTONE);
   if (!walk->open->IsOpen()) return false;
   walk->db = m_db;
+  // A plan's folder lists it and its children (PlanFolderRead.h): a few plans' folders are read where the
+  // milestone folder holds many more records than they.
+  int32_t milestones = 0;
+  if (only && walk->obj.GetFukuroSize(m_db, FUKURO_MILESTONE, &milestones) == KIT_OK &&
+      only->size() * kFolderReadsPerMilestone < static_cast<size_t>(milestones))
+    walk->ownFolders.assign(only->begin(), only->end());
   walk->only = std::move(only);
   m_milesWalk = std::move(walk);
   return true;
@@ -263,7 +291,7 @@ bool CPIMPlanData::WalkGivesAll() const { return m_milesWalk && !m_milesWalk->on
 void CPIMPlanData::RestartMilestoneWalk() {
   if (!m_milesWalk) return;
   std::unique_ptr<std::unordered_set<int32_t>> only = std::move(m_milesWalk->only);
-  m_milesWalk.reset();
+  RetireWalk();
   if (BeginMilestoneWalk(std::move(only))) return;
   // The folder cannot be walked again: the plans read their milestones as they did before the walk, from
   // one read of the folder for all of them.
@@ -274,57 +302,87 @@ void CPIMPlanData::RestartMilestoneWalk() {
 
 int CPIMPlanData::ReadMilestonesOn(int budgetMs) {
   if (!m_milesWalk) return 0;
+  // A move's plans are in the rows once their merge is over: the hand-out waits for them.
+  if (m_load && m_load->merging && m_load->move) return 1;
   QElapsedTimer clock;
   clock.start();
-  CULDAObj& obj = m_milesWalk->obj;
-  bool failed = false;
+  CMilestoneWalk& walk = *m_milesWalk;
+  CULDAObj& obj = walk.obj;
   try {
-    for (;;) {
+    while (!walk.handing && walk.nextFolder < walk.ownFolders.size()) {
+      const int32_t folder = walk.ownFolders[walk.nextFolder];
+      std::vector<std::unique_ptr<T_mileData>> miles;
+      size_t read = 0;
+      const int32_t status = ReadMilestonesOf(obj, m_db, folder, miles, &read);
+      m_milestonesRead += read;
+      if (status != KIT_OK) {
+        // Not read (a plan without its folder): the milestone folder gives them all after all.
+        walk.ownFolders.clear();
+        walk.nextFolder = 0;
+        walk.index.clear();
+        break;
+      }
+      if (!miles.empty()) walk.index[folder] = std::move(miles);
+      if (++walk.nextFolder == walk.ownFolders.size()) walk.handing = true;
+      if (clock.elapsed() >= budgetMs) return 1;
+    }
+    while (!walk.handing) {
       obj.SetTipID(0);
       int32_t id = 0;
       if (obj.ReadTip(m_db, FUKURO_MILESTONE, 1) != KIT_OK) {
-        failed = true;
+        walk.failed = true;
         break;
       }
       if (!obj.GetTipID(&id) || id == 0) break;
       int32_t parent = 0;
       if (IsRecordKind(obj, TIPFLAG_MILESTONE) && obj.GetParentPlanFukuro(&parent) &&
-          (!m_milesWalk->only || m_milesWalk->only->count(parent) != 0)) {
+          (!walk.only || walk.only->count(parent) != 0)) {
         auto m = std::make_unique<T_mileData>();
         ReadMilestoneFields(obj, *m);
         m->tipID = id;
-        m_milesWalk->index[parent].push_back(std::move(m));
+        walk.index[parent].push_back(std::move(m));
       }
       if (clock.elapsed() >= budgetMs) return 1;
     }
   } catch (const std::bad_alloc&) {
-    failed = true;
+    walk.failed = true;
+  }
+  if (!walk.handing || walk.rowsChange != m_rowsChange) {
+    walk.handing = true;
+    walk.row = walk.at = 0;
+    walk.rowsChange = m_rowsChange;
   }
   try {
     // Every plan held gets its own (of those it gathers for), in the folder's order; after a walk that failed,
-    // only a plan that holds none gets the part it gathered, and one that holds some keeps them.
-    for (auto& r : m_rows)
-      for (auto& p : r) {
-        if (m_milesWalk->only && m_milesWalk->only->count(p->planFolder) == 0) continue;
-        if (failed && !p->milestones.empty()) continue;
-        p->milestones.clear();
-        if (auto it = m_milesWalk->index.find(p->planFolder); it != m_milesWalk->index.end())
-          for (const auto& m : it->second) p->milestones.push_back(std::make_unique<T_mileData>(*m));
+    // only a plan that holds none gets the part it gathered, and one that holds some keeps them. A slice at a
+    // time: a million plans took a second.
+    for (; walk.row < m_rows.size(); ++walk.row, walk.at = 0) {
+      auto& r = m_rows[walk.row];
+      for (; walk.at < r.size(); ++walk.at) {
+        if (walk.at % 1024 == 1023 && clock.elapsed() >= budgetMs) return 1;
+        T_planData& p = *r[walk.at];
+        if (walk.only && walk.only->count(p.planFolder) == 0) continue;
+        if (walk.failed && !p.milestones.empty()) continue;
+        p.milestones.clear();
+        if (auto it = walk.index.find(p.planFolder); it != walk.index.end())
+          for (const auto& m : it->second) p.milestones.push_back(std::make_unique<T_mileData>(*m));
       }
+    }
   } catch (const std::bad_alloc&) {
     // The milestones given so far stay.
-    failed = true;
+    walk.failed = true;
   }
-  if (failed)
+  if (walk.failed)
     MilestonesReadFailed();
-  else if (!m_milesWalk->only)
+  else if (!walk.only)
     m_milesPartial = false;  // every plan held has all its own now
-  m_milesWalk.reset();
+  RetireWalk();
   return 0;
 }
 
 void CPIMPlanData::SetData(int row, std::unique_ptr<T_planData> plan) {
   if (row < 0 || row >= kRows) return;
+  ++m_rowsChange;
   auto& r = m_rows[static_cast<size_t>(row)];
   // The row is in (start, end) order: the first plan after this one is found by halving.
   auto at = std::upper_bound(r.begin(), r.end(), plan, [](const auto& x, const auto& p) {
@@ -334,6 +392,7 @@ void CPIMPlanData::SetData(int row, std::unique_ptr<T_planData> plan) {
 }
 
 void CPIMPlanData::MergeIn(Gathered& added) {
+  ++m_rowsChange;
   for (size_t row = 0; row < added.size(); ++row) {
     if (added[row].empty()) continue;
     orderedmerge::MergeIn(m_rows[row], added[row], [this](auto p) { return Held(std::move(p)); });
@@ -473,8 +532,70 @@ bool CPIMPlanData::ReadWideningAtOnce(const CPIMTime& newStart, const CPIMTime& 
 }
 
 void CPIMPlanData::KeepMonths(const CPIMTime& heldStart, const CPIMTime& heldEnd) {
-  if (m_windowStart < heldStart || heldEnd < m_windowEnd)
-    for (auto& r : m_rows) std::erase_if(r, [&](const auto& p) { return !Overlaps(*p, heldStart, heldEnd); });
+  if (!(m_windowStart < heldStart || heldEnd < m_windowEnd)) return;
+  // A row runs by start: those starting after the months held leave, those starting within them stay, and
+  // only those starting before them are looked at (do they end within them?). Those that leave go between
+  // events: a million plans took a third of a second to look at and let go.
+  ++m_rowsChange;
+  const auto byStart = [](const Entry& p, const CPIMTime& t) { return p->start < t; };
+  for (auto& r : m_rows) {
+    const auto lo = std::lower_bound(r.begin(), r.end(), heldStart, byStart);
+    const auto hi = std::upper_bound(lo, r.end(), heldEnd, [](const CPIMTime& t, const Entry& p) { return t < p->start; });
+    std::vector<Entry> staying, leaving;
+    staying.reserve(static_cast<size_t>(hi - r.begin()));
+    for (auto it = r.begin(); it != lo; ++it) (heldStart <= (*it)->end ? staying : leaving).push_back(std::move(*it));
+    for (auto it = lo; it != hi; ++it) staying.push_back(std::move(*it));
+    for (auto it = hi; it != r.end(); ++it) leaving.push_back(std::move(*it));
+    r = std::move(staying);
+    Bury(std::move(leaving));
+  }
+}
+
+void CPIMPlanData::Bury(std::vector<Entry> plans) {
+  if (plans.empty()) return;
+  if (!m_owner) return;  // let go at once
+  if (m_graves.empty() && m_deadMiles.empty() && m_deadFolders.empty())
+    QTimer::singleShot(0, m_owner, [this] { FreeBuried(); });
+  m_graves.push_back(std::move(plans));
+}
+
+void CPIMPlanData::RetireWalk() {
+  if (!m_milesWalk) return;
+  // Its milestones and the plan folders it gathered for go between events (half a million of each took a
+  // sixth of a second to let go).
+  if (m_owner) {
+    const bool idle = m_graves.empty() && m_deadMiles.empty() && m_deadFolders.empty();
+    if (!m_milesWalk->index.empty()) m_deadMiles.push_back(std::move(m_milesWalk->index));
+    if (m_milesWalk->only && !m_milesWalk->only->empty()) m_deadFolders.push_back(std::move(*m_milesWalk->only));
+    if (idle && !(m_deadMiles.empty() && m_deadFolders.empty()))
+      QTimer::singleShot(0, m_owner, [this] { FreeBuried(); });
+  }
+  m_milesWalk.reset();
+}
+
+void CPIMPlanData::FreeBuried() {
+  // A slice at a time between events.
+  constexpr size_t kFreedAtOnce = 20000;
+  size_t budget = kFreedAtOnce;
+  while (budget > 0 && !m_graves.empty()) {
+    std::vector<Entry>& plans = m_graves.back();
+    const size_t n = std::min(budget, plans.size());
+    plans.erase(plans.end() - static_cast<std::ptrdiff_t>(n), plans.end());
+    budget -= n;
+    if (plans.empty()) m_graves.pop_back();
+  }
+  while (budget > 0 && !m_deadMiles.empty()) {
+    MileIndex& miles = m_deadMiles.back();
+    for (auto it = miles.begin(); budget > 0 && it != miles.end(); --budget) it = miles.erase(it);
+    if (miles.empty()) m_deadMiles.pop_back();
+  }
+  while (budget > 0 && !m_deadFolders.empty()) {
+    std::unordered_set<int32_t>& folders = m_deadFolders.back();
+    for (auto it = folders.begin(); budget > 0 && it != folders.end(); --budget) it = folders.erase(it);
+    if (folders.empty()) m_deadFolders.pop_back();
+  }
+  if (!m_graves.empty() || !m_deadMiles.empty() || !m_deadFolders.empty())
+    QTimer::singleShot(0, m_owner, [this] { FreeBuried(); });
 }
 
 bool CPIMPlanData::BeginLoad(int32_t db, CPIMTime from, CPIMTime to) {
@@ -537,13 +658,15 @@ bool CPIMPlanData::Moving() const { return m_load && m_load->move; }
 int CPIMPlanData::LoadOn(int budgetMs) {
   if (!m_load) return 0;
   CLoad& load = *m_load;
+  if (load.merging) return MergeOn(budgetMs);
   try {
     if (load.filter < load.filters.size()) {
       int32_t status = KIT_OK;
       const EWalkStep step = WalkSlice(load.obj, load.db, FUKURO_PLAN, budgetMs, [&](int32_t id) {
-        // A move's stretches part by the plans' ends, and the engine hands a walk no record twice: only a whole
-        // read keeps the set.
-        TakePlan(load.obj, id, load.months, load.added, load.move ? nullptr : &load.held, true);
+        // The engine hands a walk no record twice, and a load's stretches part by the plans' ends: no set of
+        // what is taken is needed (a million of them took a second to let go).
+        const T_planData* taken = TakePlan(load.obj, id, load.months, load.added, nullptr, true);
+        if (taken && load.move) load.folders->insert(taken->planFolder);
         return true;
       }, &status);
       if (step == EWalkStep::SliceOver) return 1;
@@ -561,6 +684,40 @@ int CPIMPlanData::LoadOn(int budgetMs) {
   } catch (const std::bad_alloc&) {
     // The plans read so far are the rows, as after DataInit's.
     load.failed = true;
+  }
+  // Read: the plans go into order on the next turns (a turn reads or merges). A move's plans get their
+  // milestones first: a walk for them begins (or they read them at once).
+  if (load.move) MilestonesForMoved(load.added, load.atOnce, std::move(load.folders));
+  for (size_t row = 0; row < load.added.size(); ++row) {
+    if (load.added[row].empty()) continue;
+    std::vector<Entry>& into = load.move ? m_rows[row] : load.staged[row];
+    load.merges[row] = std::make_unique<CLoad::Merge>(into, load.added[row]);
+  }
+  load.merging = true;
+  return 1;
+}
+
+int CPIMPlanData::MergeOn(int budgetMs) {
+  CLoad& load = *m_load;
+  QElapsedTimer clock;
+  clock.start();
+  // Some thousands of plans a step: a step is well within a turn.
+  constexpr size_t kPlansAStep = 8192;
+  for (const auto& merge : load.merges) {
+    if (!merge) continue;
+    while (!merge->Step(kPlansAStep))
+      if (clock.elapsed() >= budgetMs) return 1;
+  }
+  // Every row is ready: they take their places, a row a turn (a pass of moves each; a move's rows are those
+  // held, the plans of the months that came in joining them).
+  bool finished = false;
+  for (auto& merge : load.merges) {
+    if (!merge) continue;
+    if (finished && clock.elapsed() >= budgetMs) return 1;
+    ++m_rowsChange;
+    merge->Finish([this](auto p) { return Held(std::move(p)); });
+    merge.reset();
+    finished = true;
   }
   const std::unique_ptr<CLoad> ended = std::move(m_load);
   if (ended->move)
@@ -583,14 +740,19 @@ void CPIMPlanData::TakeWindowOf(const CLoad& load) {
 }
 
 void CPIMPlanData::EndedLoad(CLoad& load) {
-  RemoveAllData();
-  MergeIn(load.added);
+  // The plans held before go between events; the plans read are the rows.
+  for (size_t row = 0; row < m_rows.size(); ++row) {
+    Bury(std::move(m_rows[row]));
+    m_rows[row] = std::move(load.staged[row]);
+  }
+  m_windowWhole = false;
+  m_milesPartial = false;  // no plan is held but those read
   TakeWindowOf(load);
   // A walk under way for every plan gives each held its milestones when it ends; else one begins for them,
   // for a client that walks them.
   if (WalkGivesAll()) return;
   if (!load.atOnce && m_milesBetweenEvents) {
-    m_milesWalk.reset();
+    RetireWalk();
     if (BeginMilestoneWalk()) return;
   }
   CBulkMilestones miles(*this);
@@ -599,23 +761,17 @@ void CPIMPlanData::EndedLoad(CLoad& load) {
       if (p->dispPos <= 9) FillMilestones(*p);
 }
 
-void CPIMPlanData::EndedMove(CLoad& load) {
-  MilestonesForMoved(load.added, load.atOnce);
-  MergeIn(load.added);
-  TakeWindowOf(load);
-}
+void CPIMPlanData::EndedMove(CLoad& load) { TakeWindowOf(load); }
 
-void CPIMPlanData::MilestonesForMoved(const Gathered& added, bool atOnce) {
+void CPIMPlanData::MilestonesForMoved(const Gathered& added, bool atOnce,
+                                      std::unique_ptr<std::unordered_set<int32_t>> folders) {
   if (WalkGivesAll()) return;  // it gives every plan its milestones when it ends
-  auto folders = std::make_unique<std::unordered_set<int32_t>>();
-  for (const auto& r : added)
-    for (const auto& p : r) folders->insert(p->planFolder);
   if (folders->empty()) return;
   const bool earlier = m_milesWalk != nullptr;
   if (!atOnce && m_milesBetweenEvents) {
     // A walk under way for the plans of an earlier move begins again, for theirs and these.
     if (earlier) folders->insert(m_milesWalk->only->begin(), m_milesWalk->only->end());
-    m_milesWalk.reset();
+    RetireWalk();
     if (BeginMilestoneWalk(std::move(folders))) return;
   }
   // At once: these plans' from one read of the folder (and those of an earlier move's walk that could not
@@ -686,6 +842,17 @@ int CPIMPlanData::GetData(T_planData** out) {
     }
   }
   return 0;
+}
+
+const CPIMPlanData::T_planData* CPIMPlanData::PlanInView(int row, const CPIMTime& from, const CPIMTime& to,
+                                                          size_t* at) const {
+  if (row < 0 || row >= kRows) return nullptr;
+  const auto& r = m_rows[static_cast<size_t>(row)];
+  while (*at < r.size()) {
+    const T_planData* p = r[(*at)++].get();
+    if (Overlaps(*p, from, to)) return p;
+  }
+  return nullptr;
 }
 
 int CPIMPlanData::GetMilstonData(T_mileData** out) {

@@ -129,6 +129,9 @@ class CPIMPlanData {
   int GetData(T_planData** out);
   // The next milestone of the plan GetData handed out last (borrowed).
   int GetMilstonData(T_mileData** out);
+  // For a walk of its own, which other reads may come between: the first plan of row at or after *at (an
+  // index into Row(row)) that meets from .. to, *at moved past it; null at the row's end.
+  const T_planData* PlanInView(int row, const CPIMTime& from, const CPIMTime& to, size_t* at) const;
   // Appends the milestones of planFolder in the milestone folder's order. 0, or the status of the read that
   // failed (KITERR_MEMORY when a milestone could not be held): the milestones appended are then only a part.
   int32_t MileSotneRead(int32_t planFolder, std::vector<std::unique_ptr<T_mileData>>& out);
@@ -207,7 +210,9 @@ class CPIMPlanData {
   };
   // The plan in obj's buffer (record id) taken into rows when it lies in the months read in a display row
   // whose set in held (when given) does not hold it yet (the set then does); without its milestones when bare.
-  void TakePlan(CULDAObj& obj, int32_t id, const CReadMonths& months, Gathered& rows, HeldSets* held, bool bare);
+  // The plan taken (in rows), or null.
+  const T_planData* TakePlan(CULDAObj& obj, int32_t id, const CReadMonths& months, Gathered& rows, HeldSets* held,
+                             bool bare);
   // Puts the plans of added (taken, left empty) into their rows, each where SetData would have put it, one
   // merge a row.
   void MergeIn(Gathered& added);
@@ -249,7 +254,8 @@ class CPIMPlanData {
   // Whether a walk under way gives every plan its milestones: a plan read meanwhile is left without them.
   bool WalkGivesAll() const;
   // The plans of added (a move's) get their milestones: from the walk, which gathers theirs too, or at once.
-  void MilestonesForMoved(const Gathered& added, bool atOnce);
+  // folders: those of the plans of added.
+  void MilestonesForMoved(const Gathered& added, bool atOnce, std::unique_ptr<std::unordered_set<int32_t>> folders);
   std::unique_ptr<CMilestoneWalk> m_milesWalk;
   bool m_milesBetweenEvents = false;  // the client walks the milestones (DeferMilestones)
   struct CLoad;
@@ -258,6 +264,8 @@ class CPIMPlanData {
   void RestartLoad();
   // The window, view and read position of a load that ended.
   void TakeWindowOf(const CLoad& load);
+  // The plans a load read, put in order a slice at a time once read (LoadOn's turns); 1 while more is to come.
+  int MergeOn(int budgetMs);
   // The plans of a load that ended are the rows now; their milestones come.
   void EndedLoad(CLoad& load);
   // The plans a move read join those held; their milestones come.
@@ -278,6 +286,15 @@ class CPIMPlanData {
   bool m_milesPartial = false;
   // A read of the rows failed, and the window has not been told (TakeReadFailure).
   bool m_readFailed = false;
+  // Plans let go of between events (on the owner's turns), a slice at a time; at once without an owner.
+  void Bury(std::vector<Entry> plans);
+  void FreeBuried();
+  std::vector<std::vector<Entry>> m_graves;
+  // A walk that ended or was set aside: its milestones go as the plans buried do.
+  void RetireWalk();
+  std::vector<MileIndex> m_deadMiles;
+  std::vector<std::unordered_set<int32_t>> m_deadFolders;
+  uint64_t m_rowsChange = 0;  // moved when plans join or leave the rows between a hand-out's turns
   MileIndex* m_bulkMiles = nullptr;
   bool m_bulkMilesRead = false;
   int32_t m_bulkMilesStatus = 0;  // that of m_bulkMiles' read

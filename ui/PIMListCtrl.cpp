@@ -321,6 +321,15 @@ bool CPIMListCtrl::SetData(int row, CPIMListCtrlDataType* data) {
   return true;
 }
 
+void CPIMListCtrl::SetChecks(const std::vector<int>& rows, int check) {
+  m_model->SetChecks(rows, check);
+  // Told as a change of data, a million rows were each weighed again by
+  // the selection (a quarter of a second); only the shown rows need
+  // painting, and every row reads its mark when it is painted.
+  m_report->viewport()->update();
+  m_icons->viewport()->update();
+}
+
 bool CPIMListCtrl::DeleteData(int row) {
   if (!m_model->At(row)) return false;
   ++m_ownSelecting;
@@ -348,11 +357,14 @@ void CPIMListCtrl::DeleteItems(const CSelectTips& ids) {
   const int32_t currentId = current ? current->m_tipID : 0;
   std::erase_if(m_pending, [&](const std::unique_ptr<CPIMListCtrlDataType>& row) { return gone.Has(row->m_tipID); });
   if (m_rereading) {
-    std::erase_if(m_rereading->rows,
-                  [&](const std::unique_ptr<CPIMListCtrlDataType>& row) { return gone.Has(row->m_tipID); });
+    // The rows gathered so far, those gone left out, gathered again: their places move.
+    std::vector<std::unique_ptr<CPIMListCtrlDataType>> gathered = std::move(m_rereading->rows);
+    std::erase_if(gathered, [&](const std::unique_ptr<CPIMListCtrlDataType>& row) { return gone.Has(row->m_tipID); });
+    m_rereading->rows.clear();
+    m_rereading->ids.clear();
     m_rereading->seenAt = SIZE_MAX;
-    for (size_t i = 0; i < m_rereading->rows.size() && m_rereading->seenAt == SIZE_MAX; ++i)
-      if (m_rereading->topSet.count(m_rereading->rows[i]->m_tipID)) m_rereading->seenAt = i;
+    for (auto& [id, place] : m_rereading->placeOf) place = SIZE_MAX;
+    GatherRereading(std::move(gathered));
   }
   if (going.count == 0) return;
   // The top row stays on its record, or on the first after it that stays:
@@ -425,7 +437,7 @@ std::vector<int> CPIMListCtrl::LoadedSelectedRows() const {
 
 bool CPIMListCtrl::SelectionAwaitsRows() const {
   if (!m_reader) return false;
-  if (m_selectArriving || !m_selectWanted.empty()) return true;
+  if (m_selectArriving || !m_selectWanted.IsEmpty()) return true;
   return SelectedAcrossGap();
 }
 
@@ -453,9 +465,11 @@ int CPIMListCtrl::GetSelectedCount() {
 CPIMListCtrl::CKeptSelection CPIMListCtrl::KeepSelection() const {
   CKeptSelection kept;
   kept.all = m_reader && m_selectArriving;
-  for (int row : LoadedSelectedRows()) kept.ids.Add(static_cast<uint32_t>(m_model->IdAt(row)));
-  if (m_reader)
-    for (int32_t id : m_selectWanted) kept.ids.Add(static_cast<uint32_t>(id));
+  // Run by run from the rows' ids, which lie together: a million in a moment.
+  const std::vector<int32_t>& ids = m_model->Ids();
+  for (const auto& [first, last] : LoadedSelectedRuns())
+    kept.ids.Append(reinterpret_cast<const uint32_t*>(ids.data() + first), static_cast<size_t>(last - first + 1));
+  if (m_reader) m_selectWanted.AppendTo(kept.ids);
   return kept;
 }
 
@@ -492,20 +506,31 @@ void CPIMListCtrl::SelectRows(const std::vector<int>& rows, bool clearFirst) {
   const QItemSelectionModel::SelectionFlags how =
       (clearFirst ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Select) | QItemSelectionModel::Rows;
   m_report->selectionModel()->select(selection, how);
+  // Rows selected as they arrive add a range a slice, which the selection
+  // never joins: a thousand ranges over a million rows made each paint of
+  // the headings weigh every row against every range (a quarter of a
+  // second). Past a few, the runs they make are selected again as one.
+  constexpr qsizetype kMostRanges = 32;
+  if (!clearFirst && m_report->selectionModel()->selection().size() > kMostRanges) {
+    QItemSelection runs;
+    for (const auto& [first, last] : LoadedSelectedRuns())
+      runs.select(m_model->index(first, 0), m_model->index(last, lastColumn));
+    m_report->selectionModel()->select(runs, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  }
   --m_ownSelecting;
 }
 
 void CPIMListCtrl::SetSelectItems(const CSelectTips* ids) {
-  std::unordered_set<int32_t> wanted;
-  if (ids)
-    for (uint32_t id : *ids) wanted.insert(static_cast<int32_t>(id));
+  // Looked up in a set made for many: a selection of a million is kept
+  // through a reading again of the list.
+  CRecordIdSet wanted = ids ? CRecordIdSet(*ids) : CRecordIdSet();
   std::vector<int> rows;
-  for (int row = 0; row < GetItemCount() && !wanted.empty(); ++row)
-    if (wanted.count(m_model->At(row)->m_tipID)) rows.push_back(row);
+  const std::vector<int32_t>& listed = m_model->Ids();
+  for (size_t row = 0; row < listed.size() && !wanted.IsEmpty(); ++row)
+    if (wanted.Take(listed[row])) rows.push_back(static_cast<int>(row));
   SelectRows(rows, true);
-  for (int row : rows) wanted.erase(m_model->At(row)->m_tipID);
   m_selectArriving = false;
-  m_selectWanted = m_reader ? std::move(wanted) : std::unordered_set<int32_t>();
+  m_selectWanted = m_reader ? std::move(wanted) : CRecordIdSet();
 }
 
 void CPIMListCtrl::AllSelectItem() {
@@ -519,7 +544,7 @@ void CPIMListCtrl::SelectAllRows() {
   ++m_ownSelecting;
   m_report->selectAll();
   --m_ownSelecting;
-  m_selectWanted.clear();
+  m_selectWanted = CRecordIdSet();
   m_selectArriving = m_reader != nullptr;
 }
 
@@ -527,7 +552,7 @@ bool CPIMListCtrl::SetCurPos(int row, int flag) {
   if (!m_model->At(row)) return false;
   if (flag) {
     m_selectArriving = false;
-    m_selectWanted.clear();
+    m_selectWanted = CRecordIdSet();
   }
   const QModelIndex index = m_model->index(row, 0);
   QItemSelectionModel::SelectionFlags command = QItemSelectionModel::NoUpdate;
@@ -540,7 +565,7 @@ bool CPIMListCtrl::SetCurPos(int row, int flag) {
 bool CPIMListCtrl::SetCurSel(int row) {
   if (row < 0) {
     m_selectArriving = false;
-    m_selectWanted.clear();
+    m_selectWanted = CRecordIdSet();
     m_report->selectionModel()->clearSelection();
     return true;
   }
@@ -725,7 +750,7 @@ void CPIMListCtrl::OnSelectionChanged(const QItemSelection& deselected) {
   // to take in the rows still to come.
   if (!m_ownSelecting && !deselected.isEmpty()) {
     m_selectArriving = false;
-    m_selectWanted.clear();
+    m_selectWanted = CRecordIdSet();
   }
   Notify(44, reinterpret_cast<WPARAM>(this), 0);
 }
@@ -860,7 +885,6 @@ bool CPIMListCtrl::ReadRowsAgain(std::shared_ptr<CPIMListRowSource> source) {
   const size_t span = ScreenRows();
   for (int row = top; row < GetItemCount() && rereading->topIds.size() < span; ++row)
     rereading->topIds.push_back(m_model->IdAt(row));
-  rereading->topSet.insert(rereading->topIds.begin(), rereading->topIds.end());
   // The current record, and those after it for when it has left the list;
   // those before it (nearest first) for when every row after it has too.
   const int current = m_report->selectionModel()->currentIndex().row();
@@ -868,6 +892,8 @@ bool CPIMListCtrl::ReadRowsAgain(std::shared_ptr<CPIMListRowSource> source) {
     rereading->currentIds.push_back(m_model->IdAt(row));
   for (int row = current - 1; row >= 0 && rereading->beforeIds.size() < span; --row)
     rereading->beforeIds.push_back(m_model->IdAt(row));
+  for (const auto* named : {&rereading->topIds, &rereading->currentIds, &rereading->beforeIds})
+    for (const int32_t id : *named) rereading->placeOf.emplace(id, SIZE_MAX);
   // The reading before ends; its rows shown stay as they are, the tail's
   // too, but the gap between them takes in nothing more.
   m_reader.reset();
@@ -886,9 +912,23 @@ bool CPIMListCtrl::ReadRowsAgain(std::shared_ptr<CPIMListRowSource> source) {
 void CPIMListCtrl::GatherRereading(std::vector<std::unique_ptr<CPIMListCtrlDataType>> rows) {
   CRereading& r = *m_rereading;
   for (auto& row : rows) {
-    if (r.seenAt == SIZE_MAX && r.topSet.count(row->m_tipID)) r.seenAt = r.rows.size();
+    const int32_t id = row->m_tipID;
+    if (const auto named = r.placeOf.find(id); named != r.placeOf.end() && named->second == SIZE_MAX) {
+      named->second = r.rows.size();
+      if (r.seenAt == SIZE_MAX &&
+          std::find(r.topIds.begin(), r.topIds.end(), id) != r.topIds.end())
+        r.seenAt = r.rows.size();
+    }
+    r.ids.push_back(id);
     r.rows.push_back(std::move(row));
   }
+}
+
+int CPIMListCtrl::CRereading::FirstGathered(const std::vector<int32_t>& named) const {
+  for (const int32_t id : named)
+    if (const auto place = placeOf.find(id); place != placeOf.end() && place->second != SIZE_MAX)
+      return static_cast<int>(place->second);
+  return -1;
 }
 
 bool CPIMListCtrl::RereadingCaughtUp() const {
@@ -917,15 +957,17 @@ void CPIMListCtrl::SetCurrentInPlace(int row) {
 }
 
 void CPIMListCtrl::SwapInRereading(bool whole) {
+  // One turn whatever the list's length: the rows change places in one
+  // step, the old ones are freed between events, and what the place is
+  // kept by was noted as the rows came (600,000 rows took 0.4 s).
   const std::unique_ptr<CRereading> r = std::move(m_rereading);
   const CKeptSelection kept = KeepSelection();
   ++m_ownSelecting;
-  m_model->Clear();
-  m_model->InsertAtGap(std::move(r->rows), true);
+  m_model->ReplaceAll(std::move(r->rows), std::move(r->ids));
   --m_ownSelecting;
   RestoreSelection(kept);
-  int current = FirstListedRow(r->currentIds);
-  if (current < 0 && whole) current = FirstListedRow(r->beforeIds);
+  int current = r->FirstGathered(r->currentIds);
+  if (current < 0 && whole) current = r->FirstGathered(r->beforeIds);
   if (current >= 0) {
     SetCurrentInPlace(current);
     // The current record left the list with the selection that was on it:
@@ -935,7 +977,8 @@ void CPIMListCtrl::SwapInRereading(bool whole) {
     m_currentWanted = r->currentIds.front();
   // The first of the records that were shown from the top down, when one
   // is listed (the top's own record may have left the list).
-  const int top = FirstListedRow(r->topIds);
+  const int top = r->FirstGathered(r->topIds);
+
   if (top >= 0) GetView()->scrollTo(ShownIndex(top), QAbstractItemView::PositionAtTop);
 }
 
@@ -1048,7 +1091,7 @@ void CPIMListCtrl::InsertArrived(std::vector<std::unique_ptr<CPIMListCtrlDataTyp
   std::vector<int> taken;
   for (int row = first; row < first + n; ++row) {
     const int32_t id = m_model->At(row)->m_tipID;
-    if (m_selectWanted.erase(id) > 0 || m_selectArriving || across) taken.push_back(row);
+    if (m_selectWanted.Take(id) || m_selectArriving || across) taken.push_back(row);
   }
   SelectRows(taken, false);
   if (m_currentWanted != 0)
@@ -1069,7 +1112,7 @@ void CPIMListCtrl::EndReading() {
   m_pending.clear();
   m_readTimer->stop();
   m_selectArriving = false;
-  m_selectWanted.clear();
+  m_selectWanted = CRecordIdSet();
   m_tailIds.clear();
   m_rereading.reset();
   m_currentWanted = 0;

@@ -37,6 +37,7 @@
 // DeleteData, DeleteAllData, DeleteSelectData, GetData) and the painting of
 // the check box and the image (DrawCheckBox, DrawIcon).
 #include "PIMPackedTexts.h"
+#include "RecordIdSet.h"
 #include "WinTypes.h"
 
 #include "SelectTips.h"
@@ -50,6 +51,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -154,6 +156,10 @@ class CPIMListCtrl : public QWidget {
   bool GetData(int row, CPIMListCtrlDataType* out);
   // Replaces a row's texts, check value, id and further value.
   virtual bool SetData(int row, CPIMListCtrlDataType* data);
+  // Gives the rows the check value in one go: a command over a selection
+  // of a million marks its rows in a moment (a SetData each copied every
+  // row's texts twice and told the views of each).
+  void SetChecks(const std::vector<int>& rows, int check);
   virtual bool DeleteData(int row);
   // Deletes every row and ends a reading under way.
   virtual void DeleteAllData();
@@ -366,18 +372,24 @@ class CPIMListCtrl : public QWidget {
   QTimer* m_readTimer = nullptr;
   bool m_inSlice = false;
   bool m_selectArriving = false;
-  std::unordered_set<int32_t> m_selectWanted;  // not arrived yet
+  CRecordIdSet m_selectWanted;             // not arrived yet
   std::unordered_set<int32_t> m_tailIds;       // the rows read ahead at the end
   // A reading again: the records of the rows that were shown from the top
   // row down, the current row's record, and the new rows gathered so far
   // (seenAt: where the first of the shown records came among them).
+  // The new rows' places of the records named (top, current, before) are
+  // noted as they are gathered, so that the swap looks up a screen of ids,
+  // not every row.
   struct CRereading {
     std::vector<int32_t> topIds;
-    std::unordered_set<int32_t> topSet;
     std::vector<int32_t> currentIds;  // the current row's record and those after it
     std::vector<int32_t> beforeIds;   // those before it, nearest first
+    std::unordered_map<int32_t, size_t> placeOf;  // each id named above: its new row (SIZE_MAX: not yet)
     std::vector<std::unique_ptr<CPIMListCtrlDataType>> rows;
+    std::vector<int32_t> ids;  // the rows' ids
     size_t seenAt = SIZE_MAX;
+    // The new row of the first of ids gathered; -1 when none is.
+    int FirstGathered(const std::vector<int32_t>& ids) const;
   };
   std::unique_ptr<CRereading> m_rereading;
   int32_t m_currentWanted = 0;  // made current when its row arrives

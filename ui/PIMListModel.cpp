@@ -106,6 +106,11 @@ void CPIMListModel::Replace(int row, std::unique_ptr<Row> data) {
   Q_EMIT dataChanged(index(row, 0), index(row, std::max(0, columnCount() - 1)));
 }
 
+void CPIMListModel::SetChecks(const std::vector<int>& rows, int check) {
+  for (const int row : rows)
+    if (Row* data = At(row)) data->m_check = check;
+}
+
 void CPIMListModel::Remove(int row) {
   if (!At(row)) return;
   beginRemoveRows(QModelIndex(), row, row);
@@ -211,6 +216,15 @@ void CPIMListModel::Clear() {
   beginResetModel();
   m_rows.clear();
   m_ids.clear();
+  m_gap = -1;
+  endResetModel();
+}
+
+void CPIMListModel::ReplaceAll(std::vector<std::unique_ptr<Row>> rows, std::vector<int32_t> ids) {
+  beginResetModel();
+  Bury(std::move(m_rows));
+  m_rows = std::move(rows);
+  m_ids = std::move(ids);
   m_gap = -1;
   endResetModel();
 }

@@ -45,6 +45,9 @@ class CPIMListModel : public QAbstractTableModel {
   void OpenGap() { m_gap = static_cast<int>(m_rows.size()); }
   void CloseGap() { m_gap = -1; }
   void Replace(int row, std::unique_ptr<Row> data);
+  // Gives rows the check value, in place, telling the views nothing: the
+  // list repaints what they show (CPIMListCtrl::SetChecks).
+  void SetChecks(const std::vector<int>& rows, int check);
   void Remove(int row);
   // The rows whose record id is one of ids: a flag per row, how many, and
   // in how many runs of neighbouring rows.
@@ -61,6 +64,9 @@ class CPIMListModel : public QAbstractTableModel {
   // freed between events, a slice at a time.
   void RemoveRows(const CRowsOf& rows, bool* reset);
   void Clear();
+  // The rows become rows (ids: theirs), in one change told to the views as
+  // a reset; the rows before are freed between events.
+  void ReplaceAll(std::vector<std::unique_ptr<Row>> rows, std::vector<int32_t> ids);
   Row* At(int row) const;
   // The record id of a row (0 past the rows), without touching the row: the
   // ids lie together, so a million of them are read in a moment.

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -31,6 +32,20 @@ CPIMReportView::CPIMReportView(QWidget* parent) : QTableView(parent) {
   columns->setSectionsClickable(true);
   columns->setMinimumSectionSize(1);
   FitRowHeight();
+}
+
+void CPIMReportView::setSelectionModel(QItemSelectionModel* selection) {
+  QTableView::setSelectionModel(selection);
+  // A heading's paint asks whether the columns beside it are selected,
+  // which the selection answers row by row: with a million rows selected,
+  // each paint of the headings after a change of the selection took a
+  // quarter of a second. The headings show no selection (their sections
+  // are not highlighted), so they get one of their own that stays empty.
+  if (!m_headingSelection || m_headingSelection->model() != selection->model()) {
+    delete m_headingSelection;
+    m_headingSelection = new QItemSelectionModel(selection->model(), this);
+  }
+  horizontalHeader()->setSelectionModel(m_headingSelection);
 }
 
 QModelIndex CPIMReportView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {

@@ -12,6 +12,7 @@ class CPIMReportView : public QTableView {
   Q_OBJECT
  public:
   explicit CPIMReportView(QWidget* parent);
+  void setSelectionModel(QItemSelectionModel* selection) override;
 
  protected:
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
@@ -20,4 +21,7 @@ class CPIMReportView : public QTableView {
  private:
   // Rows as tall as the list's delegate makes a line of text.
   void FitRowHeight();
+
+  // The headings' own selection, which stays empty (setSelectionModel).
+  QItemSelectionModel* m_headingSelection = nullptr;
 };

@@ -14,15 +14,23 @@ class CRecordIdSet {
  public:
   static constexpr int64_t kMostBits = int64_t{64} << 20;  // 8 MB of bitmap at most
 
+  CRecordIdSet() = default;
   explicit CRecordIdSet(const CSelectTips& ids);
 
   bool Has(int32_t id) const;
-  bool IsEmpty() const { return m_empty; }
+  bool IsEmpty() const { return m_count == 0; }
+  // How many ids it holds (each once).
+  int64_t Count() const { return m_count; }
+  // Takes id out of the set: true when it was in it.
+  bool Take(int32_t id);
+  // Appends the ids it holds to out, in ascending order.
+  void AppendTo(CSelectTips& out) const;
 
  private:
-  bool m_empty = true;
+  int64_t m_count = 0;
   int64_t m_low = 0;
   int64_t m_high = -1;
   std::vector<uint64_t> m_bits;   // bit (id - m_low), when the range is compact
   std::vector<int32_t> m_sorted;  // otherwise
+  std::vector<bool> m_taken;      // beside m_sorted: taken out since
 };

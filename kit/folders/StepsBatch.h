@@ -9,7 +9,9 @@
 #include "FukuroScope.h"
 #include "RecordSteps.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 class CULDAObj;
 
@@ -36,3 +38,17 @@ class CStepsBatch {
   int64_t m_total;
   bool m_stopped = false;
 };
+
+// The order in which a command writes many records it changes (their marks):
+// the order they are stored in, by id. Written in the order a list shows
+// them, a batch of a million marks changed the file's pages in no order, so
+// that some page the batch had written early was written again late; SQLite
+// then writes its log again from that page on at the commit, which held the
+// window's thread for a second and a half. In stored order each page is
+// written once as the batch goes, and the commit finds its log on the disk.
+// idOf gives an item's record id; items of one id keep their order.
+template <class Item, class IdOf>
+std::vector<Item> InStoredOrder(std::vector<Item> items, IdOf idOf) {
+  std::stable_sort(items.begin(), items.end(), [&](const Item& a, const Item& b) { return idOf(a) < idOf(b); });
+  return items;
+}

@@ -10,11 +10,14 @@
 #include "WindowMessages.h"
 
 #include <QAbstractItemView>
+#include <QItemSelectionModel>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QToolTip>
+
+#include <algorithm>
 
 namespace {
 
@@ -40,7 +43,27 @@ QImage WarningImage(int size) {
 }  // namespace
 
 CBoxListCtrl::CBoxListCtrl(QWidget* parent)
-    : CPIMListCtrl(113, parent), m_maker(std::make_unique<CThumbnailMaker>()) {}
+    : CPIMListCtrl(113, parent), m_maker(std::make_unique<CThumbnailMaker>()) {
+  // Rows that come in and go are counted as they do; anything else that may change what the rows hold makes
+  // the counts again when they are next asked for. Both views share one model and one selection.
+  QAbstractItemModel* model = GetView()->model();
+  connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+    if (!m_allKindsStale) CountKinds(first, last, 1, m_allKinds);
+  });
+  connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this](const QModelIndex&, int first, int last) {
+    if (!m_allKindsStale) CountKinds(first, last, -1, m_allKinds);
+    m_selectedKindsStale = true;
+  });
+  const auto stale = [this] {
+    m_allKindsStale = true;
+    m_selectedKindsStale = true;
+  };
+  connect(model, &QAbstractItemModel::modelReset, this, stale);
+  connect(model, &QAbstractItemModel::layoutChanged, this, stale);
+  connect(model, &QAbstractItemModel::dataChanged, this, stale);
+  connect(GetView()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          [this] { m_selectedKindsStale = true; });
+}
 
 CBoxListCtrl::~CBoxListCtrl() {
   if (m_drop) m_drop->Revoke();
@@ -108,6 +131,63 @@ void CBoxListCtrl::DeleteAllData() {
 }
 
 CBoxRow* CBoxListCtrl::BoxRow(int row) { return dynamic_cast<CBoxRow*>(GetData(row)); }
+
+void CBoxListCtrl::CountKinds(int first, int last, int sign, KindCounts& counts) {
+  for (int row = first; row <= last; ++row) {
+    ++m_kindRowsLooked;
+    if (const CBoxRow* r = BoxRow(row)) {
+      const auto at = counts.try_emplace(r->m_kind, 0).first;
+      at->second += sign;
+      if (at->second <= 0) counts.erase(at);
+    }
+  }
+}
+
+std::vector<std::pair<int, int>> CBoxListCtrl::SelectedRuns() const {
+  const QItemSelection selection = GetView()->selectionModel()->selection();
+  std::vector<std::pair<int, int>> runs;
+  runs.reserve(static_cast<size_t>(selection.size()));
+  for (const QItemSelectionRange& range : selection)
+    if (range.isValid()) runs.emplace_back(range.top(), range.bottom());
+  std::sort(runs.begin(), runs.end());
+  // Ranges of one row's columns overlap: they are joined.
+  std::vector<std::pair<int, int>> joined;
+  for (const auto& run : runs) {
+    if (!joined.empty() && run.first <= joined.back().second + 1)
+      joined.back().second = std::max(joined.back().second, run.second);
+    else
+      joined.push_back(run);
+  }
+  return joined;
+}
+
+std::vector<uint16_t> CBoxListCtrl::KindsIn(const KindCounts& counts) {
+  std::vector<uint16_t> kinds;
+  kinds.reserve(counts.size());
+  for (const auto& [kind, count] : counts)
+    if (count > 0) kinds.push_back(kind);
+  return kinds;
+}
+
+std::vector<uint16_t> CBoxListCtrl::RowKinds(bool selectedOnly) {
+  if (m_allKindsStale) {
+    m_allKinds.clear();
+    CountKinds(0, GetItemCount() - 1, 1, m_allKinds);
+    m_allKindsStale = false;
+  }
+  if (!selectedOnly) return KindsIn(m_allKinds);
+  const std::vector<std::pair<int, int>> runs = SelectedRuns();
+  int64_t selected = 0;
+  for (const auto& [first, last] : runs) selected += last - first + 1;
+  // Every row selected (Ctrl+A, the rows still arriving into it): the kinds of them all.
+  if (selected == GetItemCount()) return KindsIn(m_allKinds);
+  if (m_selectedKindsStale) {
+    m_selectedKinds.clear();
+    for (const auto& [first, last] : runs) CountKinds(first, std::min(last, GetItemCount() - 1), 1, m_selectedKinds);
+    m_selectedKindsStale = false;
+  }
+  return KindsIn(m_selectedKinds);
+}
 
 int CBoxListCtrl::ImagesMade(int size) const {
   const auto found = m_made.find(size);

@@ -24,6 +24,8 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 class CPIMDropTarget;
 class CThumbnailMaker;
@@ -67,6 +69,12 @@ class CBoxListCtrl : public CPIMListCtrl, public CPIMNotifyClass {
   void DeleteAllData() override;
   // The row's extra members; null for no such row.
   CBoxRow* BoxRow(int row);
+  // The kinds among the rows listed (selectedOnly: among the rows selected that are read), each once. They are
+  // kept as counts by kind while rows come and go and the selection changes, so that a command state asks no
+  // walk of the rows: a list of a million walked them all at every state update.
+  std::vector<uint16_t> RowKinds(bool selectedOnly);
+  // How many rows the counts have looked at so far.
+  uint64_t KindRowsLooked() const { return m_kindRowsLooked; }
 
   // The row's image at size (16, 32, 64 or 96), made now when missing.
   QImage RowImage(const CBoxRow& row, int size);
@@ -91,6 +99,13 @@ class CBoxListCtrl : public CPIMListCtrl, public CPIMNotifyClass {
     QImage small, i32, i64, i96;
     std::string picture;  // the file the thumbnails were asked of
   };
+  using KindCounts = std::map<uint16_t, int64_t>;
+  // Adds sign for the kind of each row of [first, last] to counts.
+  void CountKinds(int first, int last, int sign, KindCounts& counts);
+  // The selected rows read, as runs (first, last), in order, none overlapping.
+  std::vector<std::pair<int, int>> SelectedRuns() const;
+  static std::vector<uint16_t> KindsIn(const KindCounts& counts);
+
   QImage& Slot(CImages& images, int size);
   QImage MakeImage(const CBoxRow& row, int size);
   void AskThumbnail(const CBoxRow& row, int size);
@@ -104,6 +119,11 @@ class CBoxListCtrl : public CPIMListCtrl, public CPIMNotifyClass {
   std::unordered_map<int32_t, CImages> m_cache;     // documents, by record id
   std::unordered_map<uint16_t, QImage> m_kindImages;  // other records, by kind
   std::map<int, int> m_made;
+  // The kinds of every row and of the rows selected, by count; a stale count is made again when next asked.
+  KindCounts m_allKinds, m_selectedKinds;
+  bool m_allKindsStale = true;
+  bool m_selectedKindsStale = true;
+  uint64_t m_kindRowsLooked = 0;
   std::unique_ptr<CPIMDropTarget> m_drop;
   QWidget* m_watched = nullptr;
   // Last: it goes first, so no thumbnail arrives for images already gone.

@@ -323,20 +323,10 @@ void CHarnellistView::CloseListWindow() {
 
 // ---- commands
 
-std::vector<uint16_t> CHarnellistView::KindsOfRows(bool selectedOnly, bool waitForRows) {
-  std::vector<uint16_t> kinds;
-  if (selectedOnly) {
-    for (const int row : waitForRows ? m_list->GetSelectedRows() : m_list->GetSelectedRowsRead())
-      if (const CBoxRow* r = m_boxList->BoxRow(row)) kinds.push_back(r->m_kind);
-  } else {
-    for (int row = 0; row < m_list->GetItemCount(); ++row)
-      if (const CBoxRow* r = m_boxList->BoxRow(row)) kinds.push_back(r->m_kind);
-  }
-  return kinds;
-}
-
 bool CHarnellistView::SelectionHasPlanMember() {
-  for (const uint16_t kind : KindsOfRows(true, true))
+  // The whole selection, its rows still to come waited for.
+  m_list->GetSelectedRows();
+  for (const uint16_t kind : m_boxList->RowKinds(true))
     if (IsPlanMemberKind(kind)) return true;
   return false;
 }
@@ -349,8 +339,8 @@ bool CHarnellistView::SendState(bool all) {
   line.target = app->GetTarget();
   line.lineType = app->GetLineType();
   if (line.lineInfo == 0) return false;
-  // A state, not an action: the rows in now answer it.
-  return SendEnabled(all, line, KindsOfRows(!all, false));
+  // A state, not an action: the rows in now answer it, from the kinds the list keeps counted.
+  return SendEnabled(all, line, m_boxList->RowKinds(!all));
 }
 
 bool CHarnellistView::CommandState(UINT id, bool* enabled, bool* checked) {

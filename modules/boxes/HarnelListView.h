@@ -76,9 +76,6 @@ class CHarnellistView : public CRecordListView {
   void Unregister();
   void RemoveRows(const CSelectTips& ids);
   void SetMode(int mode);
-  // The kinds of the rows (the selected ones only); waitForRows: a selection
-  // that reaches into rows still to come waits for them (for an action).
-  std::vector<uint16_t> KindsOfRows(bool selectedOnly, bool waitForRows);
   bool SelectionHasPlanMember();
 
   void OpenSelection() override;

@@ -146,7 +146,8 @@ bool CMemoListData::WriteChecks(const std::vector<int32_t>& ids, int value, CSel
                                 const RecordSteps& steps, CSelectTips* gone) {
   marked.RemoveAll();
   if (gone) gone->RemoveAll();
-  const auto count = static_cast<int64_t>(ids.size());
+  const std::vector<int32_t> stored = InStoredOrder(ids, [](int32_t id) { return id; });
+  const auto count = static_cast<int64_t>(stored.size());
   CStepsBatch batch(m_obj, m_db, FUKURO_MEMO, steps, count);
   if (!batch.IsOpen()) {
     Report(758, 1510, batch.Status());
@@ -158,7 +159,7 @@ bool CMemoListData::WriteChecks(const std::vector<int32_t>& ids, int value, CSel
       if (gone) gone->RemoveAll();
       return false;
     }
-    const int32_t id = ids[static_cast<size_t>(i)];
+    const int32_t id = stored[static_cast<size_t>(i)];
     bool wasGone = false;
     if (WriteCheckIn(id, value, false, &wasGone) == 0) {
       // The marks of one command land together or none does.

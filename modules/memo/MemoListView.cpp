@@ -21,6 +21,7 @@
 #include "PIMPrintScreen.h"
 #include "QuenbyApp.h"
 #include "RecordDragOut.h"
+#include "RecordIdSet.h"
 #include "RecordMenu.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
@@ -36,7 +37,6 @@
 #include <QStyle>
 
 #include <algorithm>
-#include <unordered_set>
 
 namespace {
 
@@ -415,43 +415,52 @@ void CMemoListView::CheckSelection(int value) {
   // Nothing to do where every listed memo already has the mark.
   if ((value == 1 && m_filter == kMemoFilterChecked) || (value == 0 && m_filter == kMemoFilterUnchecked)) return;
   const std::vector<int> rows = m_list->GetSelectedRows();
+  // The memos whose mark changes, read from the rows in place: a copy of
+  // each row took a second for a million.
   std::vector<int32_t> ids;
-  for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-    CPIMListCtrl::CPIMListCtrlDataType data;
-    if (m_list->GetData(*it, &data) && data.m_check != value) ids.push_back(data.m_tipID);
-  }
-  CSelectTips marked, gone;
-  RunListWork(this, value == 1 ? EListWork::kCheckOn : EListWork::kCheckOff,
-              [&](const RecordSteps& steps) { return m_data->WriteChecks(ids, value, marked, steps, &gone); });
-  // Memos another program removed leave the list, once the marked rows,
-  // found by their places, are done.
-  const auto tellGone = [&] {
-    if (gone.IsEmpty()) return;
-    m_list->DeleteItems(gone);
-    LayoutList();
-    TellSelectionGone(ESelectionWork::kCheck, gone.GetSize(), static_cast<int>(ids.size()) - gone.GetSize());
-  };
-  if (marked.IsEmpty()) return tellGone();
-  const std::unordered_set<uint32_t> changed(marked.begin(), marked.end());
-  CWaitCursorScope wait;
-  m_list->SetRedraw(false);
+  ids.reserve(rows.size());
+  for (const int row : rows)
+    if (const auto* data = m_list->GetData(row); data && data->m_check != value) ids.push_back(data->m_tipID);
   // Rows that leave the filtered list go together after the writes: one by
   // one, each moved every row after it.
-  CSelectTips leaving;
-  for (const int row : rows) {
-    CPIMListCtrl::CPIMListCtrlDataType data;
-    if (!m_list->GetData(row, &data) || changed.count(static_cast<uint32_t>(data.m_tipID)) == 0) continue;
-    if (m_filter == kMemoFilterAll) {
-      data.m_check = value;
-      m_list->SetData(row, &data);
-    } else {
-      leaving.Add(static_cast<uint32_t>(data.m_tipID));
+  CSelectTips leaving, gone;
+  RunListWork(this, value == 1 ? EListWork::kCheckOn : EListWork::kCheckOff, [&](const RecordSteps& steps) {
+    CSelectTips marked;
+    const bool written = m_data->WriteChecks(ids, value, marked, steps, &gone);
+    // The rows take their marks behind the same box, a slice between two
+    // turns (a million rows are a tenth of a second): the marks are
+    // stored, so a 中止 now changes nothing.
+    const CRecordIdSet changed(marked);
+    const auto count = static_cast<int64_t>(ids.size());
+    constexpr size_t kRowsASlice = size_t{1} << 17;
+    for (size_t from = 0; from < rows.size() && !changed.IsEmpty(); from += kRowsASlice) {
+      if (from > 0) GoOnAt(steps, count, count);
+      std::vector<int> shown;
+      for (size_t i = from; i < std::min(rows.size(), from + kRowsASlice); ++i) {
+        const int32_t id = m_list->GetTipID(rows[i]);
+        if (!changed.Has(id)) continue;
+        if (m_filter == kMemoFilterAll)
+          shown.push_back(rows[i]);
+        else
+          leaving.Add(static_cast<uint32_t>(id));
+      }
+      m_list->SetChecks(shown, value);
     }
+    return written;
+  });
+  if (!leaving.IsEmpty()) {
+    CWaitCursorScope wait;
+    m_list->SetRedraw(false);
+    m_list->DeleteItems(leaving);
+    m_list->SetRedraw(true);
+    LayoutList();
   }
-  m_list->DeleteItems(leaving);
-  m_list->SetRedraw(true);
+  // Memos another program removed leave the list, once the marked rows,
+  // found by their places, are done.
+  if (gone.IsEmpty()) return;
+  m_list->DeleteItems(gone);
   LayoutList();
-  tellGone();
+  TellSelectionGone(ESelectionWork::kCheck, gone.GetSize(), static_cast<int>(ids.size()) - gone.GetSize());
 }
 
 void CMemoListView::OpenSelection() { OpenSelectedIn(WindowKind_Memo, 1100); }

@@ -12,6 +12,7 @@
 #include "PlanerRules.h"
 #include "WindowRange.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <algorithm>
@@ -27,6 +28,10 @@ constexpr const char* kNoRowArea = "プラン表示用領域作成ができま�
 constexpr int kMilestoneSliceMs = 15;
 // What one turn of the plans' read may take.
 constexpr int kReloadSliceMs = 25;
+// What one turn of the rows' fill may take.
+constexpr int kFillSliceMs = 25;
+// The most items of a row that keeps what it shares with a new view (the rest refilled).
+constexpr size_t kKeptAtOnce = 20000;
 
 std::function<bool()>& ReloadGate() {
   static std::function<bool()> gate;
@@ -36,6 +41,17 @@ std::function<bool()>& ReloadGate() {
 std::function<bool()>& MilestoneGate() {
   static std::function<bool()> gate;
   return gate;
+}
+
+
+// The plan and its milestones into row: false when the row could not take one.
+bool AddPlan(CPIMPlanner* row, const CPIMPlanData::T_planData& plan) {
+  bool whole = row->AddItem(
+      {CPIMPlannerRow::kPlan, plan.start, plan.end, plan.memo, plan.color, plan.tipID, plan.planFolder});
+  for (const auto& mile : plan.milestones)
+    whole = row->AddItem({CPIMPlannerRow::kMilestone, mile->date, mile->date, mile->memo, mile->color, mile->tipID,
+                          0}) && whole;
+  return whole;
 }
 
 }  // namespace
@@ -65,6 +81,12 @@ bool CPIMPlanPage::Create() {
   m_milesTimer->setSingleShot(true);
   m_milesTimer->setInterval(0);
   connect(m_milesTimer, &QTimer::timeout, this, [this] { ReadMilestonesOn(); });
+  m_fillTimer = new QTimer(this);
+  m_fillTimer->setSingleShot(true);
+  m_fillTimer->setInterval(0);
+  connect(m_fillTimer, &QTimer::timeout, this, [this] {
+    if (!FillOn(kFillSliceMs)) m_fillTimer->start();
+  });
   m_plans = std::make_unique<CPIMPlanData>();
   if (!m_plans->Create(m_obj, this)) return false;
   m_details = std::make_unique<CPIMDetailPlanData>();
@@ -158,7 +180,7 @@ void CPIMPlanPage::FinishReload() {
 void CPIMPlanPage::PlansIn() {
   // After a move the rows wait for the milestones of the plans that came in, then keep what they hold of the
   // days both views share; a whole read shows its plans at once and their milestones when they come.
-  if (!m_moved || !m_plans->MilestonesDue()) LayoutRows(true);
+  if (!m_moved || !m_plans->MilestonesDue()) LayoutRows(true, true);
   UpdateBounds();
   if (m_plans->MilestonesDue()) m_milesTimer->start();
 }
@@ -202,7 +224,7 @@ void CPIMPlanPage::ReadMilestonesOn() {
     m_milesTimer->start();
     return;
   }
-  LayoutRows(true);
+  LayoutRows(true, true);
 }
 
 void CPIMPlanPage::SetPlanView(int planView, int32_t planFolder) {
@@ -276,11 +298,18 @@ bool CPIMPlanPage::FindViewedPlan(int* secret, CPIMTime* start, CPIMTime* end, i
   return true;
 }
 
-int CPIMPlanPage::LayoutRows(bool reload) {
+int CPIMPlanPage::LayoutRows(bool reload) { return LayoutRows(reload, false); }
+
+int CPIMPlanPage::LayoutRows(bool reload, bool betweenEvents) {
   // While the plans are read the rows keep what they show; they are laid out when the plans are in.
   if (!m_layoutAllowed || m_rowHeight <= 0 || !m_plans || m_plans->Loading()) {
     if (reload) m_rowsWhole = false;  // what they show is not what they were asked to show
     return 0;
+  }
+  // A layout made while rows are filled between events fills them again itself.
+  if (!m_fill.rows.empty()) {
+    m_fill.rows.clear();
+    reload = true;
   }
   // Detail plans a read failed to hold whole, once told, are read again by the next move, F5 or notice.
   if (reload && m_planView == 2 && !m_details->Whole() && !m_details->FailureUntold())
@@ -303,11 +332,12 @@ int CPIMPlanPage::LayoutRows(bool reload) {
   // A reload keeps what the rows hold of the days their view shares with the new one, when they hold every
   // plan of their view as the cache holds it (a move of the view read only the months that came in): the
   // plans of the other days are added, a crowded month kept costs nothing.
-  const CKeptDays kept{std::max(windowrange::DayStart(m_dataFrom), windowrange::DayStart(m_rowsFrom)),
-                       std::min(windowrange::DayEnd(m_dataTo), windowrange::DayEnd(m_rowsTo))};
-  const size_t keptRows = reload && m_rowsWhole && m_planView != 2 && !(kept.to < kept.from) ? m_rowsCount : 0;
+  CPlanFill next;
+  next.kept = {std::max(windowrange::DayStart(m_dataFrom), windowrange::DayStart(m_rowsFrom)),
+               std::min(windowrange::DayEnd(m_dataTo), windowrange::DayEnd(m_rowsTo))};
+  next.keptRows = reload && m_rowsWhole && m_planView != 2 && !(next.kept.to < next.kept.from) ? m_rowsCount : 0;
+  next.reload = reload;
   if (reload) m_rowsWhole = false;
-  bool whole = true;
   m_planHidden = false;
   PlannerScale scale = m_scale;
   scale.viewMode = m_planView;
@@ -316,71 +346,118 @@ int CPIMPlanPage::LayoutRows(bool reload) {
     const int32_t folder = planRow ? FUKURO_PLAN : FUKURO_DETAILPLAN;
     const int display = m_planView == 2 && i == 0 ? 0 : m_firstRow + i;
     const QRect rect(0, i * m_rowHeight, width(), m_rowHeight);
-    size_t keptItems = 0;
-    bool keeps = false;
     if (i < static_cast<int>(m_rows.size()) && m_rows[static_cast<size_t>(i)]) {
       CPIMPlanner* row = m_rows[static_cast<size_t>(i)];
       row->setGeometry(rect);
       row->SetRow(folder, m_barY, display);
       if (!reload) continue;
-      keeps = static_cast<size_t>(i) < keptRows &&
-              row->KeepItems(kept.from.GetJulianDay(), kept.to.GetJulianDay(), &keptItems);
-      if (!keeps) row->ClearItems();
       row->SetDatabase(m_db);
     } else {
       CPIMPlanner* row = MakeRow(folder, m_barY, m_planView, rect, "PIMPlanLine", kNoRowArea);
       if (static_cast<int>(m_rows.size()) <= i) m_rows.resize(static_cast<size_t>(i) + 1, nullptr);
       m_rows[static_cast<size_t>(i)] = row;
       if (!row) {
-        whole = false;
+        next.whole = false;
         continue;
       }
     }
     CPIMPlanner* row = m_rows[static_cast<size_t>(i)];
     row->SetRow(folder, m_barY, display);
     row->SetScale(scale);
-    if (!FillRow(row, i, display, keeps ? &kept : nullptr)) whole = false;
-    if (keeps && !row->MergeItemsFrom(keptItems)) whole = false;
-    row->update();
+    next.rows.push_back(i);
   }
-  if (reload) {
+  next.count = n;
+  m_fill = std::move(next);
+  if (m_fill.rows.empty()) {
+    FillEnded();
+  } else if (!betweenEvents || m_planView == 2) {
+    FillOn(0);
+  } else {
+    m_fillTimer->start();
+  }
+  return n;
+}
+
+bool CPIMPlanPage::FillOn(int budgetMs) {
+  QElapsedTimer clock;
+  clock.start();
+  size_t looked = 0;
+  while (!m_fill.rows.empty()) {
+    const int i = m_fill.rows.front();
+    CPIMPlanner* row = i < static_cast<int>(m_rows.size()) ? m_rows[static_cast<size_t>(i)] : nullptr;
+    if (!row) {
+      m_fill.rows.erase(m_fill.rows.begin());
+      m_fill.begun = false;
+      continue;
+    }
+    if (m_planView == 2) {
+      // The detail view: one plan's children, a handful.
+      row->ClearItems();
+      if (!FillRow(row, i, row->Row().DisplayRow())) m_fill.whole = false;
+      row->update();
+      m_fill.rows.erase(m_fill.rows.begin());
+      continue;
+    }
+    const int display = row->Row().DisplayRow();
+    if (!m_fill.begun) {
+      m_fill.begun = true;
+      m_fill.at = 0;
+      m_fill.keptItems = 0;
+      // A row keeps the days it shares with the new view at once and merges the others in at once: for a row
+      // of many items both take longer than a turn, and the row is filled afresh, a slice a turn.
+      m_fill.keeps = m_fill.reload && static_cast<size_t>(i) < m_fill.keptRows &&
+                     row->Row().ItemCount() <= kKeptAtOnce &&
+                     row->KeepItems(m_fill.kept.from.GetJulianDay(), m_fill.kept.to.GetJulianDay(), &m_fill.keptItems);
+      if (!m_fill.keeps) row->ClearItems();
+      row->SetBounds(m_lower.GetTime() ? m_lower : Lowest(), m_upper.GetTime() ? m_upper : Highest());
+      m_plans->SearchCondition(display, m_dataFrom, m_dataTo);
+      // Room for the row's plans and some milestones at once: a row of a hundred thousand items grown a
+      // doubling at a time copied them all within one turn.
+      if (!m_fill.keeps) row->Row().ReserveItems(m_plans->Row(display).size() * 3 / 2);
+      if (budgetMs > 0) return false;  // the plans come from the next turn on
+    }
+    // The plans of the row's days, a slice a turn between events; the row shows those it has so far.
+    while (const CPIMPlanData::T_planData* plan = m_plans->PlanInView(display, m_dataFrom, m_dataTo, &m_fill.at)) {
+      // The row is painted when it is whole: each paint lays out every item it holds.
+      if (budgetMs > 0 && ++looked % 256 == 0 && clock.elapsed() >= budgetMs) {
+        --m_fill.at;  // this one again on the next turn
+        return false;
+      }
+      if (plan->dispPos != display || (m_secret == 1 && plan->secret)) continue;
+      // The row holds those of the days it kept.
+      if (m_fill.keeps && m_fill.kept.from <= plan->end && plan->start <= m_fill.kept.to) continue;
+      if (!AddPlan(row, *plan)) m_fill.whole = false;
+    }
+    if (m_fill.keeps && !row->MergeItemsFrom(m_fill.keptItems)) m_fill.whole = false;
+    row->update();
+    m_fill.rows.erase(m_fill.rows.begin());
+    m_fill.begun = false;
+    // The next row begins on the next turn.
+    if (budgetMs > 0 && !m_fill.rows.empty()) return false;
+  }
+  FillEnded();
+  return true;
+}
+
+
+void CPIMPlanPage::FillEnded() {
+  if (m_fill.reload) {
     // Every plan of the view with its milestones, unless a row could not hold one or milestones are to come.
-    m_rowsWhole = whole && m_planView != 2 && !m_plans->MilestonesDue();
+    m_rowsWhole = m_fill.whole && m_planView != 2 && !m_plans->MilestonesDue();
     m_rowsFrom = m_dataFrom;
     m_rowsTo = m_dataTo;
-    m_rowsCount = static_cast<size_t>(std::max(n, 0));
+    m_rowsCount = static_cast<size_t>(std::max(m_fill.count, 0));
   }
+  m_fill = CPlanFill();
   // A read of the plans or their milestones that failed: the rows show what it read, which may be nothing, and
   // the user hears why, once for the read (the rows are laid out first, so that the box's own turns find them
   // whole).
   const bool detailsFailed = m_details->TakeReadFailure();
   if (m_plans->TakeReadFailure() || detailsFailed) ShowFolderReadFailure(m_host, this);
-  return n;
 }
 
-bool CPIMPlanPage::FillRow(CPIMPlanner* row, int pageRow, int display, const CKeptDays* kept) {
+bool CPIMPlanPage::FillRow(CPIMPlanner* row, int pageRow, int display) {
   bool whole = true;
-  auto addPlan = [this, row, &whole](CPIMPlanData::T_planData* plan) {
-    whole = row->AddItem({CPIMPlannerRow::kPlan, plan->start, plan->end, plan->memo, plan->color, plan->tipID,
-                          plan->planFolder}) && whole;
-    CPIMPlanData::T_mileData* mile = nullptr;
-    while (m_plans->GetMilstonData(&mile) && mile)
-      whole = row->AddItem({CPIMPlannerRow::kMilestone, mile->date, mile->date, mile->memo, mile->color, mile->tipID,
-                            0}) && whole;
-  };
-  if (m_planView != 2) {
-    row->SetBounds(m_lower.GetTime() ? m_lower : Lowest(), m_upper.GetTime() ? m_upper : Highest());
-    m_plans->SearchCondition(display, m_dataFrom, m_dataTo);
-    CPIMPlanData::T_planData* plan = nullptr;
-    while (m_plans->GetData(&plan) && plan) {
-      if (plan->dispPos != display) continue;
-      if (m_secret == 1 && plan->secret) continue;
-      // The row holds those of the days it kept.
-      if (kept && kept->from <= plan->end && plan->start <= kept->to) continue;
-      addPlan(plan);
-    }
-    return whole;
-  }
   if (pageRow == 0) {
     m_plans->SearchCondition(0, m_dataFrom, m_dataTo);
     if (m_plans->SearchData(m_planFolder) < 0) return whole;
@@ -390,8 +467,7 @@ bool CPIMPlanPage::FillRow(CPIMPlanner* row, int pageRow, int display, const CKe
       m_planHidden = true;
       return whole;
     }
-    addPlan(plan);
-    return whole;
+    return AddPlan(row, *plan);
   }
   if (m_planHidden) {
     row->SetBounds(Highest(), Lowest());

@@ -49,6 +49,8 @@ class CPIMPlanPage : public CPlannerRowsPage {
   void FinishReload();
   // Whether the plans are being read between events (a reload, a move, a new plan view).
   bool ReadingPlans() const;
+  // Whether the rows are being filled between events (after a read).
+  bool Filling() const { return !m_fill.rows.empty(); }
   // Ends a read under way where it is.
   void StopReload();
   // Tests hold the reading of the plans while gate answers false.
@@ -94,12 +96,20 @@ class CPIMPlanPage : public CPlannerRowsPage {
   void PlansIn();
   // One turn of the milestones' walk; the rows are filled again when it ends.
   void ReadMilestonesOn();
-  // The days whose plans a row kept (a reload after a move): FillRow adds the others.
+  // The days whose plans a row kept (a reload after a move): the fill adds the others.
   struct CKeptDays {
     CPIMTime from, to;
   };
-  // False when the row could not take a plan or milestone.
-  bool FillRow(CPIMPlanner* row, int pageRow, int display, const CKeptDays* kept = nullptr);
+  // betweenEvents: the plan rows are filled by FillOn on the next turns (after a read of many plans), not at
+  // once.
+  int LayoutRows(bool reload, bool betweenEvents);
+  // Fills the rows laid out for it for at most budgetMs (0: whole), a row after the other, each showing the
+  // plans it has so far; true once they are.
+  bool FillOn(int budgetMs);
+  // The fill is over: what the rows hold is noted, and a read that failed said.
+  void FillEnded();
+  // The detail view's rows: the plan, or its detail plans. False when the row could not take one.
+  bool FillRow(CPIMPlanner* row, int pageRow, int display);
   bool FindViewedPlan(int* secret, CPIMTime* start, CPIMTime* end, int32_t* id);
 
   std::unique_ptr<CPIMPlanData> m_plans;
@@ -117,4 +127,21 @@ class CPIMPlanPage : public CPlannerRowsPage {
   size_t m_rowsCount = 0;
   // The read under way or just ended is a move: the rows wait for the milestones of the plans that came in.
   bool m_moved = false;
+  // The fill under way: the page rows still to fill (the first being filled: begun, at the cache's next plan
+  // of its row), the days the rows keep and how many rows keep them, whether it is a reload, whether every
+  // row could hold its plans, and the rows laid out.
+  struct CPlanFill {
+    std::vector<int> rows;
+    bool begun = false;
+    size_t at = 0;
+    bool keeps = false;
+    size_t keptItems = 0;
+    CKeptDays kept;
+    size_t keptRows = 0;
+    bool reload = false;
+    bool whole = true;
+    int count = 0;
+  };
+  CPlanFill m_fill;
+  QTimer* m_fillTimer = nullptr;
 };

@@ -157,6 +157,7 @@ void CPIMPlannerRow::MergeItemsFrom(size_t kept) {
 void CPIMPlannerRow::ReserveItems(size_t count) {
   CItems& d = OwnItems();
   d.items.reserve(std::min(d.items.size() + count, ItemLimit()));
+  d.firstById.Reserve(d.items.capacity());
 }
 
 void CPIMPlannerRow::FitItems() {

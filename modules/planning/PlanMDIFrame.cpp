@@ -369,7 +369,8 @@ void CPlanMDIFrame::ReleaseReads() {
 }
 
 bool CPlanMDIFrame::Loading() const {
-  return m_stage != EStage::Done || (m_planPage && (m_planPage->MilestonesDue() || m_planPage->ReadingPlans())) ||
+  return m_stage != EStage::Done ||
+         (m_planPage && (m_planPage->MilestonesDue() || m_planPage->ReadingPlans() || m_planPage->Filling())) ||
          (m_periodPage && m_periodPage->Reading());
 }
 

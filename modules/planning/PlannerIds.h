@@ -18,6 +18,12 @@ class CPlannerIds {
       if (m_slots[at].first == 0) return -1;
     }
   }
+  // Room for count ids in all without growing (a row about to take many).
+  void Reserve(size_t count) {
+    size_t slots = m_slots.empty() ? 16 : m_slots.size();
+    while (count * 2 > slots) slots *= 2;
+    if (slots > m_slots.size()) Rehash(slots);
+  }
   // Keeps the first index given for an id.
   void Add(int32_t id, int index) {
     if (id == 0) return;
@@ -36,8 +42,9 @@ class CPlannerIds {
   size_t Home(int32_t id) const {
     return static_cast<size_t>((static_cast<uint32_t>(id) * 2654435761u) >> 7) & (m_slots.size() - 1);
   }
-  void Grow() {
-    std::vector<std::pair<int32_t, int32_t>> old(m_slots.empty() ? 16 : m_slots.size() * 2);
+  void Grow() { Rehash(m_slots.empty() ? 16 : m_slots.size() * 2); }
+  void Rehash(size_t slots) {
+    std::vector<std::pair<int32_t, int32_t>> old(slots);
     old.swap(m_slots);
     m_count = 0;
     for (const auto& [id, index] : old)

@@ -207,6 +207,7 @@ bool CDatabaseFile::BeginBatch() {
     m_nextId = 0;
     m_shared->batchThread = std::this_thread::get_id();
     m_shared->batchHolder = this;
+    m_writeback = std::make_unique<CBatchWriteback>(m_path);
     // A page cache that holds the index pages a batch of a hundred thousand
     // records touches until its commit (the WAL gets them once); the
     // records' own pages are appended and go out as they fill. A larger
@@ -223,6 +224,7 @@ bool CDatabaseFile::EndBatch() {
   if (m_batchDepth == 0) return true;
   if (--m_batchDepth > 0) return true;
   m_nextId = 0;
+  m_writeback.reset();
   if (m_abandoned) {
     m_abandoned = false;
     // The frame went with the abandon (below), unless it never came.
@@ -258,6 +260,7 @@ bool CDatabaseFile::AbandonBatch() {
   if (m_abandoned) return true;
   m_abandoned = true;
   m_nextId = 0;
+  m_writeback.reset();
   while (m_keys.HasFrame()) m_keys.PopFrame(false);
   m_keys.RolledBack();
   const bool rolledBack = m_sql.Exec("ROLLBACK");
@@ -917,7 +920,7 @@ bool CDatabaseFile::ScanReferences(int32_t folder, bool bodies, const MemberVisi
 }
 
 bool CDatabaseFile::ScanTimeRange(int32_t folder, bool byEnd, const std::string& lo, const std::string& hi,
-                                  bool bodies, const MemberVisitor& visit) {
+                                  bool bodies, const MemberVisitor& visit, bool starts) {
   // The records stored in the folder and its references come from one
   // statement (one read of the file); a derived box reads its sources first.
   auto visitRows = [&](CSqlStatement* st) {
@@ -958,11 +961,28 @@ bool CDatabaseFile::ScanTimeRange(int32_t folder, bool byEnd, const std::string&
        " UNION ALL SELECT m.rec, m.seq, m.rowid, r.tbegin, r.body FROM members m"
        " JOIN records r ON r.id=m.rec WHERE m.folder=?1"},
   };
+  // Neither bodies nor starts (an order of insertion): the index alone, no
+  // row of the records read (each a read of the file somewhere else).
+  static const char* const kIndexOnly[2] = {
+      "SELECT id, id, 0, NULL, NULL FROM records INDEXED BY records_begin"
+      " WHERE home=?1 AND tbegin>=?2 AND tbegin<=?3",
+      "SELECT id, id, 0, NULL, NULL FROM records INDEXED BY records_end"
+      " WHERE home=?1 AND tend IS NOT NULL AND tend>=?2 AND tend<=?3"};
+  static const char* const kIndexOnlyWithReferences[2] = {
+      "SELECT id, id, 0, NULL, NULL FROM records INDEXED BY records_begin"
+      " WHERE home=?1 AND tbegin>=?2 AND tbegin<=?3"
+      " UNION ALL SELECT m.rec, m.seq, m.rowid, NULL, NULL FROM members m WHERE m.folder=?1",
+      "SELECT id, id, 0, NULL, NULL FROM records INDEXED BY records_end"
+      " WHERE home=?1 AND tend IS NOT NULL AND tend>=?2 AND tend<=?3"
+      " UNION ALL SELECT m.rec, m.seq, m.rowid, NULL, NULL FROM members m WHERE m.folder=?1"};
+  const bool indexOnly = !bodies && !starts;
   for (int32_t home : DerivedSources(folder)) {
-    CSqlStatement* st = m_sql.Prepare(kSources[byEnd ? 1 : 0][bodies ? 1 : 0]);
+    CSqlStatement* st =
+        m_sql.Prepare(indexOnly ? kIndexOnly[byEnd ? 1 : 0] : kSources[byEnd ? 1 : 0][bodies ? 1 : 0]);
     if (!st || !visitRows(&st->Bind(1, home).BindText(2, lo).BindText(3, hi))) return false;
   }
-  CSqlStatement* st = m_sql.Prepare(kWithReferences[byEnd ? 1 : 0][bodies ? 1 : 0]);
+  CSqlStatement* st = m_sql.Prepare(indexOnly ? kIndexOnlyWithReferences[byEnd ? 1 : 0]
+                                              : kWithReferences[byEnd ? 1 : 0][bodies ? 1 : 0]);
   return st && visitRows(&st->Bind(1, folder).BindText(2, lo).BindText(3, hi));
 }
 

@@ -78,6 +78,7 @@
 #include "Sql.h"
 
 #include "OwnedMutex.h"
+#include "WalCheckpointer.h"
 
 #include <algorithm>
 #include <atomic>
@@ -170,7 +171,12 @@ class CDatabaseFile {
   // it (a restore, a database deleted and made again), and so that the
   // larger of the two values moves whenever either does.
   uint64_t Generation() const { return std::max(m_shared->generation.load(), m_othersGeneration); }
-  void Touch() { m_shared->generation = NextGeneration(); }
+  // Called after every write: inside a batch it counts for the log's way
+  // to the disk (WalCheckpointer.h).
+  void Touch() {
+    m_shared->generation = NextGeneration();
+    if (m_writeback) m_writeback->Wrote();
+  }
 
   // Asks SQLite whether another connection committed since this one last
   // asked (its data version), and if so forgets what may have changed (the
@@ -340,8 +346,10 @@ class CDatabaseFile {
                                            std::optional<std::string_view> begin, std::string_view body)>;
   bool ScanFolder(int32_t folder, bool bodies, const MemberVisitor& visit);
   // By the start only where HomeIndexed(); by the end in either schema.
+  // starts false: the visit gets no TIME start (null), and a range of the
+  // index is read without the records' rows (an order of insertion).
   bool ScanTimeRange(int32_t folder, bool byEnd, const std::string& lo, const std::string& hi, bool bodies,
-                     const MemberVisitor& visit);
+                     const MemberVisitor& visit, bool starts = true);
   // How many members the range scan would visit, counting no further than
   // limit + 1.
   std::optional<int64_t> CountTimeRange(int32_t folder, bool byEnd, const std::string& lo, const std::string& hi,
@@ -394,6 +402,7 @@ class CDatabaseFile {
   CMutex m_mutex;
   int m_batchDepth = 0;
   bool m_abandoned = false;  // the open batch was thrown away
+  std::unique_ptr<CBatchWriteback> m_writeback;  // the open batch's log on its way to the disk
   int m_readDepth = 0;  // open read scopes
   uint64_t m_snapshotGeneration = 0;  // the generation when the read transaction began
   uint64_t m_snapshot = 0;            // names the open read transaction

@@ -27,6 +27,10 @@ enum class CPoint : int {
   kPendingMade,
   // A connection begins to wait for another connection's lock.
   kLockWait,
+  // The checkpointer's thread is about to copy a file's log into it
+  // (WalCheckpointer.h), and has done so.
+  kCheckpointStarts,
+  kCheckpointEnds,
   // A connection's batch has begun: it holds the database for writing until
   // the batch ends, and every other connection's batch waits.
   kBatchBegun,

@@ -4,6 +4,7 @@
 #include "EngineAssert.h"
 #include "EngineStatus.h"
 #include "OwnFiles.h"
+#include "WalCheckpointer.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -81,6 +82,8 @@ void CEngineStore::Forget(int32_t db) {
 
 void CEngineStore::RemoveFiles(int32_t db) const {
   const std::string path = DatabasePath(db);
+  // No checkpoint of the file may make its log again once it is gone.
+  walcheckpoint::Forget(path);
   for (const std::string& p : {path, path + "-wal", path + "-shm", path + "-journal", BackupPath(db), HoldPath(db)})
     ::unlink(p.c_str());
   ::rmdir(DocumentFolder(db).c_str());

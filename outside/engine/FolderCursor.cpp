@@ -150,7 +150,8 @@ bool CFolderCursor::BuildCandidates(CDatabaseFile& db) {
                                    [&](int32_t rec, int64_t seq, int64_t sub, std::optional<std::string_view> begin,
                                        std::string_view body) {
                                      list.push_back({OrderKey(order, {rec, seq, sub, begin, body}), rec});
-                                   });
+                                   },
+                                   !order.insertion);
   if (!ok) return false;
   std::sort(list.begin(), list.end(), CursorEntryLess);
   m_candidates = std::move(list);

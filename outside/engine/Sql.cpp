@@ -3,6 +3,7 @@
 #include "EngineLog.h"
 #include "EngineSeams.h"
 #include "EngineStatus.h"
+#include "WalCheckpointer.h"
 
 #include <sqlite3.h>
 
@@ -50,6 +51,9 @@ bool InjectedFailure(bool isCommit) {
 }
 
 constexpr const char* kSmallCache = "PRAGMA cache_size=-2048";
+// A log that a large batch grew is cut back to this when it starts again.
+constexpr const char* kLogSizeLimit = "PRAGMA journal_size_limit=67108864";
+static_assert(walcheckpoint::kLogSizeLimit == 67108864);
 
 bool IsCommitText(std::string_view sql) { return sql.starts_with("COMMIT") || sql.starts_with("RELEASE"); }
 
@@ -208,6 +212,7 @@ bool CSqlConnection::Open(const std::string& path, bool create, bool readOnly) {
     return false;
   }
   m_db = db;
+  m_path = path;
   sqlite3_busy_handler(m_db, &CSqlConnection::OnBusy, this);
   return true;
 }
@@ -265,7 +270,15 @@ bool CSqlConnection::MakeDurable() {
   // Savepoint journals in memory, and a small page cache: every engine
   // instance has a connection of its own, and a window's reads need little.
   // A batch raises it for its time (CDatabaseFile::BeginBatch).
-  return Exec("PRAGMA synchronous=FULL") && Exec("PRAGMA temp_store=MEMORY") && Exec(kSmallCache);
+  if (!(Exec("PRAGMA synchronous=FULL") && Exec("PRAGMA temp_store=MEMORY") && Exec(kSmallCache) &&
+        Exec(kLogSizeLimit)))
+    return false;
+  // The log's checkpoints: a large one off the committing thread.
+  if (!m_walRegistered) {
+    walcheckpoint::Register(m_db, m_path);
+    m_walRegistered = true;
+  }
+  return true;
 }
 
 void CSqlConnection::Close() {
@@ -279,6 +292,9 @@ void CSqlConnection::Close() {
   m_beginRead = m_endRead = nullptr;
   if (m_db) sqlite3_close_v2(m_db);
   m_db = nullptr;
+  // After the close: closing the last connection checkpoints the log itself.
+  if (m_walRegistered) walcheckpoint::Unregister(m_path);
+  m_walRegistered = false;
 }
 
 std::optional<int64_t> CSqlConnection::DataVersion() {

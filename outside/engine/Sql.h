@@ -102,6 +102,8 @@ class CSqlConnection {
   bool Open(const std::string& path, bool create, bool readOnly = false);
   // WAL journal and synchronous=FULL; call once the file is known to be ours
   // (a foreign file is never switched to WAL). False for a damaged file.
+  // From here on the log's checkpoints are decided as WalCheckpointer.h
+  // says.
   bool MakeDurable();
   void Close();
   bool IsOpen() const { return m_db != nullptr; }
@@ -109,6 +111,7 @@ class CSqlConnection {
   // the epoch it was prepared in.
   uint64_t Epoch() const { return m_epoch; }
   sqlite3* Handle() const { return m_db; }
+  const std::string& Path() const { return m_path; }
 
   // While giveUp answers true, a wait for another connection's lock ends at
   // once with SQLITE_BUSY (the holder cannot let go while we wait).
@@ -178,6 +181,8 @@ class CSqlConnection {
   static constexpr int kAbandoned = 0x100;
 
   sqlite3* m_db = nullptr;
+  std::string m_path;
+  bool m_walRegistered = false;  // with the checkpointer (WalCheckpointer.h)
   int m_lastError = 0;
   std::function<bool()> m_giveUp;
   std::optional<int> m_busyLimit;

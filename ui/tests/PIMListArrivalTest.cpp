@@ -309,6 +309,76 @@ TEST_F(ListArrival, DeletingRowsByIdKeepsTheOtherRowsSelection) {
   }
 }
 
+// The list read again in place (its records changed): the new rows take
+// the old ones' place in one step once they reach a screen past the top
+// row, with the same record at the top, the same current record and the
+// same selection (rows still to come included), whatever left the list
+// meanwhile: a record the new reading does not bring, and one deleted
+// from the rows already gathered.
+TEST_F(ListArrival, ARowsReadAgainTakeTheOldPlaceTopCurrentAndSelection) {
+  constexpr int kTop = 1500;
+  struct Case {
+    const char* name;
+    bool all;                   // every row selected, else a few scattered ones
+    std::set<int32_t> gone;     // the records the new reading does not bring
+    int32_t deletedWhileRead;   // 0: none; a record deleted once the reading again began
+  };
+  const int32_t topId = 1001 + kTop, currentId = topId + 10;
+  const Case cases[] = {
+      {"the same rows, a few selected", false, {}, 0},
+      {"the top record gone", false, {topId}, 0},
+      {"a gathered record deleted meanwhile", false, {}, 1050},
+      {"every row selected, records gone", true, {1200, topId + 3}, 1050},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(Start(std::make_shared<CSlowSource>(kRows)));
+    ASSERT_TRUE(WaitDone());
+    // The view's scroll range takes in the last rows a turn after they came in.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          View()->scrollTo(View()->model()->index(kTop, 2), QAbstractItemView::PositionAtTop);
+          return m_list.GetTipID(m_list.GetTopIndex()) == topId;
+        },
+        20000));
+    QTest::mouseClick(View()->viewport(), Qt::LeftButton, {},
+                      View()->visualRect(View()->model()->index(kTop + 10, 3)).center());
+    ASSERT_EQ(CurrentId(), currentId);
+    // Scattered: before the top, on the screen, and past where the swap comes.
+    const CSelectTips few{1002, 1050, static_cast<uint32_t>(topId + 3), static_cast<uint32_t>(topId + 5), 2990};
+    if (c.all)
+      m_list.AllSelectItem();
+    else
+      m_list.SetSelectItems(&few);
+
+    auto again = std::make_shared<CSlowSource>(kRows);
+    again->gone = c.gone;
+    if (c.deletedWhileRead) again->gone.insert(c.deletedWhileRead);
+    ASSERT_TRUE(m_list.ReadRowsAgain(again));
+    ASSERT_TRUE(m_list.IsReading());
+    if (c.deletedWhileRead) m_list.DeleteItems(CSelectTips{static_cast<uint32_t>(c.deletedWhileRead)});
+    ASSERT_TRUE(WaitDone());
+
+    std::vector<int32_t> listed;
+    for (int32_t id = 1001; id < 1001 + kRows; ++id)
+      if (!again->gone.count(id)) listed.push_back(id);
+    EXPECT_EQ(ListedIds(), listed);
+    // The top record, or the first after it still listed.
+    EXPECT_EQ(m_list.GetTipID(m_list.GetTopIndex()), c.gone.count(topId) ? topId + 1 : topId);
+    EXPECT_EQ(CurrentId(), currentId);
+    std::vector<int32_t> selected;
+    if (c.all) {
+      selected = listed;
+    } else {
+      for (const uint32_t id : few)
+        if (!again->gone.count(static_cast<int32_t>(id))) selected.push_back(static_cast<int32_t>(id));
+    }
+    CSelectTips got;
+    m_list.GetSelectItems(&got);
+    EXPECT_EQ(got, Tips(selected));
+  }
+}
+
 TEST_F(ListArrival, AFailedReadEndsTheReadingAndKeepsTheRowsRead) {
   auto source = std::make_shared<CSlowSource>(kRows);
   source->failAt = 2000;

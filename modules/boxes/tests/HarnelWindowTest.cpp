@@ -1084,6 +1084,65 @@ TEST_F(HarnelMenus, EveryMenuCommandWorksFromTheMenu) {
   userway::ExpectCommandsWork(frame, cases);
 }
 
+// 送信 follows the kinds of the rows as the selection and the rows change (a plan or a milestone among them
+// greys it; the whole box goes only as action items and addresses), read from the menu as a person opens it;
+// and however often the commands' states are asked, the list looks at no row again while nothing changed (a
+// box of a million walked every selected row at each state update).
+TEST_F(HarnelMenus, SendsStateFollowsTheRowsKindsAndAsksNoWalkOfTheRows) {
+  int32_t planFolder = 0;
+  const int32_t plan = PutPlan(m_db, "企画", 0, &planFolder);
+  const int32_t milestone = PutMilestone(m_db, planFolder, "中間");
+  const int32_t memo = Put(FUKURO_MEMO, TIPFLAG_MEMO, "メモ");
+  const int32_t action = Put(FUKURO_ACTION, TIPFLAG_ACTION, "電話");
+  std::vector<int32_t> held = {plan, milestone, memo, action};
+  for (int i = 0; i < 40; ++i) held.push_back(Put(FUKURO_MEMO, TIPFLAG_MEMO, "メモ" + std::to_string(i)));
+  const int32_t box = NewBox(m_db, "箱");
+  Refer(m_db, box, held);
+  CHarnellistView* v = Open(box);
+  ASSERT_NE(v, nullptr);
+  QMainWindow* frame = FrameOf(v);
+  auto filter = [v](const char* text) {
+    v->FilterBox()->setCurrentIndex(v->FilterBox()->findText(QString::fromUtf8(text)));
+  };
+  auto enabled = [frame](UINT id) {
+    bool on = false, checked = false;
+    EXPECT_TRUE(userway::MenuItemState(frame, id, &on, &checked)) << id;
+    return on;
+  };
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    bool selection, all;
+  } cases[] = {
+      {"a memo", [&] { Select(v, {memo}); }, true, false},
+      {"a memo and a milestone", [&] { Select(v, {memo, milestone}); }, false, false},
+      {"every row", [&] { ASSERT_TRUE(userway::ChooseMenuCommand(frame, HarnelCmd_SelectAll)); }, false, false},
+      {"the action items alone listed, the action still selected", [&] { filter("ｱｸｼｮﾝﾘｽﾄ"); }, true, true},
+      {"nothing selected", [&] { Select(v, {}); }, false, true},
+      {"the action selected", [&] { Select(v, {action}); }, true, true},
+      {"every kind listed again, the plan selected", [&] {
+         filter("すべて");
+         Select(v, {plan});
+       },
+       false, false},
+      {"the memo again", [&] { Select(v, {memo}); }, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    EXPECT_EQ(enabled(HarnelCmd_SendSelection), c.selection);
+    EXPECT_EQ(enabled(HarnelCmd_SendAll), c.all);
+  }
+  ASSERT_TRUE(userway::ChooseMenuCommand(frame, HarnelCmd_SelectAll));
+  EXPECT_FALSE(enabled(HarnelCmd_SendSelection));
+  const uint64_t looked = v->List()->KindRowsLooked();
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_FALSE(enabled(HarnelCmd_SendSelection));
+    EXPECT_FALSE(enabled(HarnelCmd_SendAll));
+  }
+  EXPECT_EQ(v->List()->KindRowsLooked(), looked) << "the states walked the rows again";
+}
+
 // The system boxes keep no name of their own: the list calls them what the
 // search window and the cabinet call them.
 TEST_F(HarnelMenus, TheSearchResultsAndTheReceivedRecordsShowTheirNames) {

@@ -396,7 +396,9 @@ TEST_F(PlanerWindow, PeriodStripArrivesBetweenEventsWhileTheWindowAnswers) {
   ASSERT_NO_FATAL_FAILURE(OpenWithStripReadHeld(m_frame, held));
   EXPECT_TRUE(Pane()->Loading());
   ASSERT_FALSE(Pane()->PlanPage()->Rows().empty());
-  EXPECT_TRUE(HasItem(Pane()->PlanPage()->Rows()[0], CPIMPlannerRow::kPlan, m_plan));
+  // The plan rows are filled between events too, the strip's read still held.
+  EXPECT_TRUE(WaitFor([this] { return HasItem(Pane()->PlanPage()->Rows()[0], CPIMPlannerRow::kPlan, m_plan); }));
+  EXPECT_TRUE(Pane()->Loading());
   for (CPIMPlanner* row : Pane()->PeriodPage()->Rows()) EXPECT_FALSE(HasItem(row, CPIMPlannerRow::kPeriod, m_period));
 
   auto* spin = m_frame->findChild<QToolButton*>(QStringLiteral("rightSpin"));
