@@ -4,6 +4,7 @@
 #include "InputFile.h"
 #include "QuenbyApp.h"
 #include "TempFiles.h"
+#include "WaveHeader.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 #include <QSoundEffect>
 #endif
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -25,20 +27,23 @@ namespace {
 // An alarm sound of many minutes is still far below this.
 constexpr uint64_t kLargestSound = 64u << 20;
 
-// A file the player can take: a regular file (a FIFO by the name would
-// hold the player for ever) of a sound's size with a RIFF WAVE header.
-bool LooksLikeWave(const std::string& path) {
+}  // namespace
+
+bool IsPlayableWaveFile(const std::string& path) {
   CInputFile file;
-  char head[12];
-  if (file.Open(path) != InputFileStatus::Read || file.Size() > kLargestSound || !file.ReadAt(0, head, sizeof head))
-    return false;
-  return std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0;
+  if (file.Open(path) != InputFileStatus::Read || file.Size() > kLargestSound) return false;
+  std::string head(static_cast<size_t>(std::min<uint64_t>(file.Size(), kWaveHeadBytes)), '\0');
+  if (!file.ReadAt(0, head.data(), head.size())) return false;
+  SWaveFormat format;
+  return ReadWaveHeader(head, file.Size(), &format);
 }
+
+namespace {
 
 class CQtWavePlayer : public IWavePlayer {
  public:
   bool PlayFile(const std::string& path) override {
-    if (!LooksLikeWave(path)) return false;
+    if (!IsPlayableWaveFile(path)) return false;
 #ifdef KORV_HAVE_MULTIMEDIA
     if (!m_effect) m_effect = std::make_unique<QSoundEffect>();
     m_effect->setSource(QUrl::fromLocalFile(QString::fromLocal8Bit(path.c_str())));

@@ -19,6 +19,11 @@ class IWavePlayer {
   virtual void Beep() = 0;
 };
 
+// A file the real player is handed: a regular file (a FIFO by the name
+// would hold the player for ever) of a sound's size whose header is a WAVE
+// it can play (WaveHeader.h).
+bool IsPlayableWaveFile(const std::string& path);
+
 // Installs the player every CWave uses instead of its own (null: each its
 // own real one); answers the old one.
 std::unique_ptr<IWavePlayer> SetWavePlayer(std::unique_ptr<IWavePlayer> player);

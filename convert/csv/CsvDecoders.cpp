@@ -44,10 +44,6 @@ const std::string& DecodedWord(int which) {
   return words[which];
 }
 
-bool StartsWith(std::string_view text, std::string_view word) {
-  return text.size() >= word.size() && std::memcmp(text.data(), word.data(), word.size()) == 0;
-}
-
 void AppendPart(int value, int width, std::string& out) {
   if (value == 0) {
     out.append(static_cast<size_t>(width), ' ');
@@ -125,23 +121,22 @@ int ParseDate(CPIMTime& out, std::string_view text) {
   int parts[3] = {0, 0, 0};
   int ended = 0;
   size_t partStart = 0;
-  size_t partLength = 0;
-  // The text is walked as if one "/" followed it. After the third part the
-  // bytes still count towards a part that never ends, so a date followed by a
-  // time of day is refused as too long.
+  // The text is walked as if one "/" followed it: that "/" ends the day.
+  // The day is the last part: anything after it (a time of day, a blank and
+  // a digit, another part) is refused whole rather than read as a date it
+  // only begins with.
   for (size_t i = 0; i <= text.size(); ++i) {
-    char c = i < text.size() ? text[i] : '/';
-    bool separator = c == '/' || c == ' ' || c == '.' || c == '-';
-    if (separator) {
-      if (ended < 3) {
-        parts[ended++] = static_cast<int>(PartNumber(text.substr(partStart, partLength)));
-        partStart = i + 1;
-        partLength = 0;
-      }
+    const char c = i < text.size() ? text[i] : '/';
+    const bool separator = c == '/' || c == ' ' || c == '.' || c == '-';
+    if (!separator) {
+      if (i - partStart >= 4) return -1;
       continue;
     }
-    if (++partLength > 4) return -1;
+    if (ended == 3) return -1;
+    parts[ended++] = static_cast<int>(PartNumber(text.substr(partStart, i - partStart)));
+    partStart = i + 1;
   }
+  if (ended < 3) return 0;  // a year and a month at most: no day
   if (!IsValidDate(parts[0], parts[1], parts[2])) return 0;
   out = CPIMTime(parts[0], parts[1], parts[2], 0, 0, 0);
   return 1;
@@ -185,8 +180,9 @@ BOOL ParseAlarm(int* amount, int* unit, std::string_view text) {
   }
   std::string_view word = text.substr(wordAt);
   int found = 0;
+  // The unit word ends the text: "10分前後" is no offset.
   for (int i = 0; i < 4 && !found; ++i)
-    if (StartsWith(word, DecodedWord(i))) found = i + 1;
+    if (word == DecodedWord(i)) found = i + 1;
   if (!found) return FALSE;
   *amount = value;
   *unit = value == 0 ? CSVALARM_ONTIME : found;
@@ -216,27 +212,32 @@ int ParsePending(std::string_view text) {
   return !text.empty() && text[0] == '1' ? 1 : 0;
 }
 
-void ParseColor(int* colour, std::string_view text) {
+bool ParseColor(int* colour, std::string_view text) {
   text = StripEnclosingQuotes(text);
   int64_t value = 0;
+  // Empty is no colour given: the caller's default stays, as for a file
+  // without the column (it was black).
+  if (text.empty()) return true;
   for (char c : text) {
-    if (!IsDigit(c)) return;
+    if (!IsDigit(c)) return false;
     value = value * 10 + (c - '0');
-    if (value > 0xFFFFFF) return;
+    if (value > 0xFFFFFF) return false;
   }
   *colour = static_cast<int>(value);
+  return true;
 }
 
-void ParsePriority(int* priority, std::string_view text) {
+bool ParsePriority(int* priority, std::string_view text) {
   text = StripEnclosingQuotes(text);
-  if (text.size() < 2) return;
+  if (text.size() < 2) return false;
   static const int values[8] = {1, 2, 3, 4, 1, 2, 3, 4};
   for (int i = 0; i < 8; ++i) {
-    if (StartsWith(text, DecodedWord(4 + i))) {
+    if (text == DecodedWord(4 + i)) {  // the whole word: "優先順位 10" is none
       *priority = values[i];
-      return;
+      return true;
     }
   }
+  return false;
 }
 
 int ParseBirthday(std::string& text) {

@@ -23,22 +23,28 @@ enum CsvAlarmUnit {
 // Every byte 0x1F becomes CR LF.
 void ConvertFieldBreaks(std::string& text);
 
-// 1: out is that date at 00:00:00; 0: not a valid date; -1: a part longer
-// than four characters.
+// Year, month and day, each of at most four characters, apart by "/", " ",
+// "." or "-", and nothing after the day. 1: out is that date at 00:00:00;
+// 0: no such date (or fewer than three parts); -1: a part longer than four
+// characters, or anything after the day.
 int ParseDate(CPIMTime& out, std::string_view text);
 // Years 1901-2099, months 1-12, days within the month (Gregorian leap rule).
 BOOL IsValidDate(int year, int month, int day);
 // out becomes 1996-01-01 at that hour and minute. A text holding a quote is
 // refused.
 BOOL ParseTime(CPIMTime& out, std::string_view text);
+// One or two digits and a unit word ("分前", "時間前", "日前", "定刻") that
+// ends the text.
 BOOL ParseAlarm(int* amount, int* unit, std::string_view text);
 void ApplyAlarmOffset(CPIMTime& time, int amount, int unit);
 int ParseSecret(std::string_view text);
 int ParsePending(std::string_view text);
-// Sets colour only when the text is acceptable.
-void ParseColor(int* colour, std::string_view text);
-// Sets priority only when the text is recognised.
-void ParsePriority(int* priority, std::string_view text);
+// Sets colour only when the text is acceptable: digits alone, at most
+// 0xFFFFFF. An empty text leaves it as it is. False for a text that is no
+// colour.
+bool ParseColor(int* colour, std::string_view text);
+// Sets priority only when the text is recognised; false when it is not.
+bool ParsePriority(int* priority, std::string_view text);
 // 1: text rewritten to the stored eight-byte form; 0: too many separators;
 // -1: a month or day out of range.
 int ParseBirthday(std::string& text);

@@ -192,6 +192,11 @@ TEST(CsvDecoders, Dates) {
       {"\"1998/07/10\"", -1}, {"", 0}, {"2000/2/29", 1, 2000, 2, 29},
       // A part is its digits alone: "7x" was July, "10x" the tenth.
       {"2024/7x/15", 0}, {"1998/07/10x", 0}, {"199a/07/10", 0},
+      // Nothing after the day: a blank inside a part, a fourth part or a
+      // time of day was read as the date it begins with.
+      {"2026/12/1 1", -1}, {"2026/1 1/5", -1}, {"2026/12/20 x", -1}, {"2026/12/20/7", -1},
+      {"2026/12/20 9:00", -1}, {"2026/12/20/", -1}, {"2026/12/20 ", -1}, {"2026-12-20-", -1},
+      {"2026/12", 0}, {"2026", 0}, {"2026//20", 0},
   };
   for (const Case& c : cases) {
     CPIMTime out;
@@ -233,6 +238,9 @@ TEST(CsvDecoders, Alarms) {
       {"3日前", TRUE, 3, CSVALARM_DAYS},      {"1定刻", TRUE, 1, CSVALARM_ONTIME},
       {"5 分前", FALSE},                      {"分前", FALSE},
       {"05秒前", FALSE},                      {"\"30分前\"", TRUE, 30, CSVALARM_MINUTES},
+      // Nothing after the unit: "10分前後" or "5分前 1" was read as the offset it begins with.
+      {"10分前後", FALSE},                    {"5分前 1", FALSE},
+      {"1日前x", FALSE},
   };
   for (const Case& c : cases) {
     int amount = -1, unit = -1;
@@ -264,24 +272,32 @@ TEST(CsvDecoders, FlagsColoursPrioritiesPositions) {
   EXPECT_EQ(ParsePending("0"), 0);
   EXPECT_EQ(ParsePending(""), 0);
 
-  int colour = 7;
-  ParseColor(&colour, "16777215");
-  EXPECT_EQ(colour, 16777215);
-  ParseColor(&colour, "16777216");
-  EXPECT_EQ(colour, 16777215);
-  ParseColor(&colour, "12a");
-  EXPECT_EQ(colour, 16777215);
-  ParseColor(&colour, "");
-  EXPECT_EQ(colour, 0);
+  // A colour is its digits alone; one that is not is said (false) and the
+  // colour stays; an empty one is no colour given, as no column (it was
+  // black, where no column gives the default).
+  struct C {
+    const char* text;
+    bool taken;
+    int expected;  // 7: unchanged
+  } colours[] = {{"16777215", true, 16777215}, {"0", true, 0},       {"16777216", false, 7},
+                 {"12a", false, 7},            {"", true, 7},         {"\"\"", true, 7},
+                 {" 12", false, 7},            {"-1", false, 7},      {"0x10", false, 7}};
+  for (const C& c : colours) {
+    int colour = 7;
+    EXPECT_EQ(ParseColor(&colour, c.text), c.taken) << c.text;
+    EXPECT_EQ(colour, c.expected) << c.text;
+  }
 
   struct P {
     const char* text;
     int expected;  // 9: unchanged
   } priorities[] = {{"緊急", 1}, {"Ａ", 2}, {"Ｂ", 3}, {"Ｃ", 4}, {"優先順位 1", 1}, {"優先順位 3", 3},
-                    {"なし", 4}, {"B", 9},  {"", 9}};
+                    {"なし", 4}, {"B", 9},  {"", 9},
+                    // The whole word: "優先順位 10" was priority 1, "緊急でない" urgent.
+                    {"優先順位 10", 9}, {"緊急でない", 9}, {"Ａ ", 9}, {"なしx", 9}};
   for (const P& p : priorities) {
     int priority = 9;
-    ParsePriority(&priority, Sj(p.text));
+    EXPECT_EQ(ParsePriority(&priority, Sj(p.text)), p.expected != 9) << p.text;
     EXPECT_EQ(priority, p.expected) << p.text;
   }
 

@@ -315,6 +315,106 @@ TEST_F(ImportWorkerTest, ARecordWhoseTextIsALoneCutCharacterIsRefused) {
   }
 }
 
+// A plain run says which record (its place and the line it begins on) it
+// refused and why, naming the field and its value, and which values of a
+// stored record it could not read and left out: it said only how many it
+// refused, and a colour, an alarm, a time, a check date, a birthday, a
+// priority or a plan's row it could not read were dropped unsaid.
+TEST_F(ImportWorkerTest, APlainRunSaysWhichRecordAndFieldItRefusedOrLeftOut) {
+  struct Case {
+    const char* what;
+    int kind;
+    std::vector<uint16_t> map;
+    std::string lines;
+    int written;
+    std::vector<std::string> refusals, leftOuts;
+  } cases[] = {
+      {"one-day schedules", 0, {0, 1, 2, 4, 7, 8, 10},
+       "2024/03/05,10:00,11:00,ok,,,\r\n"
+       "2026/12/1 1,,,\"two\r\nlines\",,,\r\n"                       // record 2, lines 2-3
+       "2024/03/06,,,colour,,," + Sj("赤") + "\r\n"                  // record 3, line 4
+       "2024/03/07,10:00,,alarm,," + Sj("5分前後") + ",\r\n"
+       "2024/03/08,9:7x,,time and check,2024/3/8 9:00,,\r\n"
+       ",,,no date,,,\r\n"
+       "2024/03/10,11:00,10:00,order,,,\r\n",
+       4,
+       {"2件目（2行目）：「設定日」の「2026/12/1 1」は日付として正しくないか、1901年から2099年の範囲の外です。",
+        "6件目（7行目）：「設定日」がありません。",
+        "7件目（8行目）：「開始時刻」が「終了時刻」より後です。"},
+       {"3件目（4行目）：「バーの色」の「赤」", "4件目（5行目）：「アラーム時刻」の「5分前後」",
+        "5件目（6行目）：「開始時刻」の「9:7x」、「チェック日」の「2024/3/8 9:00」"}},
+      {"period schedules", 1, {12, 13, 4}, "2024/03/05,2024/03/04 9:00,far\r\n2024/03/06,2024/03/05,back\r\n", 0,
+       {"1件目（1行目）：「終了日」の「2024/03/04 9:00」は日付として正しくないか、1901年から2099年の範囲の外です。",
+        "2件目（2行目）：「開始日」が「終了日」より後です。"},
+       {}},
+      {"actions", 3, {12, 4, 16}, "2024/03/05,a," + Sj("優先順位 10") + "\r\n2024/03/05,b,\r\n", 2, {},
+       {"1件目（1行目）：「重要度」の「優先順位 10」"}},
+      {"addresses", 4, {18, 61}, Sj("山田") + ",1960/7 1/5\r\n" + Sj("田中") + ",1960/7/15\r\n,1960/7/15\r\n", 2,
+       {"3件目（3行目）：「名前（１）」がありません。"},
+       {"1件目（1行目）：「（個）誕生日」の「1960/7 1/5」"}},
+      {"plans", 5, {65, 12, 13, 10, 66}, "p,2024/03/05,2024/03/06,0x10,1 0\r\n", 1, {},
+       {"1件目（1行目）：「バーの色」の「0x10」、「表示位置」の「1 0」"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int32_t db = Other();
+    const std::string file = korvtest::TestDir() + "/told.csv";
+    WriteBytes(file, c.lines);
+    ImportJob job = Job(c.kind, file, db);
+    job.columnMap = c.map;
+    job.firstLineIsData = 1;
+    int read = 0, written = 0;
+    Import(job, &read, &written);
+    EXPECT_EQ(written, c.written);
+    std::vector<std::string> refusals, leftOuts;
+    for (const std::string& s : job.refusals) refusals.push_back(Cp932ToUtf8(s));
+    for (const std::string& s : job.leftOuts) leftOuts.push_back(Cp932ToUtf8(s));
+    EXPECT_EQ(refusals, c.refusals);
+    EXPECT_EQ(leftOuts, c.leftOuts);
+    EXPECT_EQ(job.refused, int(c.refusals.size()));
+    EXPECT_EQ(job.leftOut, int(c.leftOuts.size()));
+    m_obj.Delete(db, 0);
+  }
+}
+
+// A value left out is stored as a record without it: a colour that is no
+// colour gives the default bar colour, an empty one too (it gave 0,
+// black), and an alarm or a check date that cannot be read is none.
+TEST_F(ImportWorkerTest, AValueLeftOutIsStoredAsNoValueGiven) {
+  const std::string file = korvtest::TestDir() + "/left.csv";
+  WriteBytes(file, "2024/03/06,a," + Sj("赤") + ",,\r\n2024/03/06,b,,,\r\n2024/03/06,c,255," +
+                       Sj("5分前後") + ",2024/3/8 9:00\r\n");
+  const int32_t db = Other();
+  ImportJob job = Job(0, file, db);
+  job.columnMap = {0, 4, 10, 8, 7};
+  job.firstLineIsData = 1;
+  int read = 0, written = 0;
+  ASSERT_EQ(Import(job, &read, &written), 0);
+  ASSERT_EQ(written, 3);
+  CULDAObj other;  // as another connection reads them
+  ASSERT_TRUE(other.Init(nullptr));
+  CSelectTips ids;
+  other.FukuroOpen(db, FUKURO_DAYSCHEDULE);
+  other.GetTipList(db, FUKURO_DAYSCHEDULE, ids);
+  other.FukuroClose(db, FUKURO_DAYSCHEDULE);
+  std::map<std::string, std::vector<int>> stored;
+  for (uint32_t id : ids) {
+    ASSERT_EQ(other.GetTip(db, FUKURO_DAYSCHEDULE, int32_t(id)), 0);
+    std::string memo;
+    uint32_t colour = 0;
+    int alarm = -1, check = -1;
+    other.GetMemo(memo);
+    other.GetColor(&colour);
+    other.GetAlarm(&alarm);
+    other.GetCheck(&check);
+    stored[memo] = {int(colour), alarm, check};
+  }
+  other.End();
+  EXPECT_EQ(stored["a"], (std::vector<int>{0xFF0000, 0, 0}));
+  EXPECT_EQ(stored["b"], (std::vector<int>{0xFF0000, 0, 0}));
+  EXPECT_EQ(stored["c"], (std::vector<int>{255, 0, 0}));
+}
+
 // The count a suite run reports is the reader's (what landed), never the
 // lines it read: a kind whose close failed was read but is not stored.
 TEST_F(ImportWorkerTest, SuiteCsvHandsTheFileToTheConversionAndCountsWhatItStored) {

@@ -232,11 +232,39 @@ TEST(ColumnTemplate, ParsesTheExample) {
   EXPECT_EQ(t.templates[0].lists[6], (std::vector<int32_t>{18, 21, 22, 24}));
   EXPECT_EQ(t.templates[1].lists[0], (std::vector<int32_t>{0}));
   EXPECT_EQ(t.templates[1].lists[1], (std::vector<int32_t>{7, -1, 3}));
-  // A number past 32 bits names no field, not the one it would wrap to;
-  // nor does one with anything after or between its digits ("3x" was
-  // field 3, "1 2" field 1), while blanks around it are only blanks.
-  EXPECT_EQ(ParseColumnList("4294967306,12,-3"), (std::vector<int32_t>{-1, 12, -3}));
-  EXPECT_EQ(ParseColumnList("3x, 4 ,1 2,+5,-,,\t6"), (std::vector<int32_t>{-1, 4, -1, 5, -1, 0, 6}));
+  EXPECT_EQ(t.templates[0].refusedItem, "");
+  // The template that holds a value naming no field keeps the first one.
+  EXPECT_EQ(t.templates[1].refusedItem, "x");
+  EXPECT_EQ(t.templates[1].refusedKey, "O1_10");
+}
+
+// A value is a number (blanks around it, a sign) or "*": anything else
+// names no field and is said, never taken as "*" with the template
+// accepted and its column silently imported into nothing.
+TEST(ColumnTemplate, AValueThatIsNoNumberIsTheOneNamed) {
+  const struct {
+    std::string values;
+    std::vector<int32_t> list;
+    std::string refused;
+  } rows[] = {
+      {"0,1,2,4,*", {0, 1, 2, 4, -1}, ""},
+      {" 4 ,+5,\t6,-3,,", {4, 5, 6, -3, 0}, ""},
+      {"4294967306,12", {-1, 12}, "4294967306"},
+      {"3x,1 2", {-1, -1}, "3x"},
+      {"1,1 1", {1, -1}, "1 1"},
+      {"2," + std::string("\x82\x52"), {2, -1}, "\x82\x52"},  // a full-width digit
+      {"0x10", {-1}, "0x10"},
+      {"1e3", {-1}, "1e3"},
+      {"12345678901234567890", {-1}, "12345678901234567890"},
+      {"-", {-1}, "-"},
+      {"**", {-1}, "**"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.values);
+    std::string refused;
+    EXPECT_EQ(ParseColumnList(r.values, &refused), r.list);
+    EXPECT_EQ(refused, r.refused);
+  }
 }
 
 TEST(ColumnTemplate, BrokenFilesGiveNoTemplates) {

@@ -123,6 +123,44 @@ TEST_F(ImportWizardTest, TheTemplatesAreReadFromADataFolderWrittenInWindowsForm)
   EXPECT_EQ(map->GetTemplates()->itemText(1), QStringLiteral("住所録から"));
 }
 
+// A template holding a value that names no field ("1 1", a full-width
+// digit) is refused when chosen, the value named: it was taken as "*", the
+// template applied and the column imported into nothing unsaid.
+TEST_F(ImportWizardTest, ATemplateWithAValueThatIsNoNumberIsRefusedNamingIt) {
+  ASSERT_TRUE(Registry::WriteString("Software\\Velto\\KORVSTL", "ROOTDIR", korvtest::DataDir()));
+  WriteBytes(korvtest::DataDir() + "/Csvtmp.dat", "VELTO Korvastel CSV Template Ver2.0\r\n"
+                                                  "TITLE=good\r\nO0_10=0,4\r\nO1_10=12,13\r\nO1_13=12,13\r\nO2_10=14,4\r\n"
+                                                  "TITLE=bad\r\nO0_10=0,4\r\nO1_10=12,13\r\nO1_13=12,13\r\n"
+                                                  "O2_10=14," + Sj("４") + "\r\n");
+  const std::string path = korvtest::TestDir() + "/memos.csv";
+  WriteBytes(path, Sj("題,本文\r\n"));
+  CImportDialog sheet;
+  CImportInputheadSelectPage* map = ToMapping(sheet, path);
+  QComboBox* templates = map->GetTemplates();
+  ASSERT_EQ(templates->count(), 3);
+  std::vector<std::string> boxes;
+  // The next template, chosen with the keyboard as a person does.
+  const auto chooseNext = [&] {
+    BoxAnswerer old = SetBoxAnswerer([&](const CBoxRequest& r) {
+      boxes.push_back(Cp932ToUtf8(r.text));
+      return IDOK;
+    });
+    templates->setFocus();
+    QTest::keyClick(templates, Qt::Key_Down);
+    SetBoxAnswerer(old);
+  };
+  chooseNext();
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(map->GetColumns()->topLevelItem(1)->text(1), QStringLiteral("内容（１）"));
+  chooseNext();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], "Csvtmp.dat のﾃﾝﾌﾟﾚｰﾄ「bad」は使えません。O2_10 の「４」は項目の番号として読めません"
+                      "（番号か * を , で区切って書きます）。");
+  EXPECT_EQ(templates->currentIndex(), 0);
+  EXPECT_EQ(map->GetColumns()->topLevelItem(0)->text(1), QString());
+  EXPECT_EQ(map->GetColumns()->topLevelItem(1)->text(1), QString());
+}
+
 TEST_F(ImportWizardTest, CancelDuringALongImportLeavesTheDatabaseAsItWas) {
   const std::string path = korvtest::TestDir() + "/long.csv";
   std::string text;
@@ -387,6 +425,45 @@ TEST_F(ImportWizardTest, ARecordTheFileEndsInsideAQuoteOfIsNotStored) {
     EXPECT_TRUE(m_obj.GetMemo(memo));
     EXPECT_EQ(memo.find(Sj("途中で切")), std::string::npos) << memo;
   }
+}
+
+// The result page of a plain run says which records it refused and why,
+// and which values it could not read and left out: it showed only the two
+// counts, and a check date it could not read was dropped unsaid.
+TEST_F(ImportWizardTest, APlainRunsResultSaysWhichRecordAndValueItCouldNotTake) {
+  const std::string path = korvtest::TestDir() + "/told.csv";
+  WriteBytes(path, Sj("題,本文,チェック日\r\n題1,本文1,2024/03/08\r\n題2,,2024/03/08\r\n題3,本文3,2024/3/8 9:00\r\n"));
+  CImportDialog sheet;
+  CImportInputheadSelectPage* map = ToMapping(sheet, path);
+  PairRow(map, 0, "タイトル");
+  PairRow(map, 1, "内容（１）");
+  PairRow(map, 2, "チェック日");
+  PressNext(sheet);
+  ASSERT_EQ(sheet.currentId(), CImportDialog::kConfirmPage);
+  PressNext(sheet);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.currentId() == static_cast<int>(CImportDialog::kResultPage); }, 10000));
+  auto* result = static_cast<CImportResultReportPage*>(sheet.page(CImportDialog::kResultPage));
+  EXPECT_EQ(result->GetDataCount()->text(), QStringLiteral("3件"));
+  EXPECT_EQ(result->GetRegisteredCount()->text(), QStringLiteral("2件"));
+  EXPECT_EQ(result->GetHeadline()->text(),
+            QStringLiteral("ｲﾝﾎﾟｰﾄが終了しました。\n次の1件は登録できませんでした。\n2件目（3行目）：「内容（１）」がありません。\n"
+                           "次の1件は、読めない値を除いて登録しました。\n3件目（4行目）：「チェック日」の「2024/3/8 9:00」"));
+  int checked = 0;
+  CULDAObj other;  // what reached the database, as another connection reads it
+  ASSERT_TRUE(other.Init(nullptr));
+  CSelectTips ids;
+  other.FukuroOpen(m_db, FUKURO_MEMO);
+  other.GetTipList(m_db, FUKURO_MEMO, ids);
+  other.FukuroClose(m_db, FUKURO_MEMO);
+  ASSERT_EQ(ids.GetSize(), 2);
+  for (uint32_t id : ids) {
+    int check = 0;
+    ASSERT_EQ(other.GetTip(m_db, FUKURO_MEMO, int32_t(id)), 0);
+    other.GetCheck(&check);
+    checked += check;
+  }
+  other.End();
+  EXPECT_EQ(checked, 1);  // the third memo's check date was none, never the 8th
 }
 
 TEST_F(ImportWizardTest, APlainRunThatFindsItsFolderHeldSaysItStoredNothing) {

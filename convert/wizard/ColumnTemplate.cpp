@@ -14,11 +14,10 @@ const char kHeader[] = "VELTO Korvastel CSV Template Ver2.0";
 const char* const kKeys[] = {"O0_10", "O1_10", "O1_13", "O2_10", "O3_10", "O4_10", "O4_13"};
 
 // A column's field number: blanks, a sign and digits, and blanks after them
-// (an empty item is 0). Anything else is no field (-1): read by its leading
-// digits "3x" would pair the column with field 3, "x" with field 0; nor is
-// a number past what 32 bits hold, never wrapped around into a field it
-// does not name.
-int32_t ColumnNumber(const std::string& item) {
+// (an empty item is 0), within what 32 bits hold. False for anything else
+// ("3x", "1 1", "0x10", "1e3", a full-width digit, a number past 32 bits):
+// such an item names no field the template's writer can have meant.
+bool ColumnNumber(const std::string& item, int32_t* out) {
   const auto blank = [&](size_t at) { return item[at] == ' ' || item[at] == '\t'; };
   size_t i = 0;
   while (i < item.size() && blank(i)) ++i;
@@ -28,12 +27,13 @@ int32_t ColumnNumber(const std::string& item) {
   int64_t value = 0;
   for (; i < item.size() && item[i] >= '0' && item[i] <= '9'; ++i) {
     value = value * 10 + (item[i] - '0');
-    if (value > INT32_MAX) return -1;
+    if (value > INT32_MAX) return false;
   }
   const bool none = i == digits;
   while (i < item.size() && blank(i)) ++i;
-  if (i < item.size() || (none && !item.empty())) return -1;
-  return static_cast<int32_t>(negative ? -value : value);
+  if (i < item.size() || (none && !item.empty())) return false;
+  *out = static_cast<int32_t>(negative ? -value : value);
+  return true;
 }
 
 bool IsKey(const std::string& line) {
@@ -44,14 +44,19 @@ bool IsKey(const std::string& line) {
 
 }  // namespace
 
-std::vector<int32_t> ParseColumnList(const std::string& values) {
+std::vector<int32_t> ParseColumnList(const std::string& values, std::string* refused) {
   std::vector<int32_t> list;
   size_t start = 0;
   while (true) {
     const size_t comma = values.find(',', start);
     const std::string item = values.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
     if (comma == std::string::npos && item.empty() && !list.empty()) break;  // trailing comma
-    list.push_back(item == "*" ? -1 : ColumnNumber(item));
+    int32_t field = -1;
+    if (item != "*" && !ColumnNumber(item, &field)) {
+      if (refused && refused->empty()) *refused = item;
+      field = -1;
+    }
+    list.push_back(field);
     if (comma == std::string::npos) break;
     start = comma + 1;
   }
@@ -86,7 +91,12 @@ SColumnTemplates ParseTemplates(const std::string& bytes) {
       current.title = line.size() > 6 ? line.substr(6) : std::string();
       open = true;
     } else if (IsKey(line) && open) {
-      current.lists.push_back(ParseColumnList(line.size() > 6 ? line.substr(6) : std::string()));
+      std::string refused;
+      current.lists.push_back(ParseColumnList(line.size() > 6 ? line.substr(6) : std::string(), &refused));
+      if (current.refusedItem.empty() && !refused.empty()) {
+        current.refusedItem = refused;
+        current.refusedKey = line.substr(0, 5);
+      }
     }
   }
   if (open) result.templates.push_back(std::move(current));

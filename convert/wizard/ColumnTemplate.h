@@ -11,9 +11,11 @@
 // Lists are found again by position only: 0 one-day schedules, 1/2 period
 // schedules of variant 1/2, 3 memos, 4 actions, 5/6 addresses of variant 1/2.
 // A value is a field number for that column (blanks around it, a sign),
-// "*" (-1) leaves it unpaired, and so does anything else (a number that
-// only begins one, past 32 bits). An empty list holds the one value 0; a
-// trailing comma adds nothing. A last line without CR LF is not read. Other
+// "*" (-1) leaves it unpaired; an empty value is 0. Anything else (a number
+// that only begins one, "1 1", "0x10", a full-width digit, past 32 bits) is
+// no value: the template holding it is refused when chosen, naming it,
+// rather than leave that column silently unpaired. An empty list holds the
+// one value 0; a trailing comma adds nothing. A last line without CR LF is not read. Other
 // lines are ignored; a column list before the first TITLE has no template and
 // is skipped.
 #include <cstdint>
@@ -23,6 +25,10 @@
 struct SColumnTemplate {
   std::string title;  // CP932
   std::vector<std::vector<int32_t>> lists;
+  // The first value that is no field number (CP932, as it stands) and the
+  // key of its line; empty when every value reads.
+  std::string refusedItem;
+  std::string refusedKey;
 };
 
 struct SColumnTemplates {
@@ -32,7 +38,9 @@ struct SColumnTemplates {
 };
 
 SColumnTemplates ParseTemplates(const std::string& bytes);
-std::vector<int32_t> ParseColumnList(const std::string& values);
+// The values of one list; *refused (when given and still empty) becomes the
+// first value that is no field number, which stands in the list as -1.
+std::vector<int32_t> ParseColumnList(const std::string& values, std::string* refused = nullptr);
 
 // Reads "Csvtmp.dat" of dataFolder (a local path, as RootDirPath makes of
 // the registry's ROOTDIR). An empty folder, a missing file: not valid; a

@@ -92,6 +92,14 @@ QString LinksLostHeadline(int code) {
          QStringLiteral("\n登録したﾃﾞｰﾀはそのまま残っています。");
 }
 
+// Why a chosen column template cannot be used (CP932): which template,
+// which line and which value.
+std::string TemplateRefusalText(const SColumnTemplate& t) {
+  return Utf8ToCp932("Csvtmp.dat のﾃﾝﾌﾟﾚｰﾄ「") + t.title + Utf8ToCp932("」は使えません。") + t.refusedKey +
+         Utf8ToCp932(" の「") + t.refusedItem +
+         Utf8ToCp932("」は項目の番号として読めません（番号か * を , で区切って書きます）。");
+}
+
 // Where a plain run's reading stopped short of the file: a record whose
 // quote never closes runs on to the file's end (record 0: the field-name
 // line).
@@ -416,6 +424,13 @@ void CImportInputheadSelectPage::OnTemplate(int index) {
   m_model.ReleaseAll();
   if (index > 0 && index - 1 < static_cast<int>(m_templateFile.templates.size())) {
     const SColumnTemplate& t = m_templateFile.templates[static_cast<size_t>(index - 1)];
+    if (!t.refusedItem.empty()) {
+      // A value that names no field would leave its column silently empty.
+      Refresh();
+      VAVARaraze(this).TmpErrorMessageBox(TemplateRefusalText(t), MB_OK | MB_ICONSTOP);
+      m_templates->setCurrentIndex(0);
+      return;
+    }
     const size_t pos = static_cast<size_t>(GetTemplatePosition(m_builtAttribute, m_variant));
     if (pos < t.lists.size()) m_model.ApplyTemplate(t.lists[pos]);
   }
@@ -573,7 +588,7 @@ void CImportProgressPage::OnEnd(long long first, long long second, int exitCode)
   const bool linksLost = suite && exitCode == 3;
   m_choices.SetResultFailure((failed || cancelled || linksLost) && m_job ? m_job->failure : 0);
   m_choices.SetResultWords((failed || cancelled) && m_job ? m_job->failureText : std::string(),
-                           m_job ? SuiteRefusalReport(*m_job) : std::string());
+                           m_job ? ImportRefusalReport(*m_job) : std::string());
   m_choices.SetResultCancelled(cancelled, m_job && !suite ? m_job->undoLeft : 0);
   m_choices.SetResultLinksLost(linksLost);
   if (m_job && !suite)
@@ -630,7 +645,7 @@ void CImportResultReportPage::initializePage() {
   else
     headline = failure != 0 ? FailedImportHeadline(failure, stored, m_choices.GetResultFailureWords())
                             : QStringLiteral("ｲﾝﾎﾟｰﾄが終了しました。");
-  // The records the suite CSV reader refused, and why, in its words.
+  // The records refused, and why; the values a plain run left out.
   if (!m_choices.GetResultRefusalWords().empty())
     headline += QStringLiteral("\n") + FromCp932(m_choices.GetResultRefusalWords());
   m_headline->setText(headline);

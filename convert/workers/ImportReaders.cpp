@@ -4,6 +4,7 @@
 #include "CodePage.h"
 #include "CsvDecoders.h"
 #include "CsvLineFile.h"
+#include "CsvFieldNames.h"
 #include "CsvPeriod.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
@@ -20,6 +21,30 @@ namespace {
 constexpr int kFieldSlots = 68;
 
 using AddressText::ReadsAsNoText;  // the text that makes a record one: a lone cut character is none
+
+// A value as the words about it show it: its first bytes, cut at a
+// character, so that a long field does not fill the result page.
+std::string Shown(const std::string& value) {
+  constexpr size_t kShown = 24;
+  if (value.size() <= kShown) return value;
+  size_t end = 0;
+  while (end < value.size()) {
+    const size_t n = Cp932CharLength(value, end);
+    if (end + n > kShown) break;
+    end += n;
+  }
+  return value.substr(0, end) + Utf8ToCp932("…");
+}
+
+// Why a record was refused, when no one field says it.
+const char* const kNoDate = "日付として正しくないか、1901年から2099年の範囲の外です。";
+const char* const kEndWithoutStart = "「終了時刻」があって「開始時刻」がありません。";
+const char* const kEndBeforeStart = "「開始時刻」が「終了時刻」より後です。";
+const char* const kEndDayBeforeStart = "「開始日」が「終了日」より後です。";
+const char* const kOneTimeOnOneDay = "開始日と終了日が同じ日で、「開始時刻」と「終了時刻」の片方しかありません。";
+const char* const kOutsidePeriod = "ｲﾝﾎﾟｰﾄする期間の外です。";
+
+std::string Named(int field) { return Utf8ToCp932("「") + CsvFieldName(field) + Utf8ToCp932("」"); }
 
 // Text parts joined by CR LF, empty parts left out.
 std::string Joined(const std::string& a, const std::string& b, const std::string& c) {
@@ -60,23 +85,69 @@ int CImportReaders::Store(int32_t folder, int32_t* newId) {
 
 int CImportReaders::Read(std::vector<std::string>& fields, int32_t* newId) {
   Map(fields);
+  m_why.clear();
+  m_leftOut.clear();
+  int rc = IMPORT_REFUSED;
   switch (m_job.attribute) {
-    case 0: return OneDay(newId);
-    case 1: return Period(newId);
-    case 2: return Memo(newId);
-    case 3: return Action(newId);
-    case 4: return Address(newId);
-    case 5: return Plan(newId);
-    default: return IMPORT_REFUSED;
+    case 0: rc = OneDay(newId); break;
+    case 1: rc = Period(newId); break;
+    case 2: rc = Memo(newId); break;
+    case 3: rc = Action(newId); break;
+    case 4: rc = Address(newId); break;
+    case 5: rc = Plan(newId); break;
+    default: break;
   }
+  if (rc == IMPORT_DBFAILED && m_why.empty()) m_why = Utf8ToCp932("ﾃﾞｰﾀﾍﾞｰｽに登録できませんでした。");
+  if (rc != IMPORT_WRITTEN) m_leftOut.clear();  // nothing of it was stored
+  return rc;
 }
 
-namespace {
+bool CImportReaders::Given(int field) const { return Has(field) && !Text(field).empty(); }
 
-// The check date column: checked when it holds a date.
-bool CheckOf(const std::string& raw, CPIMTime& when) { return ParseDate(when, raw) == 1; }
+int CImportReaders::Refuse(const std::string& why) {
+  m_why = Utf8ToCp932(why);
+  return IMPORT_REFUSED;
+}
 
-}  // namespace
+int CImportReaders::RefuseMissing(int field) {
+  m_why = Named(field) + Utf8ToCp932("がありません。");
+  return IMPORT_REFUSED;
+}
+
+int CImportReaders::RefuseValue(int field, const char* form) {
+  m_why = Named(field) + Utf8ToCp932("の「") + Shown(Raw(field)) + Utf8ToCp932("」は") + Utf8ToCp932(form);
+  return IMPORT_REFUSED;
+}
+
+void CImportReaders::LeaveOut(int field) {
+  m_leftOut.push_back(Named(field) + Utf8ToCp932("の「") + Shown(Raw(field)) + Utf8ToCp932("」"));
+}
+
+CImportReaders::EValue CImportReaders::DateOf(int field, CPIMTime& when) const {
+  if (!Given(field)) return EValue::kNone;
+  return ParseDate(when, Raw(field)) == 1 ? EValue::kRead : EValue::kBad;
+}
+
+bool CImportReaders::OptionalDate(int field, CPIMTime& when) {
+  const EValue r = DateOf(field, when);
+  if (r == EValue::kBad) LeaveOut(field);
+  return r == EValue::kRead;
+}
+
+int CImportReaders::RefuseDate(int field, EValue read) {
+  return read == EValue::kNone ? RefuseMissing(field) : RefuseValue(field, kNoDate);
+}
+
+bool CImportReaders::OptionalTime(int field, CPIMTime& when) {
+  if (!Given(field)) return false;
+  if (ParseTime(when, Raw(field))) return true;
+  LeaveOut(field);
+  return false;
+}
+
+void CImportReaders::Colour(int* colour) {
+  if (Has(10) && !ParseColor(colour, Raw(10))) LeaveOut(10);
+}
 
 struct CImportReaders::ScheduleColumns {
   struct Alarm {
@@ -90,15 +161,16 @@ struct CImportReaders::ScheduleColumns {
   int colour = 0xFF0000;
 };
 
-void CImportReaders::ReadScheduleColumns(ScheduleColumns& c) const {
-  c.hasStart = Has(1) && ParseTime(c.start, Raw(1));
-  c.hasEnd = Has(2) && ParseTime(c.end, Raw(2));
+void CImportReaders::ReadScheduleColumns(ScheduleColumns& c) {
+  c.hasStart = OptionalTime(1, c.start);
+  c.hasEnd = OptionalTime(2, c.end);
   c.p1 = Text(4);
   c.p2 = Text(5);
   c.p3 = Text(6);
-  c.checked = CheckOf(Raw(7), c.checkDate);
-  c.alarm.on = Has(8) && ParseAlarm(&c.alarm.amount, &c.alarm.unit, Raw(8));
-  ParseColor(&c.colour, Raw(10));
+  c.checked = OptionalDate(7, c.checkDate);
+  c.alarm.on = Given(8) && ParseAlarm(&c.alarm.amount, &c.alarm.unit, Raw(8));
+  if (Given(8) && !c.alarm.on) LeaveOut(8);
+  Colour(&c.colour);
 }
 
 bool CImportReaders::WriteScheduleColumns(const ScheduleColumns& c, const CPIMTime& begin) {
@@ -113,16 +185,18 @@ bool CImportReaders::WriteScheduleColumns(const ScheduleColumns& c, const CPIMTi
 
 int CImportReaders::OneDay(int32_t* newId) {
   CPIMTime date;
-  const bool hasDate = ParseDate(date, Raw(0)) == 1;
+  const EValue dated = DateOf(0, date);
   ScheduleColumns c;
   ReadScheduleColumns(c);
   const bool hasStart = c.hasStart, hasEnd = c.hasEnd;
   const CPIMTime &start = c.start, &end = c.end;
-  if (ReadsAsNoText(c.p1) || !hasDate || (hasEnd && !hasStart)) return IMPORT_REFUSED;
+  if (dated != EValue::kRead) return RefuseDate(0, dated);
+  if (ReadsAsNoText(c.p1)) return RefuseMissing(4);
+  if (hasEnd && !hasStart) return Refuse(kEndWithoutStart);
   if (hasStart && hasEnd &&
       start.GetHour() * 100 + start.GetMinute() > end.GetHour() * 100 + end.GetMinute())
-    return IMPORT_REFUSED;
-  if (!InPeriod(date, CPIMTime(), m_job.periodStart, m_job.periodEnd)) return IMPORT_REFUSED;
+    return Refuse(kEndBeforeStart);
+  if (!InPeriod(date, CPIMTime(), m_job.periodStart, m_job.periodEnd)) return Refuse(kOutsidePeriod);
   if (!m_db.SetTipID(0) || !m_db.SetTipFlag(TIPFLAG_DAYSCHEDULE)) return IMPORT_DBFAILED;
   const CPIMTime begin(date.GetYear(), date.GetMonth(), date.GetDay(), hasStart ? start.GetHour() : 0,
                        hasStart ? start.GetMinute() : 0, 0);
@@ -137,19 +211,21 @@ int CImportReaders::OneDay(int32_t* newId) {
 
 int CImportReaders::Period(int32_t* newId) {
   CPIMTime from, to;
-  const bool hasFrom = ParseDate(from, Raw(12)) == 1;
-  const bool hasTo = ParseDate(to, Raw(13)) == 1;
+  const EValue fromRead = DateOf(12, from);
+  const EValue toRead = DateOf(13, to);
   ScheduleColumns c;
   ReadScheduleColumns(c);
   const bool hasStart = c.hasStart, hasEnd = c.hasEnd;
   const CPIMTime &start = c.start, &end = c.end;
-  if (!hasFrom || !hasTo || ReadsAsNoText(c.p1)) return IMPORT_REFUSED;
+  if (fromRead != EValue::kRead) return RefuseDate(12, fromRead);
+  if (toRead != EValue::kRead) return RefuseDate(13, toRead);
+  if (ReadsAsNoText(c.p1)) return RefuseMissing(4);
   auto day = [](const CPIMTime& t) { return t.GetYear() * 10000 + t.GetMonth() * 100 + t.GetDay(); };
-  if (day(from) > day(to)) return IMPORT_REFUSED;
+  if (day(from) > day(to)) return Refuse(kEndDayBeforeStart);
   if (hasStart && hasEnd && start.GetHour() * 100 + start.GetMinute() > end.GetHour() * 100 + end.GetMinute())
-    return IMPORT_REFUSED;
-  if (day(from) == day(to) && hasStart != hasEnd) return IMPORT_REFUSED;
-  if (!InPeriod(from, to, m_job.periodStart, m_job.periodEnd)) return IMPORT_REFUSED;
+    return Refuse(kEndBeforeStart);
+  if (day(from) == day(to) && hasStart != hasEnd) return Refuse(kOneTimeOnOneDay);
+  if (!InPeriod(from, to, m_job.periodStart, m_job.periodEnd)) return Refuse(kOutsidePeriod);
   if (!m_db.SetTipID(0) || !m_db.SetTipFlag(TIPFLAG_PERIODSCHEDULE)) return IMPORT_DBFAILED;
   const CPIMTime begin(from.GetYear(), from.GetMonth(), from.GetDay(), hasStart ? start.GetHour() : 0,
                        hasStart ? start.GetMinute() : 0, 0);
@@ -164,8 +240,8 @@ int CImportReaders::Period(int32_t* newId) {
 int CImportReaders::Memo(int32_t* newId) {
   CPIMTime checkDate;
   const std::string p1 = Text(4), p2 = Text(5), p3 = Text(6), title = Text(14);
-  const bool checked = CheckOf(Raw(7), checkDate);
-  if (ReadsAsNoText(p1)) return IMPORT_REFUSED;
+  const bool checked = OptionalDate(7, checkDate);
+  if (ReadsAsNoText(p1)) return RefuseMissing(4);
   if (!m_db.SetTipID(0) || !m_db.SetTipFlag(TIPFLAG_MEMO)) return IMPORT_DBFAILED;
   const bool ok = m_db.SetFilename(title) && m_db.SetMemo(Joined(p1, p2, p3)) &&
                   (checked ? m_db.SetCheck(1) && m_db.SetCheckDate(checkDate) : m_db.SetCheck(0)) &&
@@ -176,14 +252,15 @@ int CImportReaders::Memo(int32_t* newId) {
 
 int CImportReaders::Action(int32_t* newId) {
   CPIMTime start, limit, checkDate;
-  const bool hasStart = ParseDate(start, Raw(12)) == 1;
-  const bool hasLimit = ParseDate(limit, Raw(15)) == 1;
+  const EValue started = DateOf(12, start);
+  const bool hasLimit = OptionalDate(15, limit);
   int priority = 2;
-  ParsePriority(&priority, Raw(16));
+  if (Given(16) && !ParsePriority(&priority, Raw(16))) LeaveOut(16);
   const std::string p1 = Text(4), p2 = Text(5), p3 = Text(6);
-  const bool checked = CheckOf(Raw(7), checkDate);
-  if (!hasStart || ReadsAsNoText(p1)) return IMPORT_REFUSED;
-  if (!InPeriod(start, hasLimit ? limit : CPIMTime(), m_job.periodStart, m_job.periodEnd)) return IMPORT_REFUSED;
+  const bool checked = OptionalDate(7, checkDate);
+  if (started != EValue::kRead) return RefuseDate(12, started);
+  if (ReadsAsNoText(p1)) return RefuseMissing(4);
+  if (!InPeriod(start, hasLimit ? limit : CPIMTime(), m_job.periodStart, m_job.periodEnd)) return Refuse(kOutsidePeriod);
   if (!m_db.SetTipID(0) || !m_db.SetTipFlag(TIPFLAG_ACTION)) return IMPORT_DBFAILED;
   const bool ok = m_db.SetDisplayStart(start) && (!hasLimit || m_db.SetLimitDay(limit)) &&
                   m_db.SetPriority(priority) && m_db.SetMemo(Joined(p1, p2, p3)) &&
@@ -211,7 +288,7 @@ int CImportReaders::Address(int32_t* newId) {
   for (const auto& f : kAtOnce)
     if (Has(f.field) && !(m_db.*f.set)(Text(f.field))) return IMPORT_DBFAILED;
   const std::string n1 = Text(18), n2 = Text(19), n3 = Text(20);
-  if (ReadsAsNoText(n1)) return IMPORT_REFUSED;
+  if (ReadsAsNoText(n1)) return RefuseMissing(18);
   std::string name = n1;
   if (!n2.empty()) name += " " + n2;
   if (!n3.empty()) name += " " + n3;
@@ -223,8 +300,9 @@ int CImportReaders::Address(int32_t* newId) {
   for (int f = 52; f <= 56; ++f) privateAddress += Text(f);
   std::string birthday = Raw(61);
   const bool hasBirthday = Has(61) && ParseBirthday(birthday) == 1;
+  if (Has(61) && !hasBirthday) LeaveOut(61);
   CPIMTime checkDate;
-  const bool checked = CheckOf(Raw(7), checkDate);
+  const bool checked = OptionalDate(7, checkDate);
   const bool ok = m_db.SetName(name) && m_db.SetNameYomi(reading) && m_db.SetOfficeName(Text(22)) &&
                   m_db.SetOfficeNameYomi(officeReading) && m_db.SetOfficeAddress(officeAddress) &&
                   m_db.SetOfficeRemark(Joined(Text(40), Text(41), Text(42))) &&
@@ -240,21 +318,30 @@ int CImportReaders::Address(int32_t* newId) {
 int CImportReaders::Plan(int32_t* newId) {
   CPIMTime start, end;
   const std::string name = Text(65);
-  const bool hasStart = ParseDate(start, Raw(12)) == 1;
-  const bool hasEnd = ParseDate(end, Raw(13)) == 1;
+  const EValue started = DateOf(12, start);
+  const EValue ended = DateOf(13, end);
   int colour = 0xFF0000, position = -1;
-  ParseColor(&colour, Raw(10));
-  if (Has(66)) ParsePosition(&position, Raw(66));
+  Colour(&colour);
+  if (Given(66)) {
+    ParsePosition(&position, Raw(66));
+    if (position < 0) LeaveOut(66);
+  }
   const std::string remarks = Raw(67);
-  if (ReadsAsNoText(name) || !hasStart || !hasEnd || end < start) return IMPORT_REFUSED;
-  if (!InPeriod(start, end, m_job.periodStart, m_job.periodEnd)) return IMPORT_REFUSED;
+  if (ReadsAsNoText(name)) return RefuseMissing(65);
+  if (started != EValue::kRead) return RefuseDate(12, started);
+  if (ended != EValue::kRead) return RefuseDate(13, ended);
+  if (end < start) return Refuse(kEndDayBeforeStart);
+  if (!InPeriod(start, end, m_job.periodStart, m_job.periodEnd)) return Refuse(kOutsidePeriod);
   if (position == -1 || m_job.planPosition == 1) {
     // The rows are read once a run and kept as plans are stored. Plans that
     // cannot be read refuse this one rather than have it share their row,
     // and a plan that finds no free row is not stored at a row no view shows.
     if (!m_planRows.IsLoaded() && m_planRows.Load(m_db, m_job.databaseId) != 0) return IMPORT_DBFAILED;
     position = m_planRows.FindFree(start, end);
-    if (position <= 0) return IMPORT_DBFAILED;
+    if (position <= 0) {
+      m_why = Utf8ToCp932("その期間に、ﾌﾟﾗﾝを置ける空いた行がありません。");
+      return IMPORT_DBFAILED;
+    }
   }
   int32_t planFolder = 0;
   if (m_db.FukuroCreate(m_job.databaseId, &planFolder, name, 0) != 0) return IMPORT_DBFAILED;

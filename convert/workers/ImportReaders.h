@@ -18,8 +18,28 @@ class CImportReaders {
   explicit CImportReaders(ImportJob& job);
   // 0 written (newId set), 3 a database step failed, 4 refused.
   int Read(std::vector<std::string>& fields, int32_t* newId);
+  // Of the record read last: why it was not stored (CP932 words naming the
+  // field and its value; empty when it was), and the values of a stored one
+  // that could not be read and were left out, each "「field」の「value」".
+  const std::string& GetRefusal() const { return m_why; }
+  const std::vector<std::string>& GetLeftOut() const { return m_leftOut; }
 
  private:
+  enum class EValue { kNone, kRead, kBad };
+  // A value given: the column is mapped and holds more than quotes.
+  bool Given(int field) const;
+  int Refuse(const std::string& why);  // answers IMPORT_REFUSED
+  int RefuseMissing(int field);
+  int RefuseValue(int field, const char* form);
+  int RefuseDate(int field, EValue read);
+  void LeaveOut(int field);
+  EValue DateOf(int field, CPIMTime& when) const;
+  // A date or time that may be missing: one that is there but cannot be
+  // read is left out and said.
+  bool OptionalDate(int field, CPIMTime& when);
+  bool OptionalTime(int field, CPIMTime& when);
+  void Colour(int* colour);
+
   // The fields by field number (later columns win), each through
   // ConvertFieldBreaks; the numbers present.
   void Map(std::vector<std::string>& fields);
@@ -30,7 +50,7 @@ class CImportReaders {
   // The columns one-day and period schedules read alike, and their writing
   // after the start and end (the alarm counts back from begin).
   struct ScheduleColumns;
-  void ReadScheduleColumns(ScheduleColumns& c) const;
+  void ReadScheduleColumns(ScheduleColumns& c);
   bool WriteScheduleColumns(const ScheduleColumns& c, const CPIMTime& begin);
 
   int OneDay(int32_t* newId);
@@ -56,4 +76,6 @@ class CImportReaders {
   std::vector<std::string> m_values;
   std::vector<bool> m_present;
   CPlanRows m_planRows;  // the rows the run's plans may take
+  std::string m_why;
+  std::vector<std::string> m_leftOut;
 };

@@ -32,6 +32,30 @@ void NoteCutRecord(ImportJob& job, const CCsvLineFile& file, DWORD began, int re
   job.lastLine = file.LineAt(file.GetLength() - 1);
 }
 
+// What a plain run says of one record: which (its place among the data
+// records and the line it begins on) and what. Only the first few are
+// told, so the line is looked for only for them.
+std::string PlainRecordWords(const CCsvLineFile& file, DWORD began, int record, const std::string& what) {
+  return Utf8ToCp932(std::to_string(record) + "件目（" + std::to_string(file.LineAt(began)) + "行目）：") + what;
+}
+
+void NotePlainRecord(ImportJob& job, const CCsvLineFile& file, DWORD began, int record, int result,
+                     const CImportReaders& readers) {
+  if (result != IMPORT_WRITTEN) {
+    if (++job.refused > kRefusalsTold) return;
+    const std::string why = file.WasCutInQuotes()
+                                ? Utf8ToCp932("\" が閉じられないまま、ﾌｧｲﾙが終わっています。")
+                                : readers.GetRefusal();
+    job.refusals.push_back(PlainRecordWords(file, began, record, why));
+    return;
+  }
+  const std::vector<std::string>& left = readers.GetLeftOut();
+  if (left.empty() || ++job.leftOut > kRefusalsTold) return;
+  std::string values;
+  for (const std::string& v : left) values += (values.empty() ? "" : Utf8ToCp932("、")) + v;
+  job.leftOuts.push_back(PlainRecordWords(file, began, record, values));
+}
+
 // A cancelled plain run takes back what it wrote; what it cannot take back
 // is told (run result 5), never passed over as undone. The page hears first
 // that the run is being taken back (the undo may wait for another writer's
@@ -138,6 +162,7 @@ int ImportPlainCsv(ImportJob& job, int* read, int* written) {
     // A record the file ends inside a quoted field of is not whole: it is
     // counted as read and refused, never stored cut.
     result = file.WasCutInQuotes() ? IMPORT_REFUSED : readers.Read(fields, &id);
+    NotePlainRecord(job, file, began, *read + 1 - (headerSkipped ? 1 : 0), result, readers);
     ++*read;
     if (result == IMPORT_WRITTEN) {
       ++*written;
@@ -334,13 +359,25 @@ int ReadSuiteLines(ImportJob& job, CConvertRun& run, LPARAM size) {
 
 }  // namespace
 
-std::string SuiteRefusalReport(const ImportJob& job) {
-  if (job.refused == 0) return {};
-  std::string text = Utf8ToCp932("次の" + std::to_string(job.refused) + "件は登録できませんでした。");
-  for (const std::string& said : job.refusals) text += "\n" + said;
-  const int untold = job.refused - static_cast<int>(job.refusals.size());
+namespace {
+
+// "次のN件は…" and what was said of the first few, and how many more.
+std::string Told(const char* headline, int count, const std::vector<std::string>& said) {
+  if (count == 0) return {};
+  std::string text = Utf8ToCp932("次の" + std::to_string(count) + "件" + headline);
+  for (const std::string& words : said) text += "\n" + words;
+  const int untold = count - static_cast<int>(said.size());
   if (untold > 0) text += Utf8ToCp932("\nほか " + std::to_string(untold) + "件");
   return text;
+}
+
+}  // namespace
+
+std::string ImportRefusalReport(const ImportJob& job) {
+  std::string text = Told("は登録できませんでした。", job.refused, job.refusals);
+  const std::string left = Told("は、読めない値を除いて登録しました。", job.leftOut, job.leftOuts);
+  if (!text.empty() && !left.empty()) text += "\n";
+  return text + left;
 }
 
 int ImportSuiteCsv(ImportJob& job, int* stored) {

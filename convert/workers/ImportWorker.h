@@ -73,12 +73,18 @@ struct ImportJob {
   // before it.
   int failure = 0;
   // Suite CSV: the reader's words for that failure, or for the failure of a
-  // cancelled run's finishing (CP932, may be empty);
-  // the record lines it refused (each stored nothing, the run went on) and
-  // what it said of the first kRefusalsTold of them.
+  // cancelled run's finishing (CP932, may be empty).
   std::string failureText;
+  // Both ways: the records refused (each stored nothing, the run went on)
+  // and what was said of the first kRefusalsTold of them: which record,
+  // which field and why (CP932).
   int refused = 0;
   std::vector<std::string> refusals;
+  // Plain: the records stored without a value of theirs that could not be
+  // read (a colour, an alarm, a check date, a birthday...), and which
+  // values, for the first kRefusalsTold of them (CP932).
+  int leftOut = 0;
+  std::vector<std::string> leftOuts;
   // Plain, run result 5: the records of the run the undo could not remove
   // (-1: they could not be counted).
   int undoLeft = 0;
@@ -95,10 +101,10 @@ struct ImportJob {
 
 inline constexpr int kRefusalsTold = 5;
 
-// The result page's words for the record lines a suite CSV run refused
-// (CP932): how many, what the reader said of the first few, and how many
-// more; empty when none was refused.
-std::string SuiteRefusalReport(const ImportJob& job);
+// The result page's words for the records a run refused, and for those a
+// plain run stored without values it could not read (CP932): how many,
+// what was said of the first few, and how many more; empty when none.
+std::string ImportRefusalReport(const ImportJob& job);
 
 enum ImportRecordResult { IMPORT_WRITTEN = 0, IMPORT_DBFAILED = 3, IMPORT_REFUSED = 4 };
 

@@ -152,7 +152,7 @@ int32_t CAddressCardData::Duplicate(int32_t id) {
     status = m_obj.GetTip(m_db, FUKURO_ADDRESS, copy);
     if (status != KIT_OK) {
       lock.Abandon();
-      Report(785, 1905, status);
+      Report(761, 1905, status);  // every failure of a copy is said as the copy's
       return 0;
     }
     m_obj.SetEntryDay(CPIMTime::GetTickCount());
@@ -162,7 +162,7 @@ int32_t CAddressCardData::Duplicate(int32_t id) {
     if (status != KIT_OK) lock.Abandon();
     if (status == KIT_OK) status = lock.Close();
     if (status != KIT_OK) {
-      Report(758, 1906, status);
+      Report(761, 1906, status);
       return 0;
     }
   }

@@ -72,16 +72,17 @@ bool CAddressListCommandData::Duplicate(const CSelectTips& ids, CSelectTips& mad
       ok = false;
       break;
     }
+    // Every failure of a copy is said as the copy's (761), with its cause.
     status = m_obj.GetTip(m_db, FUKURO_ADDRESS, copy);
     if (status != KIT_OK) {
       lock.Abandon();
-      Report(785, 1901, status);
+      Report(761, 1901, status);
       ok = false;
       break;
     }
     if (!m_obj.SetEntryDay(CPIMTime::GetTickCount()) || !m_obj.SetCheck(0)) {
       lock.Abandon();
-      Report(758, 1902, KITERR_BADARG);
+      Report(761, 1902, KITERR_BADARG);
       ok = false;
       break;
     }
@@ -89,7 +90,7 @@ bool CAddressListCommandData::Duplicate(const CSelectTips& ids, CSelectTips& mad
     if (status != KIT_OK) lock.Abandon();
     if (status == KIT_OK) status = lock.Close();
     if (status != KIT_OK) {
-      Report(758, 1902, status);
+      Report(761, 1902, status);
       ok = false;
       break;
     }
@@ -101,7 +102,7 @@ bool CAddressListCommandData::Duplicate(const CSelectTips& ids, CSelectTips& mad
     return false;
   }
   if (const int32_t closed = batch.Close(); closed != KIT_OK) {
-    Report(758, 1902, closed);
+    Report(761, 1902, closed);
     made.RemoveAll();
     return false;
   }

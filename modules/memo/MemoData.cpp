@@ -137,7 +137,7 @@ int32_t CMemoData::Duplicate(int32_t id) {
     status = m_obj.GetTip(m_db, FUKURO_MEMO, copy);
     if (status != KIT_OK) {
       lock.Abandon();
-      Report(785, 13, status);
+      Report(761, 13, status);  // every failure of a copy is said as the copy's
       return 0;
     }
     m_obj.SetEntryDay(CPIMTime::GetTickCount());
@@ -147,7 +147,7 @@ int32_t CMemoData::Duplicate(int32_t id) {
     if (status != KIT_OK) lock.Abandon();
     if (status == KIT_OK) status = lock.Close();
     if (status != KIT_OK) {
-      Report(758, 14, status);
+      Report(761, 14, status);
       return 0;
     }
   }

@@ -57,7 +57,7 @@ class CMemoData {
   bool ReadCheck(int32_t id, int* check, CPIMTime* date);
 
   // A copy of the stored memo, entered now and unchecked; its id, or 0
-  // (reported: 761/12, 785/13, 758/14).
+  // (reported: 761/12, 761/13, 761/14).
   int32_t Duplicate(int32_t id);
   // Removes the memo; false on failure (785, 3, reported).
   bool Delete(int32_t id);

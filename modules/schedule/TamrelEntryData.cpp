@@ -166,7 +166,7 @@ int32_t CTamrelEntryData::Duplicate(const CTamrelEntry& e) {
   {
     CFukuroScope lock(m_obj, m_db, e.folder, CFukuroScope::kLock);
     if (!lock.IsOpen()) {
-      Report(785, 0, lock.Status());
+      Report(761, 0, lock.Status());  // the copy's failure, with its cause
       return 0;
     }
     int32_t status = m_obj.DupTip(m_db, e.folder, &copy, e.id);

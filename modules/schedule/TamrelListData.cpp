@@ -112,7 +112,7 @@ bool CTamrelListData::DuplicateEntry(int32_t id, int32_t* newId, bool* passedOve
   }
   uint16_t kind = 0;
   if (!m_obj.GetTipFlag(&kind)) {
-    Report(785, 7, 0);
+    Report(761, 7, 0);
     return false;
   }
   const int32_t folder = kind == TIPFLAG_DAYSCHEDULE      ? FUKURO_DAYSCHEDULE
@@ -126,7 +126,9 @@ bool CTamrelListData::DuplicateEntry(int32_t id, int32_t* newId, bool* passedOve
   {
     CFukuroScope lock(m_obj, m_db, folder, CFukuroScope::kLock);
     if (!lock.IsOpen()) {
-      Report(785, 0, lock.Status());
+      // Said as the copy's failure, with its cause (another program's
+      // batch holding the database, most often), never as a failed read.
+      Report(761, 0, lock.Status());
       return false;
     }
     int32_t copy = 0;
@@ -174,7 +176,7 @@ bool CTamrelListData::DuplicateEntries(const CSelectTips& ids, CSelectTips& copi
   const int count = ids.GetSize();
   CStepsBatch batch(m_obj, m_db, FUKURO_SCHEDULE, steps, count);
   if (!batch.IsOpen()) {
-    Report(785, 0, batch.Status());
+    Report(761, 0, batch.Status());
     return false;
   }
   for (int i = 0; i < count; ++i) {

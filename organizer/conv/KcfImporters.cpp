@@ -63,7 +63,8 @@ bool CKcfReader::ReadLinkColumn(const std::string& code, const std::string& valu
   if (code == "QMEM" && quick) {
     if (!value.empty()) return ImportQuickMemos(value, *quick);
   } else if (code == "tPID") {
-    return KcfReadHex(value, &out.number);
+    // Empty is no number given (0): the record is linked to by none.
+    return value.empty() || KcfReadHex(value, &out.number);
   } else if (code == "SKIX") {
     return ReadNumberList(value, out.linked);
   }
@@ -184,7 +185,8 @@ CKcfReader::Imported CKcfReader::ImportSchedule() {
       if (!date(v, r.end, r.hasEnd, nullptr)) return false;
       r.endForm = 1;
     } else if (c == "CLOR") {
-      return KcfReadHex(v, &r.colour);
+      // Empty is no colour given: the default, as a line without the column.
+      return v.empty() || KcfReadHex(v, &r.colour);
     } else {
       return ReadLinkColumn(c, v, &quick, out);
     }

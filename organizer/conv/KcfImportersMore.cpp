@@ -259,7 +259,7 @@ CKcfReader::Imported CKcfReader::ImportPlan() {
     else if (c == "FNDY") return ReadOptionalDate(v, r.checkDate, &r.hasCheckDate);
     else if (c == "MARK") { if (!v.empty()) return KcfReadCount(v, &r.check); }
     else if (c == "SCRT") r.secret = KcfReadFlag(v);
-    else if (c == "CLOR") return KcfReadHex(v, &r.colour);
+    else if (c == "CLOR") return v.empty() || KcfReadHex(v, &r.colour);  // empty: the default
     else if (c == "DPLN") r.details = v;
     else if (c == "MSTN") r.milestones = v;
     else return ReadLinkColumn(c, v, nullptr, out);
@@ -401,7 +401,7 @@ CKcfReader::Imported CKcfReader::ImportDocument() {
         extension = c == "SOND" ? ".WAV" : c == "OXLS" ? ".XLS" : c == "ORTF" ? ".RTF" : "";
       }
     } else if (c == "tPID") {
-      return KcfReadHex(v, &out.number);
+      return v.empty() || KcfReadHex(v, &out.number);
     }
     return true;
   });

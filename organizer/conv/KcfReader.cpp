@@ -321,12 +321,13 @@ int CKcfReader::ImportRecord(Imported& rec) {
     default: rec = Imported(); break;
   }
   if (rec.id == 0) return TakeBackLine() ? PELMAR_ERR_IMPORT : PELMAR_ERR_DATABASE;
-  if (rec.number != 0) {
-    if (m_idMap.emplace(rec.number, rec.id).second && m_sectionOpen) m_sectionNumbers.push_back(rec.number);
-    if (!rec.linked.IsEmpty()) {
-      m_linkList.push_back({rec.number, m_layoutKind, rec.type, rec.linked});
-      m_hasLinkList = true;
-    }
+  // A record without a number cannot be linked to, but the links it names
+  // itself are still its own.
+  if (rec.number != 0 && m_idMap.emplace(rec.number, rec.id).second && m_sectionOpen)
+    m_sectionNumbers.push_back(rec.number);
+  if (!rec.linked.IsEmpty()) {
+    m_linkList.push_back({rec.number, m_layoutKind, rec.type, rec.linked, rec.number == 0 ? rec.id : 0});
+    m_hasLinkList = true;
   }
   m_imported[static_cast<size_t>(m_layoutKind)].Add(static_cast<uint32_t>(rec.id));
   m_hasImported[static_cast<size_t>(m_layoutKind)] = true;
@@ -438,7 +439,10 @@ int CKcfReader::SaveLinks() {
   std::vector<Resolved> resolved;
   for (const LinkEntry& e : entries) {
     Resolved r{e.kind, e.type, 0, {}};
-    if (!lookUp(e.number, &r.id)) continue;
+    if (e.number == 0)
+      r.id = e.id;
+    else if (!lookUp(e.number, &r.id))
+      continue;
     for (uint32_t n : e.linked) {
       int32_t id = 0;
       if (lookUp(n, &id)) r.links.Add(static_cast<uint32_t>(id));

@@ -139,11 +139,15 @@ class CKcfReader {
   uint64_t GetCheckedRecordLines() const { return m_checkedRecordLines; }
 
  private:
+  // A record's own links: found again by its number, or, for a record the
+  // text gave no number (no tPID, or an empty one), by the id it was
+  // stored under.
   struct LinkEntry {
     uint32_t number = 0;
     int kind = 0;
     uint16_t type = 0;
     CSelectTips linked;
+    int32_t id = 0;
   };
   // What an importer gives back besides the id.
   struct Imported {

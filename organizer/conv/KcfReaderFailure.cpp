@@ -31,6 +31,14 @@ std::string FieldTitle(int field) {
   return f ? Cp932ToUtf8(f->title) : std::string();
 }
 
+// The field as a person knows it: the link list's own title says nothing
+// of links.
+std::string FieldNamed(int field) {
+  const KcfField* f = KcfFieldAt(field);
+  const std::string named = "「" + FieldTitle(field) + "」";
+  return f && f->code == "SKIX" ? named + "（リンク）" : named;
+}
+
 }  // namespace
 
 void CKcfReader::RefuseMissing(std::initializer_list<const char*> codes) {
@@ -67,7 +75,7 @@ std::string CKcfReader::DescribeRefusal() const {
   if (m_refusal == Refusal::kMissing) return record + "の「" + FieldTitle(m_refusedField) + "」がありません。";
   if (m_refusal == Refusal::kBadValue) {
     const KcfField* f = KcfFieldAt(m_refusedField);
-    return record + "の「" + FieldTitle(m_refusedField) + "」" +
+    return record + "の" + FieldNamed(m_refusedField) +
            (f && f->type == "TIME" ? "は日付として正しくないか、1901年から2099年の範囲の外です。"
                                    : "の値が正しくありません。");
   }

@@ -105,6 +105,35 @@ TEST_F(AddressCardDataTest, AStoreWritesFromTheStampItWasShownWith) {
   EXPECT_EQ(std::get<1>(reports[0]), 1902);
 }
 
+// A card's copy failing at any statement stores no copy and is said as the
+// copy's failure (761), whichever step it was: its read and its write were
+// said as a failed read (785) or save (758), the copy unnamed.
+TEST_F(AddressCardDataTest, ACopyFailingAnywhereIsSaidAsTheCopysFailure) {
+  const int32_t source = Put("写す");
+  CAddressCardData data(m_obj, m_db, GetPartsApp());
+  std::vector<int> reports;
+  data.SetErrorSink([&](int message, int, int32_t) { reports.push_back(message); });
+  SqlFaults::Clear();
+  ASSERT_NE(data.Duplicate(source), 0);
+  const int64_t statements = SqlFaults::Statements();
+  for (int64_t n = 1; n <= statements; ++n) {
+    SCOPED_TRACE(n);
+    CSelectTips before;
+    ASSERT_EQ(m_obj.GetTipList(m_db, FUKURO_ADDRESS, before), KIT_OK);
+    reports.clear();
+    SqlFaults::Clear();
+    SqlFaults::FailStatement(n);
+    const int32_t copy = data.Duplicate(source);
+    SqlFaults::Clear();
+    CSelectTips after;
+    ASSERT_EQ(m_obj.GetTipList(m_db, FUKURO_ADDRESS, after), KIT_OK);
+    EXPECT_EQ(after.GetSize(), before.GetSize() + (copy != 0 ? 1 : 0));
+    if (copy == 0) {
+      EXPECT_EQ(reports, std::vector<int>{761});
+    }
+  }
+}
+
 // A card's categories against another suite's edit of the category list:
 // the card chose 友人 (slot 2) from the list it read, and the other suite
 // adds a name, renames 友人, deletes it, or deletes it and adds a name that

@@ -95,6 +95,9 @@ TEST_F(AddressListCommandDataTest, ADuplicateLandsWholeOrNotAtAll) {
       EXPECT_EQ(after.size(), before);
       EXPECT_TRUE(copies.IsEmpty());
       EXPECT_FALSE(errors.empty());
+      // Said as the copy's failure, whichever step failed (a read and a
+      // write were said as those, the copy unnamed).
+      for (int e : errors) EXPECT_EQ(e, 761);
     }
     for (const auto& [id, s] : after) {
       if (id != static_cast<uint32_t>(source)) {

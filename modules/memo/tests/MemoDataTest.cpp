@@ -4,6 +4,7 @@
 #include "MemoListData.h"
 #include "MemoRules.h"
 #include "MemoTestDb.h"
+#include "Sql.h"
 
 #include <algorithm>
 #include <ctime>
@@ -111,6 +112,30 @@ TEST_F(MemoDataTest, DuplicateCopiesTheStoredRecordUnchecked) {
   EXPECT_EQ(r.text, "元");
   EXPECT_EQ(r.check, 0);
   EXPECT_TRUE(r.hasEntryDate);
+}
+
+// A memo's copy failing at any statement stores no copy and is said as the
+// copy's failure (761), as the list's copy says it: its read and its write
+// were said as a failed read (785) or save (758).
+TEST_F(MemoDataTest, ACopyFailingAnywhereIsSaidAsTheCopysFailure) {
+  const int32_t id = PutText("元", 1);
+  SqlFaults::Clear();
+  ASSERT_NE(m_data->Duplicate(id), 0);
+  const int64_t statements = SqlFaults::Statements();
+  for (int64_t n = 1; n <= statements; ++n) {
+    SCOPED_TRACE(n);
+    const size_t before = Folder(FUKURO_MEMO).size();
+    m_errors.clear();
+    SqlFaults::Clear();
+    SqlFaults::FailStatement(n);
+    const int32_t copy = m_data->Duplicate(id);
+    SqlFaults::Clear();
+    EXPECT_EQ(Folder(FUKURO_MEMO).size(), before + (copy != 0 ? 1 : 0));
+    if (copy == 0) {
+      ASSERT_EQ(m_errors.size(), 1u);
+      EXPECT_EQ(m_errors[0].first, 761);
+    }
+  }
 }
 
 class MemoListDataTest : public MemoDb {

@@ -5,6 +5,7 @@
 #include "CommandFrame.h"
 #include "DocTipTreat.h"
 #include "FailedDelete.h"
+#include "HeldDatabase.h"
 #include "ExportChoices.h"
 #include "ExportDialog.h"
 #include "HostIds.h"
@@ -346,6 +347,62 @@ TEST_F(TamrelWindow, DuplicateFromTheListOpensTheUncheckedCopy) {
   EXPECT_EQ(m_log.opened[0].kind, 7);
   EXPECT_EQ(m_log.opened[0].ids, (std::vector<uint32_t>{static_cast<uint32_t>(copy)}));
   EXPECT_EQ(list->List()->GetItemCount(), 2);
+}
+
+// 複製 while another program holds the database, from the list and from the
+// entry window: the copy is said to have failed, with its cause, never as a
+// failed read (「データの読み込みに失敗しました」), and nothing is stored;
+// once that program lets go, the same command copies.
+TEST_F(TamrelWindow, ACopyWhileAnotherProgramHoldsTheDatabaseSaysTheCopyFailed) {
+  const int32_t id = PutDay(CPIMTime(2030, 6, 1, 9, 0, 0), "写す", 0);
+  CTamrelListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  QString why;
+  const auto selectFirst = [&] {
+    FrameOf(list)->raise();  // the list is brought before the entry window
+    FrameOf(list)->activateWindow();
+    QAbstractItemView* view = list->List()->GetView();
+    const QRect cell = view->visualRect(view->model()->index(0, 3));
+    ASSERT_TRUE(userway::Click(view->viewport(), cell.center(), Qt::LeftButton, {}, &why)) << why.toStdString();
+  };
+  struct Way {
+    const char* name;
+    std::function<void()> copy;
+  } ways[] = {
+      {"the list",
+       [&] {
+         selectFirst();
+         ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(list), ListCmd_Duplicate, &why)) << why.toStdString();
+       }},
+      {"the entry window",
+       [&] {
+         CTamrelView* entry = OpenEntry(id);
+         ASSERT_NE(entry, nullptr);
+         ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(entry), EntryCmd_Duplicate, &why)) << why.toStdString();
+       }},
+  };
+  for (const Way& w : ways) {
+    SCOPED_TRACE(w.name);
+    m_boxes.clear();
+    {
+      korvtest::CHeldDatabase other(m_db, FUKURO_MEMO);
+      ASSERT_TRUE(other.Holding());
+      w.copy();
+      EXPECT_EQ(m_boxes, std::vector<std::string>{"761"});
+      EXPECT_EQ(Folder(FUKURO_DAYSCHEDULE).size(), 1u);
+      ASSERT_TRUE(other.LetGo());
+    }
+    m_boxes.clear();
+    w.copy();
+    EXPECT_TRUE(m_boxes.empty());
+    EXPECT_EQ(Folder(FUKURO_DAYSCHEDULE).size(), 2u);
+    // The copy goes again, for the next way.
+    for (uint32_t made : Folder(FUKURO_DAYSCHEDULE)) {
+      if (made != uint32_t(id)) {
+        ASSERT_EQ(m_obj.RemoveTip(m_db, FUKURO_DAYSCHEDULE, CSelectTips{made}), KIT_OK);
+      }
+    }
+  }
 }
 
 TEST_F(TamrelWindow, NewEntryStoredReachesTheDatabaseAndTheList) {

@@ -174,14 +174,22 @@ bool KcfReadHex(std::string_view text, uint32_t* value) {
 }
 
 bool KcfReadNumberList(std::string_view text, std::vector<uint32_t>& out) {
+  std::vector<uint32_t> numbers;
   size_t at = 0;
   while (at < text.size()) {
+    // Each number is its hexadecimal digits alone, ended by "/" or by the
+    // end: an empty piece, a sign, a blank or any other byte would make a
+    // link the text never named ("-1" linking 0 and 1, "1//2" linking 0).
     size_t used = 0;
     bool fits = true;
-    out.push_back(KcfReadHexNumber(text.substr(at), &used, &fits));
-    if (!fits) return false;
-    at += used + 1;  // the number and the one byte that ends it
+    const uint32_t n = KcfReadHexNumber(text.substr(at), &used, &fits);
+    if (used == 0 || !fits) return false;
+    at += used;
+    if (at < text.size() && text[at] != '/') return false;
+    numbers.push_back(n);
+    ++at;  // the "/" after it (a last one ends the list)
   }
+  out.insert(out.end(), numbers.begin(), numbers.end());
   return true;
 }
 

@@ -70,8 +70,9 @@ uint32_t KcfReadHexNumber(std::string_view text, size_t* used = nullptr, bool* f
 // leading blanks at most, empty for 0; false for anything else, which the
 // record line is refused for.
 bool KcfReadHex(std::string_view text, uint32_t* value);
-// Hexadecimal numbers each ended by one byte of any kind, up to the end;
-// false when one is past 32 bits.
+// The SKIX list: hexadecimal numbers (at most 32 bits each) joined by "/",
+// a last "/" allowed, empty for none. False, adding nothing to out, for
+// anything else (an empty piece, a sign, a blank, "0x").
 bool KcfReadNumberList(std::string_view text, std::vector<uint32_t>& out);
 // A MARK, PRTY or POSN value, or a month or day of an anniversary: decimal
 // digits after leading blanks at most, within what an int holds; false for

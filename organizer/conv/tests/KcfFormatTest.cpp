@@ -223,9 +223,31 @@ TEST(KcfValues, ReadingHexBytesAndNumberLists) {
   size_t used = 0;
   EXPECT_EQ(KcfReadHexNumber("1aF/x", &used), 0x1afu);
   EXPECT_EQ(used, 3u);
-  std::vector<uint32_t> list;
-  KcfReadNumberList("10/ab/3", list);
-  EXPECT_EQ(list, (std::vector<uint32_t>{0x10, 0xab, 3}));
+}
+
+// A link list is hexadecimal numbers joined by "/", a last "/" allowed, as
+// the writer writes it; anything else is refused and adds nothing.
+TEST(KcfValues, NumberListsAreNumbersJoinedBySlashes) {
+  const struct {
+    const char* text;
+    bool taken;
+    std::vector<uint32_t> numbers;
+  } rows[] = {
+      {"10/ab/3", true, {0x10, 0xab, 3}}, {"10/AB/3/", true, {0x10, 0xab, 3}}, {"", true, {}},
+      {"0", true, {0}},                   {"FFFFFFFF", true, {0xFFFFFFFF}},    {"100000000", false, {}},
+      {"-1", false, {}},                  {"+4", false, {}},                   {"0x2", false, {}},
+      {"1 4", false, {}},                 {"1//2", false, {}},                 {"/", false, {}},
+      {" 1", false, {}},                  {"1 ", false, {}},                   {"1/g", false, {}},
+      {"1\\2", false, {}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::string("\"") + r.text + "\"");
+    std::vector<uint32_t> list{77};
+    EXPECT_EQ(KcfReadNumberList(r.text, list), r.taken);
+    std::vector<uint32_t> expected{77};
+    expected.insert(expected.end(), r.numbers.begin(), r.numbers.end());
+    EXPECT_EQ(list, expected);
+  }
 }
 
 // A number is its digits alone, after leading blanks at most: a blank after

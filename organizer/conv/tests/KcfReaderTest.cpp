@@ -1070,3 +1070,116 @@ TEST_F(KcfReaderTest, WeekdayRulesAreReadOnlyAsTheWriterWritesThem) {
     EXPECT_EQ(rule, c.stored);
   }
 }
+
+// A link list is hexadecimal numbers joined by "/" (a last "/" too), as the
+// writer writes it. Anything else refuses its line, said with the field
+// named, and links nothing: any byte ended a number and an empty piece was
+// 0, so "-1" linked 0 and 1, "1//2" linked 1, 0 and 2, "1 4" 1 and 4.
+TEST_F(KcfReaderTest, ALinkListIsNumbersJoinedBySlashesAndAnythingElseIsRefusedAndSaid) {
+  const std::string head = "\"I\",\"SCRT\",\"TCDY\",\"MEM1\",\"tPID\",\"SKIX\"\r\n";
+  const auto memo = [](const char* text, const char* number, const std::string& links) {
+    return std::string("\"D\",,,\"") + text + "\",\"" + number + "\",\"" + links + "\"\r\n";
+  };
+  // Memos numbered 1, 2 and 4 (0 names none); the last line's list is the case.
+  const std::string before = memo("a", "1", "") + memo("b", "2", "") + memo("c", "4", "");
+  struct Case {
+    std::string list;
+    std::vector<int> linked;  // indexes into a, b, c; {-1}: the line is refused
+  } cases[] = {
+      {"2/4", {1, 2}},  {"2/4/", {1, 2}}, {"", {}},  {"1", {0}},   {"0/2", {1}},
+      {"-1", {-1}},     {"+4", {-1}},     {"0x2", {-1}}, {"1 4", {-1}}, {"1//2", {-1}},
+      {"/", {-1}},      {" 2", {-1}},     {"2/ 4", {-1}}, {"2//", {-1}}, {"1,2", {-1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("\"" + c.list + "\"");
+    const int32_t db = MakeDatabase("links");
+    const std::string text = head + before + memo("x", "9", c.list) + "\x1A";
+    const ReadResult r = ReadText(m_obj, db, text, 3);
+    ASSERT_EQ(r.rc, 0);
+    ASSERT_EQ(r.ids.size(), 4u);
+    const bool refused = c.linked == std::vector<int>{-1};
+    EXPECT_EQ(r.ids[3] == 0, refused);
+    if (!refused) {
+      CSelectTips expected;
+      for (int i : c.linked) expected.Add(uint32_t(r.ids[size_t(i)]));
+      CSelectTips links;
+      ASSERT_EQ(m_obj.GetTip(db, FUKURO_MEMO, r.ids[3]), 0);
+      m_obj.GetLinkData(links);
+      EXPECT_EQ(links, expected);
+      continue;
+    }
+    // The memos before it link to nothing either.
+    for (size_t i = 0; i < 3; ++i) {
+      CSelectTips links;
+      ASSERT_EQ(m_obj.GetTip(db, FUKURO_MEMO, r.ids[i]), 0);
+      m_obj.GetLinkData(links);
+      EXPECT_TRUE(links.IsEmpty()) << i;
+    }
+    std::string said;
+    EXPECT_EQ(ReadFirstLine(m_obj, MakeDatabase("said"), head + memo("x", "9", c.list) + "\x1A", &said),
+              PELMAR_ERR_IMPORT);
+    EXPECT_EQ(said, "1件目のメモの「貼付ﾃﾞｰﾀ群」（リンク）の値が正しくありません。");
+  }
+}
+
+// An empty colour of a schedule or a plan is no colour given: the default,
+// as on a line without the column (it was stored as 0, black); the memo
+// and action readers already read it so. An empty record number is none:
+// the record is linked to by nothing, and its own links are still its own.
+TEST_F(KcfReaderTest, AnEmptyColourOrRecordNumberIsNoValueGiven) {
+  struct Case {
+    const char* name;
+    std::string text;
+    int32_t folder;
+    uint32_t colour;
+  } cases[] = {
+      {"a schedule, empty",
+       "\"I\",\"SCRT\",\"CLOR\",\"TIM1\",\"TIM2\",\"MEM1\",\"ALON\"\r\n\"D\",,,\"20240305100000\",\"20240305110000\",\"s\",\r\n",
+       FUKURO_DAYSCHEDULE, 0xFF0000},
+      {"a schedule, without the column",
+       "\"I\",\"SCRT\",\"TIM1\",\"TIM2\",\"MEM1\",\"ALON\"\r\n\"D\",,\"20240305100000\",\"20240305110000\",\"s\",\r\n",
+       FUKURO_DAYSCHEDULE, 0xFF0000},
+      {"a schedule, given",
+       "\"I\",\"SCRT\",\"CLOR\",\"TIM1\",\"TIM2\",\"MEM1\",\"ALON\"\r\n\"D\",,\"0000FF00\",\"20240305100000\",\"20240305110000\",\"s\",\r\n",
+       FUKURO_DAYSCHEDULE, 0xFF00},
+      {"a plan, empty",
+       "\"I\",\"SCRT\",\"MEM1\",\"TIM1\",\"TIM2\",\"CLOR\",\"DPLN\"\r\n\"D\",,\"p\",\"20240305000000\",\"20240310000000\",,\r\n",
+       FUKURO_PLAN, 0xFF0000},
+      {"a plan, given",
+       "\"I\",\"SCRT\",\"MEM1\",\"TIM1\",\"TIM2\",\"CLOR\",\"DPLN\"\r\n\"D\",,\"p\",\"20240305000000\",\"20240310000000\",\"000000FF\",\r\n",
+       FUKURO_PLAN, 0xFF},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int32_t db = MakeDatabase("colours");
+    const ReadResult r = ReadText(m_obj, db, c.text + "\x1A", 3);
+    ASSERT_EQ(r.rc, 0);
+    ASSERT_EQ(r.ids.size(), 1u);
+    ASSERT_NE(r.ids[0], 0);
+    uint32_t colour = 1;
+    ASSERT_EQ(m_obj.GetTip(db, c.folder, r.ids[0]), 0);
+    EXPECT_TRUE(m_obj.GetColor(&colour));
+    EXPECT_EQ(colour, c.colour);
+  }
+
+  // A memo without a number names memo 7; a memo naming 0 (what an empty
+  // number was read as) finds nothing.
+  const std::string text =
+      "\"I\",\"SCRT\",\"TCDY\",\"MEM1\",\"tPID\",\"SKIX\"\r\n"
+      "\"D\",,,\"numberless\",\"\",\"7/\"\r\n"
+      "\"D\",,,\"seven\",\"7\",\r\n"
+      "\"D\",,,\"to none\",\"8\",\"0/\"\r\n\x1A";
+  const int32_t db = MakeDatabase("numbers");
+  const ReadResult r = ReadText(m_obj, db, text, 3);
+  ASSERT_EQ(r.rc, 0);
+  ASSERT_EQ(r.ids.size(), 3u);
+  const auto linksOf = [&](int32_t id) {
+    CSelectTips links;
+    EXPECT_EQ(m_obj.GetTip(db, FUKURO_MEMO, id), 0);
+    m_obj.GetLinkData(links);
+    return links;
+  };
+  EXPECT_EQ(linksOf(r.ids[0]), (CSelectTips{uint32_t(r.ids[1])}));
+  EXPECT_TRUE(linksOf(r.ids[1]).IsEmpty());
+  EXPECT_TRUE(linksOf(r.ids[2]).IsEmpty());
+}
