@@ -643,7 +643,7 @@ bool CPIMPlanData::BeginMove(int32_t db, CPIMTime from, CPIMTime to) {
     if (!load->obj.Init(nullptr)) return false;
     load->open = std::make_unique<CFukuroScope>(load->obj, db, FUKURO_PLAN);
     if (!load->open->IsOpen()) return false;
-    // The stretches are read from the index however many plans they hold: the plans are kept in the order
+    // The stretches are read from the index up to tens of thousands of plans: the plans are kept in the order
     // they were written, and a year's among a million, found by walking the folder, cost the million.
     if (load->obj.TipSearchFromIndex(db, FUKURO_PLAN, load->filters.front().c_str()) != KIT_OK) return false;
   }

@@ -130,13 +130,10 @@ bool CFolderCursor::ChooseMode(CDatabaseFile& db) {
       // for by walking the order.
       const std::string lo = (byBegin ? b.beginMin : b.endMin).value_or("");
       const std::string hi = (byBegin ? b.beginMax : b.endMax).value_or("~");
-      if (m_fromIndex) {
-        m_mode = Mode::Candidates;
-      } else {
-        const auto n = db.CountTimeRange(m_folder, !byBegin, lo, hi, kFewCandidates);
-        if (!n) return false;
-        if (*n <= kFewCandidates) m_mode = Mode::Candidates;
-      }
+      const int64_t few = m_fromIndex ? kMostFromIndex : kFewCandidates;
+      const auto n = db.CountTimeRange(m_folder, !byBegin, lo, hi, few);
+      if (!n) return false;
+      if (*n <= few) m_mode = Mode::Candidates;
     }
   }
   m_modeChosen = true;
