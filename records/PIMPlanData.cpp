@@ -643,7 +643,9 @@ bool CPIMPlanData::BeginMove(int32_t db, CPIMTime from, CPIMTime to) {
     if (!load->obj.Init(nullptr)) return false;
     load->open = std::make_unique<CFukuroScope>(load->obj, db, FUKURO_PLAN);
     if (!load->open->IsOpen()) return false;
-    if (load->obj.TipSearch(db, FUKURO_PLAN, load->filters.front().c_str(), 1) != KIT_OK) return false;
+    // The stretches are read from the index up to tens of thousands of plans: the plans are kept in the order
+    // they were written, and a year's among a million, found by walking the folder, cost the million.
+    if (load->obj.TipSearchFromIndex(db, FUKURO_PLAN, load->filters.front().c_str()) != KIT_OK) return false;
   }
   KeepMonths(heldStart, heldEnd);
   // Until the months that come in are, the window is the months held.
@@ -675,7 +677,10 @@ int CPIMPlanData::LoadOn(int budgetMs) {
       if (status != KIT_OK) {
         load.failed = true;
       } else if (++load.filter < load.filters.size()) {
-        if (load.obj.TipSearch(load.db, FUKURO_PLAN, load.filters[load.filter].c_str(), 1) == KIT_OK &&
+        const char* next = load.filters[load.filter].c_str();
+        const int32_t searched = load.move ? load.obj.TipSearchFromIndex(load.db, FUKURO_PLAN, next)
+                                           : load.obj.TipSearch(load.db, FUKURO_PLAN, next, 1);
+        if (searched == KIT_OK &&
             load.obj.FukuroSeek(load.db, FUKURO_PLAN, 0, 0, nullptr) == KIT_OK)
           return 1;
         load.failed = true;

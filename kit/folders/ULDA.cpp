@@ -77,6 +77,7 @@ int32_t CULDA::ReleaseFolder(int32_t db, int32_t folder) { ULDA_STATUS(ReleaseFo
 int32_t CULDA::FukuroSeek(int32_t db, int32_t folder, int32_t position, int32_t origin, int32_t* result) { ULDA_STATUS(FukuroSeek(db, folder, position, origin, result)); }
 int32_t CULDA::PutKFl(int32_t db, int32_t* newFolder, const char* name) { ULDA_STATUS(PutKFl(db, newFolder, name)); }
 int32_t CULDA::TipSearch(int32_t db, int32_t folder, const char* filter, int32_t mode) { ULDA_STATUS(TipSearch(db, folder, filter, mode)); }
+int32_t CULDA::TipSearchFromIndex(int32_t db, int32_t folder, const char* filter) { ULDA_STATUS(TipSearchFromIndex(db, folder, filter)); }
 int32_t CULDA::ReadTip(int32_t db, int32_t folder, int32_t step, int32_t* id, TIPRECORD* record) { ULDA_STATUS(ReadTip(db, folder, step, id, record)); }
 int32_t CULDA::ReleaseTip(int32_t db, TIPRECORD record) { ULDA_STATUS(ReleaseTip(db, record)); }
 int32_t CULDA::GetTip(int32_t db, int32_t folder, int32_t id, TIPRECORD* record) { ULDA_STATUS(GetTip(db, folder, id, record)); }

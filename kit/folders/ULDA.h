@@ -88,6 +88,7 @@ class CULDA {
   int32_t FukuroSeek(int32_t db, int32_t folder, int32_t position, int32_t origin, int32_t* result);
   int32_t PutKFl(int32_t db, int32_t* newFolder, const char* name);
   int32_t TipSearch(int32_t db, int32_t folder, const char* filter, int32_t mode);
+  int32_t TipSearchFromIndex(int32_t db, int32_t folder, const char* filter);
   // 45-53: records
   int32_t ReadTip(int32_t db, int32_t folder, int32_t step, int32_t* id, TIPRECORD* record);
   int32_t ReleaseTip(int32_t db, TIPRECORD record);

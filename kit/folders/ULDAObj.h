@@ -127,6 +127,9 @@ class CULDAObj {
   int32_t AbandonBatch(int32_t db);
   int32_t FukuroSeek(int32_t db, int32_t folder, int32_t position, int origin, int32_t* result);
   int32_t TipSearch(int32_t db, int32_t folder, const char* filter, int mode);
+  // As TipSearch; a date range the records' index holds is read from it up
+  // to tens of thousands of records (for a read made once, start to end).
+  int32_t TipSearchFromIndex(int32_t db, int32_t folder, const char* filter);
   int32_t FukuroCreate(int32_t db, int32_t* newId, const std::string& name, int32_t mode);
   int32_t FukuroDelete(int32_t db, int32_t folder);
   int32_t SetFukuroName(int32_t db, int32_t folder, const std::string& name);

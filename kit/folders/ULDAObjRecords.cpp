@@ -70,6 +70,10 @@ int32_t CULDAObj::TipSearch(int32_t db, int32_t folder, const char* filter, int 
   return m_ulda.TipSearch(db, folder, filter, mode);
 }
 
+int32_t CULDAObj::TipSearchFromIndex(int32_t db, int32_t folder, const char* filter) {
+  return m_ulda.TipSearchFromIndex(db, folder, filter);
+}
+
 int32_t CULDAObj::FukuroCreate(int32_t db, int32_t* newId, const std::string& name, int32_t mode) {
   return m_ulda.FukuroCreate(db, newId, name.c_str(), mode);
 }

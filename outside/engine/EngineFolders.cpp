@@ -268,12 +268,20 @@ int32_t CULDAEngine::FukuroSeek(int32_t db, int32_t folder, int32_t position, in
 }
 
 int32_t CULDAEngine::TipSearch(int32_t db, int32_t folder, const char* filter, int32_t /*mode*/) {
+  return d->Search(db, folder, filter, false);
+}
+
+int32_t CULDAEngine::TipSearchFromIndex(int32_t db, int32_t folder, const char* filter) {
+  return d->Search(db, folder, filter, true);
+}
+
+int32_t CULDAEngine::Impl::Search(int32_t db, int32_t folder, const char* filter, bool fromIndex) {
   if (!filter) return ENGERR_BADARG;
-  Impl::COpenFolder* open = d->OpenFolder(db, folder);
+  Impl::COpenFolder* open = OpenFolder(db, folder);
   if (!open) return ENGERR_NOTOPEN;
   int32_t status = ENG_OK;
   std::shared_ptr<const CFilter> parsed = CFilter::Parse(filter, &status);
   if (!parsed) return status == ENG_OK ? ENGERR_BADFILTER : status;
-  open->cursor->SetFilter(std::move(parsed));
+  open->cursor->SetFilter(std::move(parsed), fromIndex);
   return ENG_OK;
 }

@@ -112,6 +112,8 @@ struct ULDAENGINE_HIDDEN CULDAEngine::Impl {
   bool OwnsLock(int32_t db, int32_t folder) const;
   bool LockedByOther(int32_t db, int32_t folder);
   COpenFolder* OpenFolder(int32_t db, int32_t folder);
+  // TipSearch and TipSearchFromIndex.
+  int32_t Search(int32_t db, int32_t folder, const char* filter, bool fromIndex);
   // wait: a lock-open waits for another connection's batch (up to the busy
   // time-out); without it, it answers busy at once.
   int32_t OpenFolderFor(int32_t db, int32_t folder, bool lock, bool wait = true);

@@ -54,10 +54,11 @@ int32_t FailureOf(CDatabaseFile& db) {
 
 }  // namespace
 
-void CFolderCursor::SetFilter(std::shared_ptr<const CFilter> filter) {
+void CFolderCursor::SetFilter(std::shared_ptr<const CFilter> filter, bool fromIndex) {
   m_filter = std::move(filter);
   m_bounds.reset();
   m_onlyStart = false;
+  m_fromIndex = fromIndex;
   if (m_filter) {
     CFilter::PeriodBounds b = m_filter->TimeBounds();
     if (b.beginMin || b.beginMax || b.endMin || b.endMax) m_bounds = std::move(b);
@@ -129,9 +130,10 @@ bool CFolderCursor::ChooseMode(CDatabaseFile& db) {
       // for by walking the order.
       const std::string lo = (byBegin ? b.beginMin : b.endMin).value_or("");
       const std::string hi = (byBegin ? b.beginMax : b.endMax).value_or("~");
-      const auto n = db.CountTimeRange(m_folder, !byBegin, lo, hi, kFewCandidates);
+      const int64_t few = m_fromIndex ? kMostFromIndex : kFewCandidates;
+      const auto n = db.CountTimeRange(m_folder, !byBegin, lo, hi, few);
       if (!n) return false;
-      if (*n <= kFewCandidates) m_mode = Mode::Candidates;
+      if (*n <= few) m_mode = Mode::Candidates;
     }
   }
   m_modeChosen = true;

@@ -38,6 +38,15 @@
 // inside (at most kFewCandidates, counted in the records' date indexes),
 // just those are taken, keyed and sorted into the order, and read as the
 // walk reaches them; otherwise the order is walked and the filter decides.
+// A read that asks for it (fromIndex) takes the range from the records'
+// date indexes up to kMostFromIndex records: a year's plans among a
+// million, kept in the order they were written, are tens of thousands, and
+// walking the folder for them looks at the million. It is asked for where
+// the walk is read once, start to end, with little written meanwhile, since
+// each write by this process reads the range again. Past that bound the
+// order is walked after all: the range is taken, keyed and sorted in one
+// piece, which for most of a million records held the caller's thread for
+// over a second, where the walk goes in budgeted steps.
 //
 // Budgets. A step with a budget looks at no more than so many members, and
 // goes on for no longer than so many milliseconds, before it answers
@@ -60,14 +69,16 @@
 class CFolderCursor {
  public:
   static constexpr int64_t kFewCandidates = 4096;
+  static constexpr int64_t kMostFromIndex = 65536;  // a few tens of milliseconds to take
   static constexpr size_t kMostRowsAtOnce = 256;
   static constexpr size_t kMostBytesAtOnce = 512 * 1024;  // of the records read ahead
   static constexpr std::chrono::milliseconds kRowsStand{20};
 
   explicit CFolderCursor(int32_t folder) : m_folder(folder) {}
 
-  // Replaces the filter (null: none) and keeps the position.
-  void SetFilter(std::shared_ptr<const CFilter> filter);
+  // Replaces the filter (null: none) and keeps the position; fromIndex as
+  // said above.
+  void SetFilter(std::shared_ptr<const CFilter> filter, bool fromIndex = false);
   // step +1 or -1; *body sees the record's encoded form until the next call;
   // *id 0 at either end, and when the budget (null: none) ran out first
   // (ENG_NOTYET).
@@ -120,6 +131,7 @@ class CFolderCursor {
   std::shared_ptr<const CFilter> m_filter;
   std::optional<CFilter::PeriodBounds> m_bounds;  // set when the filter bounds the TIME index
   bool m_onlyStart = false;  // the filter is nothing but its bounds on the start
+  bool m_fromIndex = false;  // a date range is read from the index up to kMostFromIndex
   uint64_t m_generation = 0;
   bool m_fresh = false;  // m_view read at m_generation
   CFolderView m_view;

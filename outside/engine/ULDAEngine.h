@@ -123,6 +123,9 @@ class ULDAENGINE_EXPORT CULDAEngine {
   int32_t FukuroSeek(int32_t db, int32_t folder, int32_t position, int32_t origin, int32_t* result);  // 42
   int32_t PutKFl(int32_t db, int32_t* newFolder, const char* name);            // 43
   int32_t TipSearch(int32_t db, int32_t folder, const char* filter, int32_t mode);  // 44
+  // As TipSearch; a range of dates the records' index holds is read from it
+  // up to tens of thousands of records (FolderCursor.h, fromIndex).
+  int32_t TipSearchFromIndex(int32_t db, int32_t folder, const char* filter);
   // 45-53: records
   int32_t ReadTip(int32_t db, int32_t folder, int32_t step, int32_t* id, TIPRECORD* record);  // 45
   int32_t ReleaseTip(int32_t db, TIPRECORD record);                 // 46

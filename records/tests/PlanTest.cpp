@@ -257,65 +257,76 @@ TEST_F(Plans, MilestonesWalkedBetweenEventsEndWithEveryPlanHoldingItsOwn) {
 }
 
 // A year's move reads the plans of the months that come in from the records' index of ends, and the
-// milestones of those few plans from their own folders: what it looks at grows with what comes in, not with
+// milestones of those plans from their own folders: what it looks at grows with what comes in, not with
 // the plan and milestone folders (a million plans and half a million milestones passed at every jump). A
-// plan that came in holds its milestones as its folder lists them.
+// plan that came in holds its milestones as its folder lists them. Rows: a few plans coming in among many
+// more milestones; more plans coming in than the engine otherwise takes from the index, among more held.
 TEST_F(Plans, AYearsMoveLooksAtThePlansThatComeInAndTheirOwnFoldersAlone) {
-  constexpr int kHeld = 200, kComing = 20;
-  std::vector<int32_t> coming;
-  std::vector<std::vector<int32_t>> comingMiles;
-  {
-    CFukuroScope batch(m_obj, m_db, FUKURO_PLAN, CFukuroScope::kLock);
-    // The months held: plans of their own folders, two milestones each.
-    for (int i = 0; i < kHeld; ++i) {
-      const int32_t folder = NewPlanFolder();
-      const CPIMTime start = T(2026, 2 + i % 3, 1 + i % 27);
-      PutPlan("held", start, start.CalculateDate(5), i % 10, folder);
-      PutMilestone("a", start.CalculateDate(1), folder);
-      PutMilestone("b", start.CalculateDate(2), folder);
+  struct Case {
+    int held, heldMiles, coming, comingMiles;
+  };
+  int n = 0;
+  for (const Case c : {Case{200, 2, 20, 2}, Case{16000, 0, 4500, 0}}) {
+    SCOPED_TRACE(testing::Message() << c.held << " held, " << c.coming << " coming");
+    // Each case on a database of its own.
+    std::string name = "move" + std::to_string(++n);
+    ASSERT_EQ(m_obj.Create(name, &m_db), KIT_OK);
+    m_ownFolders.clear();
+    std::vector<int32_t> coming;
+    std::vector<std::vector<int32_t>> comingMiles;
+    {
+      CFukuroScope batch(m_obj, m_db, FUKURO_PLAN, CFukuroScope::kLock);
+      // The months held: plans of their own folders (one shared where they have no milestones).
+      const int32_t shared = c.heldMiles == 0 ? NewPlanFolder() : 0;
+      for (int i = 0; i < c.held; ++i) {
+        const int32_t folder = shared != 0 ? shared : NewPlanFolder();
+        const CPIMTime start = T(2026, 2 + i % 3, 1 + i % 27);
+        PutPlan("held", start, start.CalculateDate(5), i % 10, folder);
+        for (int m = 0; m < c.heldMiles; ++m) PutMilestone("a", start.CalculateDate(1 + m), folder);
+      }
+      // The months that come in.
+      for (int i = 0; i < c.coming; ++i) {
+        const int32_t folder = NewPlanFolder();
+        const CPIMTime start = T(2025, 7 + i % 5, 1 + i % 27);
+        coming.push_back(PutPlan("coming", start, start.CalculateDate(3), 1, folder));
+        std::vector<int32_t> miles;
+        for (int m = 0; m < c.comingMiles; ++m) miles.push_back(PutMilestone("c", start.CalculateDate(1 + m), folder));
+        comingMiles.push_back(std::move(miles));
+      }
     }
-    // The months that come in.
-    for (int i = 0; i < kComing; ++i) {
-      const int32_t folder = NewPlanFolder();
-      const CPIMTime start = T(2025, 7 + i % 5, 1 + i);
-      coming.push_back(PutPlan("coming", start, start.CalculateDate(3), 1, folder));
-      comingMiles.push_back({PutMilestone("c", start.CalculateDate(1), folder),
-                             PutMilestone("d", start.CalculateDate(2), folder)});
+    CPIMPlanData plans;
+    plans.Create(&m_obj, nullptr);
+    ASSERT_TRUE(plans.DeferMilestones(m_db));
+    ASSERT_TRUE(plans.BeginLoad(m_db, T(2026, 1, 10), T(2026, 12, 10)));
+    while (plans.LoadOn(25) == 1) {
     }
+    while (plans.ReadMilestonesOn(25) == 1) {
+    }
+    const uint64_t before = CULDAEngine::MembersLooked();
+    ASSERT_TRUE(plans.BeginMove(m_db, T(2025, 6, 10), T(2026, 5, 10)));
+    ASSERT_TRUE(plans.Moving());
+    while (plans.LoadOn(25) == 1) {
+    }
+    while (plans.ReadMilestonesOn(25) == 1) {
+    }
+    const uint64_t looked = CULDAEngine::MembersLooked() - before;
+    // Each plan that came in, and its folder (the plan and its milestones), and a few more.
+    EXPECT_LE(looked, static_cast<uint64_t>(c.coming * (2 + c.comingMiles) + 16)) << "the move passed the folders";
+    // The row holds them by start: by month, then by day.
+    std::vector<int> order(static_cast<size_t>(c.coming));
+    for (int i = 0; i < c.coming; ++i) order[static_cast<size_t>(i)] = i;
+    std::stable_sort(order.begin(), order.end(), [](int a, int b) { return std::pair(a % 5, a % 27) < std::pair(b % 5, b % 27); });
+    std::vector<int32_t> wantPlans;
+    std::vector<std::vector<int32_t>> wantMiles;
+    for (const int i : order) {
+      wantPlans.push_back(coming[static_cast<size_t>(i)]);
+      wantMiles.push_back(comingMiles[static_cast<size_t>(i)]);
+    }
+    plans.SearchCondition(1, T(2025, 6, 10), T(2025, 12, 31));
+    std::vector<std::vector<int32_t>> miles;
+    EXPECT_EQ(RowPlans(plans, &miles), wantPlans);
+    EXPECT_EQ(miles, wantMiles);
   }
-  CPIMPlanData plans;
-  plans.Create(&m_obj, nullptr);
-  ASSERT_TRUE(plans.DeferMilestones(m_db));
-  ASSERT_TRUE(plans.BeginLoad(m_db, T(2026, 1, 10), T(2026, 12, 10)));
-  while (plans.LoadOn(25) == 1) {
-  }
-  while (plans.ReadMilestonesOn(25) == 1) {
-  }
-  const uint64_t before = CULDAEngine::MembersLooked();
-  ASSERT_TRUE(plans.BeginMove(m_db, T(2025, 6, 10), T(2026, 5, 10)));
-  ASSERT_TRUE(plans.Moving());
-  while (plans.LoadOn(25) == 1) {
-  }
-  while (plans.ReadMilestonesOn(25) == 1) {
-  }
-  const uint64_t looked = CULDAEngine::MembersLooked() - before;
-  // The plans that came in and their folders (the plan and two milestones each); the milestone folder holds
-  // more than twenty times as many.
-  EXPECT_LE(looked, static_cast<uint64_t>(kComing * 4)) << "the move passed the folders";
-  // The row holds them by start: by month, then by day.
-  std::vector<int> order(kComing);
-  for (int i = 0; i < kComing; ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [](int a, int b) { return a % 5 < b % 5; });
-  std::vector<int32_t> wantPlans;
-  std::vector<std::vector<int32_t>> wantMiles;
-  for (const int i : order) {
-    wantPlans.push_back(coming[i]);
-    wantMiles.push_back(comingMiles[i]);
-  }
-  plans.SearchCondition(1, T(2025, 6, 10), T(2025, 12, 31));
-  std::vector<std::vector<int32_t>> miles;
-  EXPECT_EQ(RowPlans(plans, &miles), wantPlans);
-  EXPECT_EQ(miles, wantMiles);
 }
 
 // A delete of many plans, milestones and detail plans takes them out in one

@@ -589,14 +589,15 @@ TEST_F(PlanerWindow, ANoticeThatEverythingMovedReadsTheStripBetweenEvents) {
 }
 
 // The plan rows' months are read between events, at the opening and after a year's jump that brings months
-// of many plans in. The plan folder is kept in the order the plans were made, so the read passes every plan
-// that ends before the months (20,000 here, a million for some): the opening's turns and the command return
-// having looked at next to none of them (the read passed them all inside one turn, the window frozen), the
-// window answers while the read is held, and once it goes on the rows show the plans of the months.
+// of many plans in. The plan folder is kept in the order the plans were made, so the opening's read passes
+// every plan that ends before the months (20,000 here, a million for some): the opening's turns and the
+// command return having looked at next to none of them (the read passed them all inside one turn, the window
+// frozen), the window answers while the read is held, and once it goes on the rows show the plans of the
+// months. The jump's read takes the plans that come in from the records' index of ends, passing none of
+// those before.
 TEST_F(PlanerWindow, AYearsJumpThatBringsManyPlansReadsThemBetweenEvents) {
   constexpr int kBefore = 20000;
-  // More than the engine reads as the candidates of a date filter (a few thousand), so that it walks the
-  // plan folder's order and its filter decides.
+  // More than the engine reads as the candidates of a date filter for every read (a few thousand).
   constexpr int kAhead = 5000;
   ASSERT_NO_FATAL_FAILURE(FillPlans(m_obj, m_db, kBefore, 2020, 1, 12));
   std::vector<int32_t> ahead;
@@ -636,7 +637,9 @@ TEST_F(PlanerWindow, AYearsJumpThatBringsManyPlansReadsThemBetweenEvents) {
   row0 = Pane()->PlanPage()->Rows()[0];
   EXPECT_TRUE(HasItem(row0, CPIMPlannerRow::kPlan, ahead.front()));
   EXPECT_TRUE(HasItem(row0, CPIMPlannerRow::kPlan, ahead.back()));
-  EXPECT_GE(CULDAEngine::MembersLooked() - before, static_cast<uint64_t>(kBefore)) << "the read passed them all";
+  const uint64_t looked = CULDAEngine::MembersLooked() - before;
+  EXPECT_GE(looked, static_cast<uint64_t>(kAhead)) << "the plans that came in, read between events";
+  EXPECT_LT(looked, static_cast<uint64_t>(kBefore)) << "the jump passed the plans before the months";
 }
 
 // The planning window whose plan rows are looked at as they show them, and as the window closed and opened
