@@ -6,10 +6,10 @@
 // blank. A record another program removed is left out, as the pages leave
 // out a record they do not show.
 #include "CodePage.h"
-#include "EachFailingStatement.h"
 #include "PrintJobFakes.h"
 #include "PrintTestSupport.h"
 #include "RecordDb.h"
+#include "StoredWholeOrNothing.h"
 
 #include <gtest/gtest.h>
 
@@ -28,12 +28,8 @@ struct CSelections {
   int32_t box = 0;
 };
 
-struct CSelectionPrint {
-  const char* name;
-  std::function<int(CKRVSPrint&, const CSelections&)> print;
-};
-
-void PrintTo(const CSelectionPrint& p, std::ostream* os) { *os << p.name; }
+// A row of the table: prints the selection; what the job answered.
+using CSelectionPrint = korvtest::NamedCommand<int(CKRVSPrint&, const CSelections&)>;
 
 class PrintSelectionFaults : public RecordDb, public testing::WithParamInterface<CSelectionPrint> {
  protected:
@@ -81,7 +77,7 @@ TEST_P(PrintSelectionFaults, SaidPrintedIsEveryPageWholeAndAFailedReadPrintsNoth
   std::vector<QByteArray> whole;
   {
     RecordingPrint r({9}, &m_obj, m_db, false);
-    ASSERT_EQ(job.print(r.print, m_s), CKRVSPrint::kPrinted);
+    ASSERT_EQ(job.run(r.print, m_s), CKRVSPrint::kPrinted);
     whole = r.log.drawn;
     ASSERT_FALSE(whole.empty());
   }
@@ -92,7 +88,7 @@ TEST_P(PrintSelectionFaults, SaidPrintedIsEveryPageWholeAndAFailedReadPrintsNoth
       [&] { services.warnings.clear(); },
       [&] {
         RecordingPrint r({9}, &m_obj, m_db, false);
-        result = job.print(r.print, m_s);
+        result = job.run(r.print, m_s);
         log = r.log;
       },
       [&](int64_t, bool) {

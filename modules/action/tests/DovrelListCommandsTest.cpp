@@ -6,7 +6,7 @@
 // stored is done, and the gone are counted.
 #include "DovrelListData.h"
 #include "DovrelTestDb.h"
-#include "EachFailingStatement.h"
+#include "StoredWholeOrNothing.h"
 
 #include <functional>
 #include <ostream>
@@ -22,13 +22,8 @@ struct CItems {
   int32_t c = 0;  // not done
 };
 
-struct CListCommand {
-  const char* name;
-  // Runs the command on the items; whether it answered done.
-  std::function<bool(CDovrelListData&, const CItems&)> run;
-};
-
-void PrintTo(const CListCommand& command, std::ostream* os) { *os << command.name; }
+// A row of the table: runs the command on the items; whether it answered done.
+using CListCommand = korvtest::NamedCommand<bool(CDovrelListData&, const CItems&)>;
 
 CSelectTips All(const CItems& i) {
   return CSelectTips{static_cast<uint32_t>(i.a), static_cast<uint32_t>(i.b), static_cast<uint32_t>(i.c)};
@@ -58,35 +53,8 @@ class DovrelListCommands : public DovrelDb, public testing::WithParamInterface<C
 
 TEST_P(DovrelListCommands, SaidDoneIsStoredWholeAndSaidFailedStoresNothing) {
   const CListCommand& command = GetParam();
-  Make();
-  const std::string before = State();
-  {
-    CDovrelListData data(m_obj, m_db);
-    ASSERT_TRUE(command.run(data, Make()));
-  }
-  const std::string done = State();
-  ASSERT_NE(done, before);
-
-  CItems items;
-  bool said = false;
-  int saidFailed = 0;
-  const int64_t positions = korvtest::EachFailingStatement(
-      [&] { items = Make(); },
-      [&] {
-        CDovrelListData data(m_obj, m_db);
-        std::vector<int> reported;
-        data.SetErrorSink([&reported](int message, int, int32_t) { reported.push_back(message); });
-        said = command.run(data, items);
-        EXPECT_EQ(said, reported.empty()) << "a failure said as done, or the other way round";
-        saidFailed += said ? 0 : 1;
-      },
-      [&](int64_t, bool) {
-        EXPECT_EQ(State(), said ? done : before)
-            << (said ? "said done, not stored whole" : "said failed, stored in part");
-      });
-  EXPECT_GT(saidFailed, 0);
-  RecordProperty("positions", static_cast<int>(positions));
-  RecordProperty("saidFailed", saidFailed);
+  korvtest::SaidDoneIsStoredWholeAndSaidFailedStoresNothing<CDovrelListData, CItems>(
+      [&] { return Make(); }, [&] { return CDovrelListData(m_obj, m_db); }, command.run, [&] { return State(); });
 }
 
 INSTANTIATE_TEST_SUITE_P(

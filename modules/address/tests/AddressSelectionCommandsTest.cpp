@@ -6,10 +6,10 @@
 // stored is done, and the gone are counted.
 #include "AddressListCommandData.h"
 #include "CodePage.h"
-#include "EachFailingStatement.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "ModuleTestHost.h"
+#include "StoredWholeOrNothing.h"
 #include "TipFlag.h"
 
 #include <functional>
@@ -26,13 +26,8 @@ struct CCards {
   int32_t c = 0;  // unchecked
 };
 
-struct CListCommand {
-  const char* name;
-  // Runs the command on the cards; whether it answered done.
-  std::function<bool(CAddressListCommandData&, const CCards&)> run;
-};
-
-void PrintTo(const CListCommand& command, std::ostream* os) { *os << command.name; }
+// A row of the table: runs the command on the cards; whether it answered done.
+using CListCommand = korvtest::NamedCommand<bool(CAddressListCommandData&, const CCards&)>;
 
 CSelectTips All(const CCards& c) {
   return CSelectTips{static_cast<uint32_t>(c.a), static_cast<uint32_t>(c.b), static_cast<uint32_t>(c.c)};
@@ -65,35 +60,8 @@ class AddressSelectionCommands : public korvtest::ModuleTest, public testing::Wi
 
 TEST_P(AddressSelectionCommands, SaidDoneIsStoredWholeAndSaidFailedStoresNothing) {
   const CListCommand& command = GetParam();
-  Make();
-  const std::string before = State();
-  {
-    CAddressListCommandData data(m_obj, m_db);
-    ASSERT_TRUE(command.run(data, Make()));
-  }
-  const std::string done = State();
-  ASSERT_NE(done, before);
-
-  CCards cards;
-  bool said = false;
-  int saidFailed = 0;
-  const int64_t positions = korvtest::EachFailingStatement(
-      [&] { cards = Make(); },
-      [&] {
-        CAddressListCommandData data(m_obj, m_db);
-        std::vector<int> reported;
-        data.SetErrorSink([&reported](int message, int, int32_t) { reported.push_back(message); });
-        said = command.run(data, cards);
-        EXPECT_EQ(said, reported.empty()) << "a failure said as done, or the other way round";
-        saidFailed += said ? 0 : 1;
-      },
-      [&](int64_t, bool) {
-        EXPECT_EQ(State(), said ? done : before)
-            << (said ? "said done, not stored whole" : "said failed, stored in part");
-      });
-  EXPECT_GT(saidFailed, 0);
-  RecordProperty("positions", static_cast<int>(positions));
-  RecordProperty("saidFailed", saidFailed);
+  korvtest::SaidDoneIsStoredWholeAndSaidFailedStoresNothing<CAddressListCommandData, CCards>(
+      [&] { return Make(); }, [&] { return CAddressListCommandData(m_obj, m_db); }, command.run, [&] { return State(); });
 }
 
 INSTANTIATE_TEST_SUITE_P(

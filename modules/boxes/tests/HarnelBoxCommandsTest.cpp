@@ -4,9 +4,9 @@
 // stored none of it, as another database object finds them; a drop from
 // another database that fails leaves no copy, in a box or in none, and no
 // copied document file.
-#include "EachFailingStatement.h"
 #include "HarnelListData.h"
 #include "HarnelTestDb.h"
+#include "StoredWholeOrNothing.h"
 
 #include <functional>
 #include <ostream>
@@ -25,13 +25,8 @@ struct CFixture {
   CSelectTips here;              // records of this database: two memos in the box, one not
 };
 
-struct CBoxCommand {
-  const char* name;
-  // Runs the command on the fixture; whether it answered done.
-  std::function<bool(CHarnelListData&, const CFixture&)> run;
-};
-
-void PrintTo(const CBoxCommand& command, std::ostream* os) { *os << command.name; }
+// A row of the table: runs the command on the fixture; whether it answered done.
+using CBoxCommand = korvtest::NamedCommand<bool(CHarnelListData&, const CFixture&)>;
 
 class HarnelBoxCommands : public HarnelDb, public testing::WithParamInterface<CBoxCommand> {
  protected:
@@ -84,34 +79,12 @@ class HarnelBoxCommands : public HarnelDb, public testing::WithParamInterface<CB
 
 TEST_P(HarnelBoxCommands, SaidDoneIsStoredWholeAndSaidFailedStoresNothing) {
   const CBoxCommand& command = GetParam();
-  Make();
-  const std::string before = State();
-  {
-    CHarnelListData data(m_obj, m_db, m_fixture.box);
-    ASSERT_TRUE(command.run(data, m_fixture));
-  }
-  const std::string done = State();
-  ASSERT_NE(done, before);
-
-  bool said = false;
-  int saidFailed = 0;
-  const int64_t positions = korvtest::EachFailingStatement(
-      [&] { Make(); },
+  korvtest::SaidDoneIsStoredWholeAndSaidFailedStoresNothing<CHarnelListData, CFixture>(
       [&] {
-        CHarnelListData data(m_obj, m_db, m_fixture.box);
-        std::vector<int> reported;
-        data.SetErrorSink([&reported](int message, int, int32_t) { reported.push_back(message); });
-        said = command.run(data, m_fixture);
-        EXPECT_EQ(said, reported.empty()) << "a failure said as done, or the other way round";
-        saidFailed += said ? 0 : 1;
+        Make();
+        return m_fixture;
       },
-      [&](int64_t, bool) {
-        EXPECT_EQ(State(), said ? done : before)
-            << (said ? "said done, not stored whole" : "said failed, stored in part");
-      });
-  EXPECT_GT(saidFailed, 0);
-  RecordProperty("positions", static_cast<int>(positions));
-  RecordProperty("saidFailed", saidFailed);
+      [&] { return CHarnelListData(m_obj, m_db, m_fixture.box); }, command.run, [&] { return State(); });
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -4,9 +4,9 @@
 // of it, as another database object finds them. And a selection some of
 // whose memos another program removed: what is still stored is done, and
 // the gone are counted.
-#include "EachFailingStatement.h"
 #include "MemoListData.h"
 #include "MemoTestDb.h"
+#include "StoredWholeOrNothing.h"
 
 #include <functional>
 #include <ostream>
@@ -22,13 +22,8 @@ struct CMemos {
   int32_t c = 0;  // unchecked
 };
 
-struct CListCommand {
-  const char* name;
-  // Runs the command on the memos; whether it answered done.
-  std::function<bool(CMemoListData&, const CMemos&)> run;
-};
-
-void PrintTo(const CListCommand& command, std::ostream* os) { *os << command.name; }
+// A row of the table: runs the command on the memos; whether it answered done.
+using CListCommand = korvtest::NamedCommand<bool(CMemoListData&, const CMemos&)>;
 
 CSelectTips All(const CMemos& m) {
   return CSelectTips{static_cast<uint32_t>(m.a), static_cast<uint32_t>(m.b), static_cast<uint32_t>(m.c)};
@@ -49,35 +44,8 @@ class MemoListCommands : public MemoDb, public testing::WithParamInterface<CList
 
 TEST_P(MemoListCommands, SaidDoneIsStoredWholeAndSaidFailedStoresNothing) {
   const CListCommand& command = GetParam();
-  Make();
-  const std::string before = State();
-  {
-    CMemoListData data(m_obj, m_db);
-    ASSERT_TRUE(command.run(data, Make()));
-  }
-  const std::string done = State();
-  ASSERT_NE(done, before);
-
-  CMemos memos;
-  bool said = false;
-  int saidFailed = 0;
-  const int64_t positions = korvtest::EachFailingStatement(
-      [&] { memos = Make(); },
-      [&] {
-        CMemoListData data(m_obj, m_db);
-        std::vector<int> reported;
-        data.SetErrorSink([&reported](int message, int, int32_t) { reported.push_back(message); });
-        said = command.run(data, memos);
-        EXPECT_EQ(said, reported.empty()) << "a failure said as done, or the other way round";
-        saidFailed += said ? 0 : 1;
-      },
-      [&](int64_t, bool) {
-        EXPECT_EQ(State(), said ? done : before)
-            << (said ? "said done, not stored whole" : "said failed, stored in part");
-      });
-  EXPECT_GT(saidFailed, 0);
-  RecordProperty("positions", static_cast<int>(positions));
-  RecordProperty("saidFailed", saidFailed);
+  korvtest::SaidDoneIsStoredWholeAndSaidFailedStoresNothing<CMemoListData, CMemos>(
+      [&] { return Make(); }, [&] { return CMemoListData(m_obj, m_db); }, command.run, [&] { return State(); });
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -4,7 +4,7 @@
 // stored none of it, as another database object finds them, the entries'
 // alarm references included. And a selection some of whose entries another
 // program removed: what is still stored is done, and the gone are counted.
-#include "EachFailingStatement.h"
+#include "StoredWholeOrNothing.h"
 #include "TamrelListData.h"
 #include "TamrelTestHost.h"
 
@@ -22,13 +22,8 @@ struct CEntries {
   int32_t p = 0;  // period
 };
 
-struct CListCommand {
-  const char* name;
-  // Runs the command on the entries; whether it answered done.
-  std::function<bool(CTamrelListData&, const CEntries&)> run;
-};
-
-void PrintTo(const CListCommand& command, std::ostream* os) { *os << command.name; }
+// A row of the table: runs the command on the entries; whether it answered done.
+using CListCommand = korvtest::NamedCommand<bool(CTamrelListData&, const CEntries&)>;
 
 class TamrelListCommands : public TamrelDb, public testing::WithParamInterface<CListCommand> {
  protected:
@@ -63,37 +58,9 @@ std::vector<std::pair<int32_t, int>> Rows(const CEntries& e) { return {{e.a, 0},
 
 TEST_P(TamrelListCommands, SaidDoneIsStoredWholeAndSaidFailedStoresNothing) {
   const CListCommand& command = GetParam();
-  // What the command stores when nothing fails.
-  Make();
-  const std::string before = State();
-  {
-    CTamrelListData data(m_obj, m_db);
-    ASSERT_TRUE(command.run(data, Make()));
-  }
-  const std::string done = State();
-  ASSERT_NE(done, before);
-
-  CEntries entries;
-  bool said = false;
-  int saidDone = 0, saidFailed = 0;
-  const int64_t positions = korvtest::EachFailingStatement(
-      [&] { entries = Make(); },
-      [&] {
-        CTamrelListData data(m_obj, m_db);
-        std::vector<int> reported;
-        data.SetErrorSink([&reported](int message, int, int32_t) { reported.push_back(message); });
-        said = command.run(data, entries);
-        EXPECT_EQ(said, reported.empty()) << "a failure said as done, or the other way round";
-        ++(said ? saidDone : saidFailed);
-      },
-      [&](int64_t, bool) {
-        EXPECT_EQ(State(), said ? done : before)
-            << (said ? "said done, not stored whole" : "said failed, stored in part");
-      });
-  EXPECT_GT(saidFailed, 0);
-  EXPECT_GT(saidDone, 0);
-  RecordProperty("positions", static_cast<int>(positions));
-  RecordProperty("saidFailed", saidFailed);
+  korvtest::SaidDoneIsStoredWholeAndSaidFailedStoresNothing<CTamrelListData, CEntries>(
+      [&] { return Make(); }, [&] { return CTamrelListData(m_obj, m_db); }, command.run, [&] { return State(); },
+      /*someSaidDone=*/true);
 }
 
 INSTANTIATE_TEST_SUITE_P(
