@@ -180,7 +180,10 @@ inline std::vector<CSelectionCommand> MarksBoardAndCopy(const CMarkBoardCopy& l)
   // The marks stored, and those the list shows.
   const auto marks = [l](int stored) {
     EXPECT_EQ(CheckedIn(l.db, l.markFolder), stored);
-    EXPECT_TRUE(WaitFor([&] { return RowsChecked(l.list) == stored; }));
+    // The marks reach the rows with the list's re-read of the changed
+    // records: its end is waited for, however slow the machine, and the
+    // rows are counted once it is over.
+    EXPECT_TRUE(WaitFor([&] { return !l.list->IsReading() && RowsChecked(l.list) == stored; }, 120000));
   };
   std::vector<CSelectionCommand> rows = {
       {"check", l.checkOn, LineOf(EListWork::kCheckOn), [marks] { marks(0); }, [marks, l] { marks(l.many); }},
